@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/database.h"
+#include "data/database_target.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quilla::cli {
+
+// What every headless command shares: the workstation's settings and its database.
+struct CommonOptions {
+    QString settingsRoot;
+    std::optional<data::DatabaseTarget> database; // --database, else the workstation's own
+
+    // The database the command works on: --database, or what the settings name.
+    data::DatabaseTarget resolveDatabase() const;
+};
+
+struct CommandContext {
+    CommonOptions common;
+    QStringList args; // the command's own arguments, common options removed
+    QTextStream& out;
+    QTextStream& err;
+};
+
+struct Command {
+    QString name;
+    QString summary;
+    QString usage; // shown by "quilla-closing NAME --help"
+    std::function<int(CommandContext&)> run;
+};
+
+// Commands register here, in the order --help lists them.
+const std::vector<Command>& Commands();
+
+// Runs the command named by the arguments and returns its exit code; returns
+// std::nullopt when there are no arguments (the desktop program starts instead).
+std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// Opens the command's database, reporting failures on ctx.err; nullptr on failure.
+std::unique_ptr<data::Database> OpenForCommand(CommandContext& ctx, data::Database::OpenMode mode);
+
+// Commands defined in their own files.
+Command InitCommand();
+
+} // namespace quilla::cli

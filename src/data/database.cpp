@@ -1,0 +1,251 @@
+#include "data/database.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace quilla::data {
+
+namespace {
+
+QString nextConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("quilla-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString errorText(const QSqlError& error) {
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    return text;
+}
+
+// Catalog names reach CREATE DATABASE as an identifier, which cannot be bound.
+bool isPlainIdentifier(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return plain.match(name).hasMatch();
+}
+
+constexpr int kBusyTimeoutMs = 10000;
+constexpr int kConnectTimeoutSeconds = 5;
+
+} // namespace
+
+QVariant bindable(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate && !value.isNull())
+        return value.toDate().toString(Qt::ISODate);
+    return value;
+}
+
+Database::Database(DatabaseTarget target, QString connectionName)
+    : target_(std::move(target)), dialect_(target_.kind),
+      connectionName_(std::move(connectionName)) {}
+
+Database::~Database() {
+    {
+        QSqlDatabase db = handle();
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+std::unique_ptr<Database> Database::open(const DatabaseTarget& target, OpenMode mode) {
+    std::unique_ptr<Database> db(new Database(target, nextConnectionName()));
+    if (target.kind == ServerKind::SQLite)
+        db->openSQLite(mode);
+    else
+        db->openPostgreSQL(mode);
+    return db;
+}
+
+void Database::openSQLite(OpenMode mode) {
+    const QString path = target_.sqlitePath;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (!info.isFile())
+            throw DatabaseError(QStringLiteral("Cannot open the database %1: it is not a file.")
+                                    .arg(path));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw DatabaseError(QStringLiteral("Cannot open the database %1: %2.")
+                                    .arg(path, file.errorString()));
+        // Checked before SQLite touches the file: opening a foreign file read-write and
+        // switching it to WAL would already change it.
+        const QByteArray header = file.read(16);
+        if (info.size() > 0 && header != QByteArray("SQLite format 3\0", 16))
+            throw DatabaseError(
+                QStringLiteral("The file %1 is not a Quilla database (it is not an SQLite "
+                               "database file); it was left untouched.")
+                    .arg(path));
+    } else if (mode == OpenMode::MustExist) {
+        throw DatabaseError(
+            QStringLiteral("The database %1 does not exist. Run \"quilla-closing init\" first.")
+                .arg(path));
+    } else if (!QDir().mkpath(info.absolutePath())) {
+        throw DatabaseError(
+            QStringLiteral("Cannot create the folder %1 for the database.").arg(info.absolutePath()));
+    }
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    if (!db.open())
+        throw DatabaseError(
+            QStringLiteral("Cannot open the database %1: %2.").arg(path, errorText(db.lastError())));
+
+    try {
+        content_ = classify();
+    } catch (const DatabaseError& e) {
+        db.close();
+        throw DatabaseError(
+            QStringLiteral("The file %1 is not a Quilla database (%2); it was left untouched.")
+                .arg(path, e.message()));
+    }
+    if (content_ == DatabaseContent::Foreign) {
+        db.close();
+        throw DatabaseError(QStringLiteral("The file %1 is not a Quilla database (it holds "
+                                           "other tables); it was left untouched.")
+                                .arg(path));
+    }
+    run(QStringLiteral("PRAGMA journal_mode=WAL"));
+    run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+void Database::openPostgreSQL(OpenMode mode) {
+    auto connect = [&](const QString& catalog, const QString& name) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(target_.host);
+        if (target_.port > 0)
+            db.setPort(target_.port);
+        db.setUserName(target_.user);
+        db.setDatabaseName(catalog);
+        QStringList options{QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds),
+                            QStringLiteral("application_name=quilla-closing")};
+        if (!target_.passFile.isEmpty())
+            options << QStringLiteral("passfile=%1").arg(target_.passFile);
+        db.setConnectOptions(options.join(QLatin1Char(';')));
+        const bool ok = db.open();
+        return std::pair{ok, ok ? QString() : errorText(db.lastError())};
+    };
+
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        throw DatabaseError(QStringLiteral("The PostgreSQL driver of Qt is not installed "
+                                           "(Debian package libqt6sql6-psql)."));
+
+    auto [ok, why] = connect(target_.catalog, connectionName_);
+    const bool missing = !ok && why.contains(QLatin1String("does not exist")) &&
+                         why.contains(target_.catalog);
+    if (!ok && missing && mode == OpenMode::CreateIfMissing) {
+        if (!isPlainIdentifier(target_.catalog))
+            throw DatabaseError(QStringLiteral("Cannot create the database \"%1\": a catalog "
+                                               "name has only letters, digits and _.")
+                                    .arg(target_.catalog));
+        const QString admin = connectionName_ + QStringLiteral("-admin");
+        {
+            auto [adminOk, adminWhy] = connect(QStringLiteral("postgres"), admin);
+            if (!adminOk) {
+                QSqlDatabase::removeDatabase(admin);
+                throw DatabaseError(QStringLiteral("Cannot create the database %1: %2")
+                                        .arg(target_.describe(), adminWhy));
+            }
+            QSqlDatabase adminDb = QSqlDatabase::database(admin, false);
+            QSqlQuery create(adminDb);
+            if (!create.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(target_.catalog))) {
+                const QString createWhy = errorText(create.lastError());
+                adminDb.close();
+                QSqlDatabase::removeDatabase(admin);
+                throw DatabaseError(QStringLiteral("Cannot create the database %1: %2")
+                                        .arg(target_.describe(), createWhy));
+            }
+            adminDb.close();
+        }
+        QSqlDatabase::removeDatabase(admin);
+        std::tie(ok, why) = connect(target_.catalog, connectionName_);
+    }
+    if (!ok) {
+        if (missing)
+            throw DatabaseError(QStringLiteral("The database %1 does not exist. Run "
+                                               "\"quilla-closing init\" first.")
+                                    .arg(target_.describe()));
+        throw DatabaseError(QStringLiteral("Data Server is not connected: %1 (%2)")
+                                .arg(target_.describe(), why));
+    }
+    content_ = classify();
+    if (content_ == DatabaseContent::Foreign) {
+        handle().close();
+        throw DatabaseError(QStringLiteral("The database %1 is not a Quilla database (it holds "
+                                           "other tables); it was left untouched.")
+                                .arg(target_.describe()));
+    }
+}
+
+DatabaseContent Database::classify() const {
+    QSqlQuery q = run(dialect_.isSQLite()
+                          ? QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN "
+                                           "('table','view')")
+                          : QStringLiteral("SELECT lower(table_name) FROM information_schema.tables "
+                                           "WHERE table_schema = current_schema()"));
+    bool any = false, ours = false, pos = false;
+    while (q.next()) {
+        any = true;
+        const QString name = q.value(0).toString();
+        ours = ours || name == QLatin1String("schemaversion");
+        pos = pos || name == QLatin1String("invm");
+    }
+    if (ours)
+        return DatabaseContent::Quilla;
+    if (pos)
+        return DatabaseContent::PointOfSale;
+    return any ? DatabaseContent::Foreign : DatabaseContent::Empty;
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    // Statements without values run as they are: the server will not prepare every
+    // statement (transaction control, some DDL).
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql.simplified());
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql.simplified());
+    for (const QVariant& v : values)
+        q.addBindValue(bindable(v));
+    if (!q.exec())
+        throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql.simplified());
+    return q;
+}
+
+QVariant Database::value(const QString& sql, const QVariantList& values) const {
+    QSqlQuery q = run(sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool Database::tableExists(const QString& name) const {
+    const QString sql =
+        dialect_.isSQLite()
+            ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE lower(name) = lower(?)")
+            : QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE "
+                             "table_schema = current_schema() AND table_name = lower(?)");
+    return value(sql, {name}).toInt() > 0;
+}
+
+void Database::begin() const { run(dialect_.beginWrite()); }
+void Database::commit() const { run(QStringLiteral("COMMIT")); }
+void Database::rollback() const {
+    QSqlQuery q(handle());
+    q.exec(QStringLiteral("ROLLBACK")); // nothing more to do when it fails: the error already reached the caller
+}
+
+} // namespace quilla::data

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "data/database_target.h"
+#include "data/dialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+
+namespace quilla::data {
+
+// A failure the window or the command reports to the user: the text names what
+// failed and why, and never holds a secret.
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// What an opened database holds, decided before anything is written to it.
+enum class DatabaseContent {
+    Empty,       // no tables: ours to create
+    Quilla,      // carries our schema version row
+    PointOfSale, // the point-of-sale program's tables without our version row
+    Foreign,     // somebody else's database: refused and left untouched
+};
+
+// MainConnection: the one connection every helper and window runs its SQL on.
+class Database {
+public:
+    enum class OpenMode { CreateIfMissing, MustExist };
+
+    // Opens the target and checks that it may be ours. Throws DatabaseError with one
+    // clear message when the server cannot be reached, the file cannot be opened, or
+    // it is not a Quilla database (which is then left exactly as it was).
+    static std::unique_ptr<Database> open(const DatabaseTarget& target, OpenMode mode);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QSqlDatabase handle() const { return QSqlDatabase::database(connectionName_, false); }
+    const Dialect& dialect() const { return dialect_; }
+    const DatabaseTarget& target() const { return target_; }
+    DatabaseContent contentAtOpen() const { return content_; }
+
+    // Runs one statement with its values bound in order; throws DatabaseError when the
+    // server rejects it. The query is forward-only, so large results are not held whole.
+    QSqlQuery run(const QString& sql, const QVariantList& values = {}) const;
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant value(const QString& sql, const QVariantList& values = {}) const;
+
+    bool tableExists(const QString& name) const;
+
+    // Runs work inside one writing transaction: committed when it returns, rolled back
+    // (and the exception passed on) when it throws.
+    template <typename Work> void transaction(Work&& work) const {
+        begin();
+        try {
+            work();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+    }
+
+private:
+    Database(DatabaseTarget target, QString connectionName);
+    void begin() const;
+    void commit() const;
+    void rollback() const;
+    void openSQLite(OpenMode mode);
+    void openPostgreSQL(OpenMode mode);
+    DatabaseContent classify() const;
+
+    DatabaseTarget target_;
+    Dialect dialect_;
+    QString connectionName_;
+    DatabaseContent content_ = DatabaseContent::Empty;
+};
+
+// Binds a value as the servers expect it: dates as real dates (ISO text on SQLite).
+QVariant bindable(const QVariant& value);
+
+} // namespace quilla::data

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace quilla::data {
+
+class SettingsFileError : public std::runtime_error {
+public:
+    explicit SettingsFileError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// One local settings file: one value per line, each line ended by CR LF, no header.
+// Files are always written whole. Text is UTF-8, the code page of this platform.
+namespace settings_file {
+
+bool exists(const QString& path);
+// Every line, without its line end. Throws SettingsFileError when the file cannot be read.
+QStringList readLines(const QString& path);
+// The first line, or an empty text when the file is empty.
+QString firstLine(const QString& path);
+// Replaces the file with these lines. Throws SettingsFileError when it cannot be written.
+void writeLines(const QString& path, const QStringList& lines);
+// Creates the file with these lines unless it exists; returns whether it created it.
+bool createIfMissing(const QString& path, const QStringList& lines);
+
+// A line read as a number the way the system always read them: the leading number of
+// the text ("12abc" is 12), and 0 when the line does not start with one.
+double lineNumber(const QString& line);
+// "0" (or no number) is false, any other number true.
+bool lineFlag(const QString& line);
+
+} // namespace settings_file
+} // namespace quilla::data

@@ -1,0 +1,104 @@
+// The headless program as scripts use it: init on a new and on a current database, the
+// help, and the exit codes of bad input.
+
+#include "data/lookups.h"
+#include "data/schema.h"
+#include "support/test_database.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace quilla;
+
+namespace {
+
+struct Run {
+    int code;
+    QString out;
+    QString err;
+};
+
+Run runQuilla(const QStringList& args) {
+    QProcess p;
+    p.start(qEnvironmentVariable("QUILLA_BIN"), args);
+    if (!p.waitForFinished(120000))
+        return {-1, {}, "timed out"};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TestInitCommand : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settings;
+
+private Q_SLOTS:
+    void initCreatesThenLeavesAlone() {
+        test::TestDatabase t(false);
+        t.close();
+        const QStringList args{"init", "--settings-root", settings.path(), "--database", t.url()};
+        Run first = runQuilla(args);
+        QVERIFY2(first.code == 0, qPrintable(first.err));
+        QVERIFY2(first.out.contains("Created the database"), qPrintable(first.out));
+        Run second = runQuilla(args);
+        QVERIFY2(second.code == 0, qPrintable(second.err));
+        QVERIFY2(second.out.contains("is up to date"), qPrintable(second.out));
+
+        t.reopen();
+        QCOMPARE(data::StoredSchemaVersion(t.db()), data::kSchemaVersion);
+        QCOMPARE(data::CountRows(t.db(), "SchemaVersion", "1=1"), 1);
+        // init also set the workstation's files up.
+        QVERIFY(QFile::exists(settings.filePath("VSS/dbnAME.mmc")));
+        QVERIFY(QFile::exists(settings.filePath("VSL/Pnt.sys")));
+    }
+
+    void helpListsTheCommands() {
+        const Run help = runQuilla({"--help"});
+        QCOMPARE(help.code, 0);
+        QVERIFY(help.out.contains("init"));
+        QVERIFY(help.out.contains("--database"));
+        QCOMPARE(runQuilla({"init", "--help"}).code, 0);
+    }
+
+    void badInput_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command";
+        QTest::newRow("bad database") << QStringList{"init", "--database", "oracle://x"} << 2
+                                      << "neither sqlite:PATH";
+        QTest::newRow("missing value") << QStringList{"init", "--database"} << 2 << "needs a value";
+        QTest::newRow("extra argument") << QStringList{"init", "now"} << 2 << "unexpected argument";
+    }
+    void badInput() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        args = QStringList{args.first(), "--settings-root", settings.path()} + args.mid(1);
+        const Run r = runQuilla(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+    }
+
+    void notAQuillaDatabase() {
+        if (test::onPostgres())
+            QSKIP("files are the embedded server's concern");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("photo.db");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray photo("\xff\xd8\xff\xe0 not a database");
+        f.write(photo);
+        f.close();
+        const Run r = runQuilla({"init", "--settings-root", settings.path(), "--database", "sqlite:" + path});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("is not a Quilla database"), qPrintable(r.err));
+        QCOMPARE(QFileInfo(path).size(), qint64(photo.size()));
+    }
+};
+
+QUILLA_DB_TEST_MAIN(TestInitCommand)
+#include "test_init_command.moc"

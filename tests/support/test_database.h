@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/database.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace quilla::test {
+
+// Which server this run of a database test uses (QUILLA_TEST_BACKEND).
+bool onPostgres();
+
+// A fresh, empty database of the run's server: a file in a temporary folder, or a new
+// database on the test server that is dropped again when this object goes.
+class TestDatabase {
+public:
+    explicit TestDatabase(bool withSchema = true);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    data::Database& db() { return *db_; }
+    const data::DatabaseTarget& target() const { return target_; }
+    // "sqlite:PATH" or "postgresql://..." for --database.
+    QString url() const;
+    // Closes the connection (so that a command can work on the database alone) and
+    // opens it again.
+    void close();
+    void reopen();
+
+private:
+    data::DatabaseTarget target_;
+    QString tempDir_;
+    QString pgName_;
+    std::unique_ptr<data::Database> db_;
+};
+
+// Runs one statement; fails the test with the server's message when it is rejected.
+void exec(data::Database& db, const QString& sql, const QVariantList& values = {});
+
+// main() of a database test: skips (exit 77) on PostgreSQL when no server is configured.
+int runDatabaseTest(QObject& test, int argc, char** argv);
+
+} // namespace quilla::test
+
+#define QUILLA_DB_TEST_MAIN(TestClass)                                                          \
+    int main(int argc, char** argv) {                                                           \
+        QCoreApplication app(argc, argv);                                                       \
+        TestClass test;                                                                         \
+        return quilla::test::runDatabaseTest(test, argc, argv);                                 \
+    }
