@@ -6,4 +6,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 build/src/quilla-closing init
+# A new database gets a living demo business; one with documents is left alone.
+build/src/quilla-closing demo-data --if-empty
 exec build/src/quilla-closing "$@"

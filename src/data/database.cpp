@@ -129,7 +129,9 @@ void Database::openPostgreSQL(OpenMode mode) {
         db.setUserName(target_.user);
         db.setDatabaseName(catalog);
         QStringList options{QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds),
-                            QStringLiteral("application_name=quilla-closing")};
+                            QStringLiteral("application_name=quilla-closing"),
+                            // Notices such as "already exists, skipping" are not for users.
+                            QStringLiteral("options='-c client_min_messages=warning'")};
         if (!target_.passFile.isEmpty())
             options << QStringLiteral("passfile=%1").arg(target_.passFile);
         db.setConnectOptions(options.join(QLatin1Char(';')));
@@ -169,6 +171,7 @@ void Database::openPostgreSQL(OpenMode mode) {
             adminDb.close();
         }
         QSqlDatabase::removeDatabase(admin);
+        QSqlDatabase::removeDatabase(connectionName_);
         std::tie(ok, why) = connect(target_.catalog, connectionName_);
     }
     if (!ok) {

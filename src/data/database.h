@@ -60,15 +60,23 @@ public:
     bool tableExists(const QString& name) const;
 
     // Runs work inside one writing transaction: committed when it returns, rolled back
-    // (and the exception passed on) when it throws.
+    // (and the exception passed on) when it throws. Inside another transaction the work
+    // simply joins it, so a failure anywhere undoes the whole outer unit.
     template <typename Work> void transaction(Work&& work) const {
+        if (depth_ > 0) {
+            work();
+            return;
+        }
         begin();
+        ++depth_;
         try {
             work();
         } catch (...) {
+            depth_ = 0;
             rollback();
             throw;
         }
+        depth_ = 0;
         commit();
     }
 
@@ -85,6 +93,7 @@ private:
     Dialect dialect_;
     QString connectionName_;
     DatabaseContent content_ = DatabaseContent::Empty;
+    mutable int depth_ = 0;
 };
 
 // Binds a value as the servers expect it: dates as real dates (ISO text on SQLite).

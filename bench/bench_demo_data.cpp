@@ -1,0 +1,126 @@
+// Demo data throughput, and CustomerBalance against the bare UPDATE that writes the
+// same rows.
+//
+//   bench_demo_data [INVOICES] [--database URL]
+//
+// Without --database it works on a new SQLite file in a temporary folder; with
+// QUILLA_TEST_PG set (an administrator URL) it also runs on a new PostgreSQL database.
+
+#include "data/balances.h"
+#include "data/batch_insert.h"
+#include "data/demo/demo_data.h"
+#include "data/schema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace quilla::data;
+
+namespace {
+
+double seconds(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void benchBalance(const Database& db) {
+    // One customer with 10,000 ledger rows: bills, payments and returns.
+    const int cid = 999999;
+    db.transaction([&] {
+        db.run("DELETE FROM CustAcc WHERE CID = ?", {cid});
+        db.run("DELETE FROM Customer WHERE CID = ?", {cid});
+        db.run("INSERT INTO Customer (CID, Name, Balance, Typ) VALUES (?, 'Bench', 0, 1)", {cid});
+        BatchInserter rows(db, "CustAcc", {"SNO", "CID", "Dat", "Entry", "BillTot", "Credit", "Debit", "Ret", "Loc"});
+        const QDate d0(2025, 1, 1);
+        for (int i = 1; i <= 10000; ++i) {
+            const int kind = i % 5;
+            rows.add({i, cid, d0.addDays(i / 30), i % 30, kind < 3 ? 1234.56 : (kind == 4 ? 100.0 : 0.0),
+                      0.0, kind == 3 ? 2000.0 : 0.0, kind == 4 ? 100.0 : 0.0, kind == 4 ? 2 : (kind < 3 ? 1 : 0)});
+        }
+    });
+    std::vector<double> ours, bare;
+    for (int run = 0; run < 7; ++run) {
+        ours.push_back(seconds([&] { CustomerBalance(db, cid); }));
+        bare.push_back(seconds([&] {
+            db.transaction([&] { db.run("UPDATE CustAcc SET Balance = BillTot - Debit WHERE CID = ?", {cid}); });
+        }));
+    }
+    std::printf("  CustomerBalance, 10,000 ledger rows: %.4f s; bare UPDATE of the same rows: %.4f s; "
+                "ratio %.1f\n",
+                median(ours), median(bare), median(ours) / median(bare));
+}
+
+void benchOn(const DatabaseTarget& target, int invoices) {
+    auto db = Database::open(target, Database::OpenMode::CreateIfMissing);
+    EnsureSchema(*db);
+    DemoOptions options;
+    options.invoices = invoices;
+    options.force = true;
+    DemoSummary s;
+    const double t = seconds([&] { s = GenerateDemoData(*db, options); });
+    const qint64 rows = s.invoiceLines + s.invoices + s.purchaseLines + s.ledgerRows;
+    std::printf("%s\n  demo-data, %d invoices (%lld invoice lines): %.1f s, %.0f invoices/s, %.0f document "
+                "rows/s\n",
+                qPrintable(target.describe()), invoices, static_cast<long long>(s.invoiceLines), t,
+                invoices / t, rows / t);
+    benchBalance(*db);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int invoices = 100000;
+    QString url;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--database" && i + 1 < args.size())
+            url = args[++i];
+        else
+            invoices = args[i].toInt();
+    }
+    try {
+        QTemporaryDir dir;
+        std::vector<DatabaseTarget> targets;
+        DatabaseTarget t;
+        QString why;
+        if (!url.isEmpty()) {
+            if (!DatabaseTarget::parse(url, &t, &why)) {
+                std::fprintf(stderr, "%s\n", qPrintable(why));
+                return 2;
+            }
+            targets.push_back(t);
+        } else {
+            DatabaseTarget::parse("sqlite:" + dir.filePath("bench.db"), &t, &why);
+            targets.push_back(t);
+            const QUrl admin(qEnvironmentVariable("QUILLA_TEST_PG"));
+            if (admin.isValid() && !admin.isEmpty()) {
+                DatabaseTarget pg;
+                pg.kind = ServerKind::PostgreSQL;
+                pg.host = admin.host();
+                pg.port = admin.port(5432);
+                pg.user = admin.userName();
+                pg.catalog = "quilla_bench";
+                targets.push_back(pg);
+            }
+        }
+        for (const DatabaseTarget& target : targets)
+            benchOn(target, invoices);
+    } catch (const DatabaseError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
