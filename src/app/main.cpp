@@ -1,14 +1,15 @@
-#include "app/startup_window.h"
+#include "app/frm_md.h"
+#include "app/frm_splash.h"
+#include "app/messages.h"
+#include "app/startup.h"
 #include "cli/command_line.h"
-#include "data/schema.h"
-#include "data/settings_files/local_settings.h"
 #include "data/settings_files/settings_file.h"
 #include "platform/system_services.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -22,8 +23,7 @@ void nameTheApplication() {
 }
 
 bool displayAvailable() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
@@ -36,23 +36,24 @@ int runDesktop(int argc, char** argv) {
     QApplication app(argc, argv);
     nameTheApplication();
     using namespace quilla;
+    app::Session session;
     try {
-        const data::LocalSettings settings(platform::DefaultSettingsRoot());
-        settings.ensureLoginFiles(platform::ComputerName());
-        settings.ensureDatabaseFiles();
-        auto db = data::Database::open(
-            data::WorkstationDatabase(settings, platform::ComputerName(), platform::DataFolder()),
-            data::Database::OpenMode::CreateIfMissing);
-        data::EnsureSchema(*db);
-        app::StartupWindow window(std::move(db));
-        window.show();
-        return app.exec();
-    } catch (const data::DatabaseError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Connection"), e.message());
+        app::PrepareWorkstation(session, platform::DefaultSettingsRoot(), platform::DataFolder(),
+                                platform::ComputerName());
     } catch (const data::SettingsFileError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Error"), e.message());
+        app::Messages::error(e.message(), QStringLiteral("Error"));
+        return 1;
     }
-    return 1;
+    app::frmMD md(session);
+    app::frmSplash splash;
+    splash.show();
+    // One second of the splash, then the main window with the login in it.
+    QTimer::singleShot(1000, &splash, [&] {
+        md.showMaximized();
+        md.showLogin();
+        splash.close();
+    });
+    return app.exec();
 }
 
 } // namespace
@@ -63,8 +64,7 @@ int main(int argc, char** argv) {
         nameTheApplication();
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const std::optional<int> code =
-            quilla::cli::RunCommandLine(QCoreApplication::arguments(), out, err);
+        const std::optional<int> code = quilla::cli::RunCommandLine(QCoreApplication::arguments(), out, err);
         out.flush();
         err.flush();
         return code.value_or(0);

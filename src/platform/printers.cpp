@@ -1,6 +1,9 @@
 #include "platform/printers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QPrinterInfo>
 
 namespace quilla::platform {
@@ -11,6 +14,29 @@ bool SelectPrinterByName(QPrinter& printer, const QString& name) {
         return false;
     printer.setPrinterName(name);
     return true;
+}
+
+QStringList InstalledPrinters() { return QPrinterInfo::availablePrinterNames(); }
+
+bool MakeDefaultPrinter(const QString& name) {
+    if (name.isEmpty() || !InstalledPrinters().contains(name))
+        return false;
+    const QString folder = QDir::home().filePath(QStringLiteral(".cups"));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("lpoptions"));
+    QStringList lines;
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly)) {
+        for (const QString& line : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n')))
+            if (!line.isEmpty() && !line.startsWith(QLatin1String("Default ")))
+                lines << line;
+    }
+    lines.prepend(QStringLiteral("Default ") + name);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return out.commit();
 }
 
 } // namespace quilla::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 
@@ -9,5 +10,11 @@ namespace quilla::platform {
 // Makes the installed printer whose name equals name the printer's target; nothing
 // happens (and false is returned) when no installed printer has that name.
 bool SelectPrinterByName(QPrinter& printer, const QString& name);
+
+// The names of the printers the printing system (CUPS) knows.
+QStringList InstalledPrinters();
+// Makes the named printer the user's default printer when the printing system knows it
+// (the user's lpoptions file, as "lpoptions -d" writes it); returns whether it did.
+bool MakeDefaultPrinter(const QString& name);
 
 } // namespace quilla::platform

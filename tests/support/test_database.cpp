@@ -93,7 +93,7 @@ void TestDatabase::reopen() {
     db_ = data::Database::open(target_, data::Database::OpenMode::CreateIfMissing);
 }
 
-void exec(data::Database& db, const QString& sql, const QVariantList& values) {
+void exec(const data::Database& db, const QString& sql, const QVariantList& values) {
     try {
         db.run(sql, values);
     } catch (const data::DatabaseError& e) {

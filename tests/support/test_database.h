@@ -37,7 +37,7 @@ private:
 };
 
 // Runs one statement; fails the test with the server's message when it is rejected.
-void exec(data::Database& db, const QString& sql, const QVariantList& values = {});
+void exec(const data::Database& db, const QString& sql, const QVariantList& values = {});
 
 // main() of a database test: skips (exit 77) on PostgreSQL when no server is configured.
 int runDatabaseTest(QObject& test, int argc, char** argv);

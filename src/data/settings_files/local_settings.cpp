@@ -1,5 +1,6 @@
 #include "data/settings_files/local_settings.h"
 
+#include "data/password_hash.h"
 #include "data/settings_files/settings_file.h"
 
 #include <QDir>
@@ -24,6 +25,11 @@ const QString kSoftware = QStringLiteral("VSS/Softwr.mmc");
 const QString kDbServer = QStringLiteral("VSS/DbServer.mmc");
 const QString kDbLogin = QStringLiteral("VSS/DbLogin.mmc");
 const QString kDbPass = QStringLiteral("VSS/DbLogin.pgpass");
+const QString kAdm = QStringLiteral("VSS/ADM.mmc");
+const QString kAdmin = QStringLiteral("VSS/ApadmRt.sys");
+// The defaults the workstations were set up with; kept only as hashes in the files.
+const QString kDefaultUserPassword = QStringLiteral("1234");
+const QString kDefaultAdminPassword = QStringLiteral("admin");
 
 const QString kDefaultCatalog = QStringLiteral("QuillaRetailer");
 // The fixed "Client" login the workstations have always used; both are settings now.
@@ -219,6 +225,25 @@ void LocalSettings::ensureDatabaseFiles() const {
                                                                        kDefaultClientPassword)});
 }
 
+void LocalSettings::ensureAdminFiles() const {
+    if (!sf::exists(path(kAdm)))
+        writePrivate(path(kAdm), {QStringLiteral("Admin"), HashPassword(kDefaultUserPassword)});
+    if (!sf::exists(path(kAdmin)))
+        writePrivate(path(kAdmin), {QStringLiteral("Admin"), HashPassword(kDefaultAdminPassword)});
+}
+
+QString LocalSettings::defaultAdminPasswordHash() const {
+    ensureAdminFiles();
+    const QStringList lines = sf::readLines(path(kAdmin));
+    const QString stored = lines.size() > 1 ? lines[1] : QString();
+    if (IsPasswordHash(stored))
+        return stored;
+    // A file from before kept the password itself: from now on it keeps the hash.
+    const QString hashed = HashPassword(stored.isEmpty() ? kDefaultAdminPassword : stored);
+    writePrivate(path(kAdmin), {lines.value(0, QStringLiteral("Admin")), hashed});
+    return hashed;
+}
+
 ServerKind LocalSettings::serverKind() const {
     const QString v = sf::exists(path(kDbServer)) ? sf::firstLine(path(kDbServer)).trimmed() : QString();
     return v.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0 ? ServerKind::PostgreSQL
@@ -241,14 +266,21 @@ QString LocalSettings::clientPassFile() const {
 
 DatabaseTarget WorkstationDatabase(const LocalSettings& settings, const QString& computerName,
                                    const QString& dataFolder) {
+    return DatabaseFor(settings, settings.dataServer(computerName), settings.catalog(),
+                       settings.serverMode(), computerName, dataFolder);
+}
+
+DatabaseTarget DatabaseFor(const LocalSettings& settings, const QString& serverText,
+                           const QString& catalog, bool serverMode, const QString& computerName,
+                           const QString& dataFolder) {
     DatabaseTarget t;
     t.kind = settings.serverKind();
-    t.catalog = settings.catalog();
+    t.catalog = catalog.trimmed().isEmpty() ? QStringLiteral("QuillaRetailer") : catalog.trimmed();
     if (t.kind == ServerKind::SQLite) {
         t.sqlitePath = QDir(dataFolder).filePath(t.catalog + QStringLiteral(".db"));
         return t;
     }
-    QString server = settings.dataServer(computerName).trimmed();
+    QString server = serverText.trimmed().isEmpty() ? computerName : serverText.trimmed();
     const int colon = server.lastIndexOf(QLatin1Char(':'));
     if (colon > 0) {
         t.port = server.mid(colon + 1).toInt();
@@ -256,7 +288,7 @@ DatabaseTarget WorkstationDatabase(const LocalSettings& settings, const QString&
     }
     // This machine's own name means the local server, reached over its socket.
     t.host = server.compare(computerName, Qt::CaseInsensitive) == 0 ? QString() : server;
-    if (settings.serverMode()) {
+    if (serverMode) {
         t.user = QString(); // the operating-system user
     } else {
         t.user = settings.clientLoginUser();

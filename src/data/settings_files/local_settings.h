@@ -98,6 +98,12 @@ public:
     QString clientLoginUser() const;
     QString clientPassFile() const;
 
+    // VSS\ADM.mmc and VSS\ApadmRt.sys: a user name and, as a salted hash, the default
+    // password of the workstation's user and of the administrator (main window load).
+    // The administrator default seeds a new database at its first login.
+    void ensureAdminFiles() const;
+    QString defaultAdminPasswordHash() const;
+
 private:
     QString root_;
 };
@@ -107,5 +113,9 @@ private:
 // operating-system user in "Server" mode and the "Client" login otherwise.
 DatabaseTarget WorkstationDatabase(const LocalSettings& settings, const QString& computerName,
                                    const QString& dataFolder);
+// The same for a server, catalog and mode as typed in the login window.
+DatabaseTarget DatabaseFor(const LocalSettings& settings, const QString& server,
+                           const QString& catalog, bool serverMode, const QString& computerName,
+                           const QString& dataFolder);
 
 } // namespace quilla::data

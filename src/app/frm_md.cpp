@@ -1,0 +1,314 @@
+#include "app/frm_md.h"
+
+#include "app/frm_admin.h"
+#include "app/frm_info.h"
+#include "app/frm_login.h"
+#include "app/frm_main.h"
+#include "app/frm_options.h"
+#include "app/messages.h"
+#include "app/printer_switch.h"
+#include "platform/calculator.h"
+#include "platform/printers.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace quilla::app {
+
+QString MainCaption(const QString& printerName) {
+    QString caption = QStringLiteral("Tovan Quilla Retailer (V : %1.%2)")
+                          .arg(QUILLA_VERSION_MAJOR)
+                          .arg(QUILLA_VERSION_MINOR);
+    if (!printerName.isEmpty())
+        caption += QStringLiteral("   (Printer : %1 )").arg(printerName);
+    return caption;
+}
+
+frmMD::frmMD(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+    setObjectName(QStringLiteral("frmMD"));
+    setWindowTitle(MainCaption({}));
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    progressStrip_ = new QWidget(central);
+    auto* stripLayout = new QVBoxLayout(progressStrip_);
+    stripLayout->setContentsMargins(2, 2, 2, 2);
+    progress_ = new QProgressBar(progressStrip_);
+    progress_->setObjectName(QStringLiteral("PGC"));
+    stripLayout->addWidget(progress_);
+    progressStrip_->hide(); // long jobs show it, set it and hide it again
+    area_ = new QMdiArea(central);
+    area_->setObjectName(QStringLiteral("MDIArea"));
+    area_->setBackground(QColor(0x2b, 0x2b, 0x2b));
+    layout->addWidget(progressStrip_);
+    layout->addWidget(area_, 1);
+    setCentralWidget(central);
+
+    registerWindow(QStringLiteral("frmLogin"), [this] { return new frmLogin(*this); });
+    registerWindow(QStringLiteral("frmMain"), [this] { return new frmMain(*this); });
+    registerWindow(QStringLiteral("frmAdmin"), [this] { return new frmAdmin(*this); });
+    registerWindow(QStringLiteral("frmInfo"), [this] { return new frmInfo(*this); });
+    registerWindow(QStringLiteral("frmOptions"), [this] { return new frmOptions(*this); });
+
+    buildMenus();
+    buildToolbar();
+    timer2_ = new QTimer(this);
+    timer2_->setObjectName(QStringLiteral("Timer2"));
+    timer2_->setInterval(5000); // the remote print queue is served on this tick
+    resize(1200, 800);
+}
+
+frmMD::~frmMD() = default;
+
+void frmMD::registerWindow(const QString& name, std::function<QWidget*()> make) {
+    factories_.insert(name, std::move(make));
+    for (QAction* a : findChildren<QAction*>())
+        if (a->property("opens").toString() == name)
+            a->setEnabled(true);
+}
+
+QAction* frmMD::addItem(QMenu* menu, const QString& name, const QString& caption,
+                        const QKeySequence& key, std::function<void()> run) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    if (run)
+        connect(a, &QAction::triggered, this, std::move(run));
+    else
+        a->setEnabled(false);
+    return a;
+}
+
+void frmMD::buildMenus() {
+    // An item opening a window that this build does not have yet stays disabled.
+    auto opens = [this](QMenu* m, const QString& name, const QString& caption, const QString& window,
+                        const QKeySequence& key = {}) {
+        QAction* a = addItem(m, name, caption, key, [this, window] { openChild(window); });
+        a->setProperty("opens", window);
+        a->setEnabled(factories_.contains(window));
+        return a;
+    };
+    auto none = [this](QMenu* m, const QString& name, const QString& caption, const QKeySequence& key = {}) {
+        return addItem(m, name, caption, key, {});
+    };
+
+    QMenu* main = menuBar()->addMenu(QStringLiteral("&Main"));
+    opens(main, "mnuInfo", "Company Information", "frmInfo");
+    opens(main, "mnuAdmin", "Admin and User Rights", "frmAdmin");
+    addItem(main, "mnuMain", "Main Menu", QKeySequence(Qt::CTRL | Qt::Key_M), [this] {
+        if (!session_.connected())
+            return;
+        CloseAllForms();
+        openChild(QStringLiteral("frmMain"));
+    })->setVisible(false); // shown once a user has logged in
+    opens(main, "mnuPrinter", "Printer Queue", "frmPrinter");
+    addItem(main, "mnuDefPrinter", "Change Default Prinetr", QKeySequence(Qt::Key_F6),
+            [this] { switchDefaultPrinter(); });
+    addItem(main, "mnuCalc", "Calculator", QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
+        if (!session_.connected())
+            return;
+        if (!platform::StartCalculator(session_.SettingsRoot))
+            Messages::warning(QStringLiteral("Calculater missing"), QStringLiteral("Calculater Missing"));
+    });
+    addItem(main, "mnuOptions", "Options", {}, [this] {
+        options();
+        openChild(QStringLiteral("frmOptions"));
+    });
+    main->addSeparator();
+    addItem(main, "mnuExit", "Exit", {}, [] { QCoreApplication::exit(0); });
+
+    QMenu* add = menuBar()->addMenu(QStringLiteral("&Add"));
+    opens(add, "mnuExpHead", "Expense Head", "frmExp");
+    opens(add, "mnuBankEntry", "Bank Entry", "frmBank");
+
+    QMenu* stock = menuBar()->addMenu(QStringLiteral("Manage Stock"));
+    opens(stock, "mnuPurchView", "Purchase View", "frmPurchVw", QKeySequence(Qt::CTRL | Qt::Key_A));
+    opens(stock, "mnuPurchRetView", "Return View", "frmPurchRetVw");
+    opens(stock, "mnuInvVw", "Invoice View", "frmInvVw", QKeySequence(Qt::CTRL | Qt::Key_W));
+    opens(stock, "mnuSRView", "Sale Return View", "frmSRView");
+    opens(stock, "mnuExpiry", "Expiry Report", "frmExpiry");
+
+    QMenu* accounts = menuBar()->addMenu(QStringLiteral("Accounts"));
+    opens(accounts, "mnuBankTrans", "Bank Transactions", "frmBank", QKeySequence(Qt::CTRL | Qt::Key_N));
+    opens(accounts, "mnuExpTrans", "Expense Transactions", "frmExp");
+    opens(accounts, "mnuBSheet", "Balance Sheet", "frmBSheet");
+    none(accounts, "mnuFixAss", "Fixed Assets");
+    none(accounts, "mnuSalary", "Salary Section");
+    opens(accounts, "mnuSalaryRep", "Salary Report", "frmSalaryRep");
+
+    QMenu* ledger = menuBar()->addMenu(QStringLiteral("Ledger"));
+    opens(ledger, "mnuCustLedger", "Customer Ledger", "frmReport");
+    opens(ledger, "mnuSuppLedger", "Supplier Ledger", "frmReport");
+    opens(ledger, "mnuStockLedger", "Stock Ledger", "frmReport");
+    opens(ledger, "mnuSMLedger", "Salesman Ledger", "frmDist");
+    opens(ledger, "mnuMRepLedger", "M.Rep Ledger", "frmDist");
+    opens(ledger, "mnuEmpLedger", "Employee Ledger", "frmReport");
+
+    QMenu* report = menuBar()->addMenu(QStringLiteral("Report"));
+    opens(report, "mnuDist", "Distribution", "frmDist");
+    opens(report, "mnuCustAcc", "Customer Accounts", "frmReport");
+    opens(report, "mnuSuppAcc", "Suppliers Acounts", "frmReport");
+    QMenu* stockReport = report->addMenu(QStringLiteral("Stock Report"));
+    opens(stockReport, "mnuSale", "Sale Report", "frmSale");
+    opens(stockReport, "mnuStockSummary", "Sale and Stock Report", "frmStockSummary")->setVisible(false);
+    opens(stockReport, "mnuPurchRep", "Purchase Report", "frmPurchRep");
+    none(stockReport, "mnuAreaWise", "Area Waise");
+    none(stockReport, "mnuRegionWise", "Region Wise Sale ");
+    opens(stockReport, "mnuPosting", "Posting on Invoice and Return + P R S", "frmReport");
+    opens(stockReport, "mnuMonthWise", "Month Wise Report", "frmGrid");
+    opens(report, "mnuInvReports", "Invoice Reports", "frmReport");
+    opens(report, "mnuPurchReports", "Purchase Reports", "frmReport");
+    none(report, "mnuInvSummary", "Sale Invoice Summary", QKeySequence(Qt::Key_F8));
+    opens(report, "mnuSRepReports", "Sale Representative", "frmReport");
+    opens(report, "mnuBankReports", "Bank Reports", "frmReport");
+    QMenu* other = report->addMenu(QStringLiteral("Other Reports"));
+    opens(other, "mnuSalaryReports", "Salary Reports", "frmReport");
+    opens(other, "mnuEmpReports", "Employee Reports", "frmReport");
+    opens(other, "mnuCashTrans", "Cash Transaction", "frmReport");
+
+    QMenu* tovan = menuBar()->addMenu(QStringLiteral("Tovan"));
+    addItem(tovan, "mnuAbout", "About us", {}, [] {
+        Messages::information(QStringLiteral("Quilla Closing %1.%2\nThe back office of the Quilla retail "
+                                             "and distribution system.")
+                                  .arg(QUILLA_VERSION_MAJOR)
+                                  .arg(QUILLA_VERSION_MINOR),
+                              QStringLiteral("About us"));
+    });
+    none(tovan, "mnuRules", "Rules and Regulations");
+
+    topMenus_ = {main, add, stock, accounts, ledger, report};
+}
+
+void frmMD::buildToolbar() {
+    toolbar_ = addToolBar(QStringLiteral("Main"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto button = [this](const QString& key, const QString& caption, const QString& window) {
+        QAction* a = toolbar_->addAction(caption);
+        a->setObjectName(key);
+        a->setProperty("opens", window);
+        a->setEnabled(factories_.contains(window));
+        connect(a, &QAction::triggered, this, [this, window] { openChild(window); });
+    };
+    button(QStringLiteral("M1"), QStringLiteral("Main"), QStringLiteral("frmMain"));
+    toolbar_->addSeparator();
+    button(QStringLiteral("M4"), QStringLiteral("InvView"), QStringLiteral("frmInvVw"));
+    button(QStringLiteral("M6"), QStringLiteral("PurView"), QStringLiteral("frmPurchVw"));
+    button(QStringLiteral("M10"), QStringLiteral("Distrib."), QStringLiteral("frmDist"));
+    button(QStringLiteral("M16"), QStringLiteral("Bank"), QStringLiteral("frmBank"));
+    button(QStringLiteral("M17"), QStringLiteral("Reports"), QStringLiteral("frmReport"));
+    toolbar_->addSeparator();
+    QAction* close = toolbar_->addAction(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("M19"));
+    connect(close, &QAction::triggered, this, [] { QCoreApplication::exit(0); });
+}
+
+QAction* frmMD::action(const QString& objectName) const {
+    return findChild<QAction*>(objectName);
+}
+
+QMdiSubWindow* frmMD::subWindowOf(const QString& name) const {
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == name)
+            return sub;
+    return nullptr;
+}
+
+QWidget* frmMD::child(const QString& name) const {
+    QMdiSubWindow* sub = subWindowOf(name);
+    return sub ? sub->widget() : nullptr;
+}
+
+QWidget* frmMD::openChild(const QString& name) {
+    QMdiSubWindow* sub = subWindowOf(name);
+    if (!sub) {
+        auto make = factories_.value(name);
+        if (!make)
+            return nullptr;
+        QWidget* w = make();
+        w->setObjectName(name);
+        sub = area_->addSubWindow(w);
+        // Closing a window hides it; it stays loaded until close-all.
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    sub->showMaximized();
+    sub->widget()->show();
+    area_->setActiveSubWindow(sub);
+    sub->raise();
+    return sub->widget();
+}
+
+void frmMD::CloseAllForms() {
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmMain"))
+            continue;
+        area_->removeSubWindow(sub);
+        delete sub;
+    }
+}
+
+OptionModel& frmMD::options() {
+    auto* w = static_cast<frmOptions*>(child(QStringLiteral("frmOptions")));
+    if (!w) {
+        w = new frmOptions(*this);
+        w->setObjectName(QStringLiteral("frmOptions"));
+        QMdiSubWindow* sub = area_->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub->hide();
+    }
+    return w->model();
+}
+
+void frmMD::setMenusEnabled(bool enabled) {
+    for (QMenu* m : topMenus_)
+        m->setEnabled(enabled);
+    toolbar_->setEnabled(enabled);
+}
+
+void frmMD::showLogin() {
+    setMenusEnabled(false);
+    openChild(QStringLiteral("frmLogin"));
+}
+
+void frmMD::loggedIn() {
+    if (QAction* m = action(QStringLiteral("mnuMain")))
+        m->setVisible(true);
+    setMenusEnabled(true);
+    timer2_->start();
+    if (QMdiSubWindow* login = subWindowOf(QStringLiteral("frmLogin"))) {
+        area_->removeSubWindow(login);
+        login->deleteLater();
+    }
+    openChild(QStringLiteral("frmMain"));
+    options(); // the settings window is loaded, hidden, for the rest of the run
+    updateCaption();
+}
+
+void frmMD::switchDefaultPrinter() {
+    if (!session_.connected())
+        return;
+    try {
+        const DefaultPrinterChoice next = SwitchDefaultPrinter(session_.db(), session_.DefaultPrinterSerial);
+        session_.DefaultPrinterSerial = next.serial;
+        session_.DefaultPrinterName = next.name;
+        platform::MakeDefaultPrinter(next.name); // only when the printing system knows it
+        updateCaption();
+    } catch (const data::DatabaseError& e) {
+        Messages::error(e.message(), QStringLiteral("Error"));
+    }
+}
+
+void frmMD::updateCaption() { setWindowTitle(MainCaption(session_.DefaultPrinterName)); }
+
+} // namespace quilla::app

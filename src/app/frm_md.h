@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/option_model.h"
+#include "app/session.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QProgressBar;
+class QTimer;
+
+namespace quilla::app {
+
+// The main window: the frame every other window opens in, maximised, with the menus,
+// the toolbar, the progress strip and the remote print timer.
+class frmMD : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmMD(Session& session, QWidget* parent = nullptr);
+    ~frmMD() override;
+
+    Session& session() { return session_; }
+    QMdiArea* area() const { return area_; }
+    QProgressBar* progressBar() const { return progress_; }
+    QTimer* remotePrintTimer() const { return timer2_; }
+    QAction* action(const QString& objectName) const;
+
+    // Shows the named window (creating it when it is not loaded) maximised in front.
+    QWidget* openChild(const QString& name);
+    // The named window when it is loaded, else nullptr.
+    QWidget* child(const QString& name) const;
+    // Unloads every window but the main menu (CloseAllForms).
+    void CloseAllForms();
+
+    // The options of the hidden settings window, loading it when it is not.
+    OptionModel& options();
+
+    void showLogin();
+    // Called by the login window once a user is in.
+    void loggedIn();
+    // F6: the next printer of DefaultPrinter becomes the default.
+    void switchDefaultPrinter();
+    void updateCaption();
+    // Disb / Enb: the six top menus and the toolbar, off until a login.
+    void setMenusEnabled(bool enabled);
+
+    bool hasWindow(const QString& name) const { return factories_.contains(name); }
+    // Registers how a window is made; later windows register theirs here.
+    void registerWindow(const QString& name, std::function<QWidget*()> make);
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
+                     const QKeySequence& key, std::function<void()> run);
+    QMdiSubWindow* subWindowOf(const QString& name) const;
+
+    Session& session_;
+    QMdiArea* area_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QWidget* progressStrip_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QTimer* timer2_ = nullptr;
+    QList<QMenu*> topMenus_;
+    QHash<QString, std::function<QWidget*()>> factories_;
+};
+
+// "Tovan Quilla Retailer (V : 0.1)", with "   (Printer : NAME )" once a printer is known.
+QString MainCaption(const QString& printerName);
+
+} // namespace quilla::app
