@@ -86,7 +86,6 @@ frmAdmin::frmAdmin(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
     Text3 = entry(QStringLiteral("Text3"), frame);
     Text4 = entry(QStringLiteral("Text4"), frame);
     Text6 = entry(QStringLiteral("Text6"), frame, true);
-    Text6->setPlaceholderText(QStringLiteral("(unchanged)"));
     Check33 = new QCheckBox(QStringLiteral("Show Characters"), frame);
     Check33->setObjectName(QStringLiteral("Check33"));
     form->addRow(QStringLiteral("SNO:"), Text2);
@@ -255,6 +254,7 @@ void frmAdmin::ok() {
 void frmAdmin::clearAll() {
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->clear();
+    Text6->setPlaceholderText(QString());
     if (md_.session().connected()) {
         try {
             Text2->setText(QString::number(data::NextNumber(md_.session().db(), QStringLiteral("usr"),
@@ -284,6 +284,7 @@ void frmAdmin::editUserRow(int row) {
     Text3->setText(GRD->item(row, 1)->text());
     Text4->setText(GRD->item(row, 2)->text());
     Text6->clear(); // passwords are never shown; an empty box keeps the old one
+    Text6->setPlaceholderText(QStringLiteral("(unchanged)"));
 }
 
 void frmAdmin::saveUser() {

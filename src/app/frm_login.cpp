@@ -41,7 +41,7 @@ frmLogin::frmLogin(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
     panel->setObjectName(QStringLiteral("LoginPanel"));
     panel->setStyleSheet(QStringLiteral(
         "#LoginPanel { background: black; border: 1px solid #555; }"
-        "QLabel { color: #e8e8e8; } QLineEdit { background: white; color: black; padding: 3px; }"));
+        "QLabel { color: #e8e8e8; background: transparent; } QLineEdit { background: white; color: black; padding: 3px; }"));
     panel->setFixedSize(440, 270);
     centre->addStretch(1);
     centre->addWidget(panel, 0, Qt::AlignHCenter);
@@ -85,7 +85,7 @@ frmLogin::frmLogin(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
     grid->addLayout(form);
 
     auto* buttons = new QHBoxLayout;
-    Image2 = new QPushButton(QStringLiteral("\U0001F511"), panel);
+    Image2 = new QPushButton(QStringLiteral("Users"), panel);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setToolTip(QStringLiteral("Admin and User Rights"));
     Command1 = new QPushButton(QStringLiteral("Login"), panel);

@@ -20,22 +20,18 @@
 using namespace quilla;
 using quilla::test::exec;
 
-class TestLogin : public QObject {
+class TestLogin : public test::DatabaseTestCase {
     Q_OBJECT
-
-    std::unique_ptr<test::TestDatabase> t;
-    data::Database& db() { return t->db(); }
 
 private Q_SLOTS:
     void init() {
-        t = std::make_unique<test::TestDatabase>();
+        freshDatabase();
         test::addUser(db(), 1, "Nadia", "pa55 word", {1, 2, 3, 4, 5, 6, 7, 8});
         test::addUser(db(), 2, "Bare", "x", {});
         exec(db(), "INSERT INTO Info (Nbr, Valu) VALUES (1, 'Al-Noor Medicine'), (2, '  '), (3, 'Tower Road'), (4, NULL)");
         exec(db(), "INSERT INTO Stock (SNO, Code, TP, Retail) VALUES (1, 'A', 50, NULL)");
         t->close(); // the login opens its own connection
     }
-    void cleanup() { t.reset(); }
 
     void succeeds() {
         test::Workstation w(*t);

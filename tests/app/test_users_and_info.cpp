@@ -18,15 +18,10 @@
 using namespace quilla;
 using quilla::test::exec;
 
-class TestUsersAndInfo : public QObject {
+class TestUsersAndInfo : public test::DatabaseTestCase {
     Q_OBJECT
 
-    std::unique_ptr<test::TestDatabase> t;
-    data::Database& db() { return t->db(); }
-
 private Q_SLOTS:
-    void init() { t = std::make_unique<test::TestDatabase>(); }
-    void cleanup() { t.reset(); }
 
     void savingUsers() {
         // A new user gets eight rights rows, all off.

@@ -41,20 +41,16 @@ const QDate d0(2026, 3, 1);
 
 } // namespace
 
-class TestBalances : public QObject {
+class TestBalances : public test::DatabaseTestCase {
     Q_OBJECT
-
-    std::unique_ptr<test::TestDatabase> t;
-    data::Database& db() { return t->db(); }
 
 private Q_SLOTS:
     void init() {
-        t = std::make_unique<test::TestDatabase>();
+        freshDatabase();
         exec(db(), "INSERT INTO Customer (CID, Name, Balance) VALUES (7, 'Rahat Medical', 0)");
         exec(db(), "INSERT INTO Customer (CID, Name, Balance) VALUES (8, 'Other', 55)");
         exec(db(), "INSERT INTO Supplier (SID, Name, Balance) VALUES (3, 'Getz Pharma', 0)");
     }
-    void cleanup() { t.reset(); }
 
     void customerBillPaymentReturn() {
         addLedger(db(), "CustAcc", "CID", 7,

@@ -7,15 +7,10 @@
 using namespace quilla;
 using quilla::test::exec;
 
-class TestLookups : public QObject {
+class TestLookups : public test::DatabaseTestCase {
     Q_OBJECT
 
-    std::unique_ptr<test::TestDatabase> t;
-    data::Database& db() { return t->db(); }
-
 private Q_SLOTS:
-    void init() { t = std::make_unique<test::TestDatabase>(); }
-    void cleanup() { t.reset(); }
 
     void scalarLookupTellsMissingRowFromNullColumn() {
         exec(db(), "INSERT INTO Info (Nbr, Des, Valu) VALUES (1, 'x', 'Al Shifa Pharmacy')");

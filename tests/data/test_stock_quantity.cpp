@@ -8,11 +8,8 @@
 using namespace quilla;
 using quilla::test::exec;
 
-class TestStockQuantity : public QObject {
+class TestStockQuantity : public test::DatabaseTestCase {
     Q_OBJECT
-
-    std::unique_ptr<test::TestDatabase> t;
-    data::Database& db() { return t->db(); }
 
     double stock(const QString& code, const char* column) {
         return data::ScalarLookup(db(), "Stock", column, "Code = ?", {code}).toDouble();
@@ -20,7 +17,7 @@ class TestStockQuantity : public QObject {
 
 private Q_SLOTS:
     void init() {
-        t = std::make_unique<test::TestDatabase>();
+        freshDatabase();
         const QDate d(2026, 5, 10);
         // Pack of 10: opening 10 packs, 5 loose units (0.5 pack), 2 bonus packs.
         exec(db(), "INSERT INTO Stock (SNO, Code, Name, Pack, Qty, Bonus, OpQty, OpBonus, OpUnit) "
@@ -45,7 +42,6 @@ private Q_SLOTS:
         // Cross records are bookkeeping of opened packs: they do not move stock again.
         exec(db(), "INSERT INTO CrossSale (InvNo, Dat, Code, Qty, LUnit) VALUES (1, ?, 'P-10', 1, 5)", {d});
     }
-    void cleanup() { t.reset(); }
 
     void recountsOneItem() {
         // Qty: 10.5 opening + 3.5 bought - 1 returned - 2.5 sold + 1 taken back + 4 in

@@ -36,6 +36,21 @@ private:
     std::unique_ptr<data::Database> db_;
 };
 
+// A test case whose every test function gets a fresh database with the schema.
+// Cases that need more in it define their own init() and call freshDatabase() first.
+class DatabaseTestCase : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TestDatabase> t;
+    data::Database& db() { return t->db(); }
+    void freshDatabase() { t = std::make_unique<TestDatabase>(); }
+
+private Q_SLOTS:
+    void init() { freshDatabase(); }
+    void cleanup() { t.reset(); }
+};
+
 // Runs one statement; fails the test with the server's message when it is rejected.
 void exec(const data::Database& db, const QString& sql, const QVariantList& values = {});
 
