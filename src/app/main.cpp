@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 
@@ -49,6 +50,8 @@ int runDesktop(int argc, char** argv) {
     splash.show();
     // One second of the splash, then the main window with the login in it.
     QTimer::singleShot(1000, &splash, [&] {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            md.setGeometry(screen->availableGeometry()); // where no window manager maximises
         md.showMaximized();
         md.showLogin();
         splash.close();
