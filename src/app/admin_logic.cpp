@@ -34,7 +34,7 @@ UserSaveResult SaveUser(const data::Database& db, const QString& uidText, const 
     return r;
 }
 
-void SaveUserRights(const data::Database& db, int uid, const RightsTable& rights) {
+void SaveUserRights(const data::Database& db, int uid, const platform::RightsTable& rights) {
     db.transaction([&] {
         for (int sect = 1; sect <= 8; ++sect)
             if (data::CountRows(db, QStringLiteral("UsrRight"), QStringLiteral("UID = ? AND Sect = ?"),
@@ -42,14 +42,14 @@ void SaveUserRights(const data::Database& db, int uid, const RightsTable& rights
                 db.run(QStringLiteral("INSERT INTO UsrRight (UID, Sect, Edt, Dlt, Rpt, SV) VALUES (?, ?, 0, 0, 0, 0)"),
                        {uid, sect});
         for (int sect = 1; sect <= 8; ++sect) {
-            const SectionRights& s = rights[size_t(sect - 1)];
+            const platform::SectionRights& s = rights[size_t(sect - 1)];
             db.run(QStringLiteral("UPDATE UsrRight SET SV = ?, Dlt = ?, Rpt = ?, Edt = ? WHERE UID = ? AND Sect = ?"),
                    {int(s.Save), int(s.Delete), int(s.Report), int(s.Edit), uid, sect});
         }
     });
 }
 
-AdminPasswordChange ChangeAdministratorPassword(const Session& session, const QString& oldPassword,
+AdminPasswordChange ChangeAdministratorPassword(const platform::Session& session, const QString& oldPassword,
                                                 const QString& newPassword, const QString& confirm) {
     if (!CheckAdministratorPassword(session, oldPassword))
         return {false, QStringLiteral("Administrator Password in incorrect. Re-try please."),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/rights.h"
-#include "app/session.h"
+#include "platform/rights.h"
+#include "platform/session.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ UserSaveResult SaveUser(const data::Database& db, const QString& uidText, const 
                         const QString& details, const QString& password);
 
 // The rights tab: missing section rows are added, then the flags written in section order.
-void SaveUserRights(const data::Database& db, int uid, const RightsTable& rights);
+void SaveUserRights(const data::Database& db, int uid, const platform::RightsTable& rights);
 
 struct AdminPasswordChange {
     bool changed = false;
@@ -29,7 +29,7 @@ struct AdminPasswordChange {
     QString title;
 };
 // The "Administrator Login" tab's "Save".
-AdminPasswordChange ChangeAdministratorPassword(const Session& session, const QString& oldPassword,
+AdminPasswordChange ChangeAdministratorPassword(const platform::Session& session, const QString& oldPassword,
                                                 const QString& newPassword, const QString& confirm);
 
 } // namespace quilla::app

@@ -3,7 +3,7 @@
 #include "app/admin_logic.h"
 #include "app/frm_md.h"
 #include "app/login.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "data/lookups.h"
 #include "platform/list_fill.h"
 
@@ -204,7 +204,7 @@ frmAdmin::frmAdmin(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
         try {
             SeedAdministratorPassword(md_.session());
         } catch (const data::DatabaseError& e) {
-            Messages::error(e.message(), QStringLiteral("Error"));
+            platform::Messages::error(e.message(), QStringLiteral("Error"));
         }
         fillUsers();
     }
@@ -213,7 +213,7 @@ frmAdmin::frmAdmin(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
 bool frmAdmin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label21 && event->type() == QEvent::MouseButtonDblClick) {
         // The hint keeps its words; the password itself is never shown.
-        Messages::information(QStringLiteral("This is admin section where users are assigned password. \n"
+        platform::Messages::information(QStringLiteral("This is admin section where users are assigned password. \n"
                                              "Configuring the administratoe password like $@&123 or else."),
                               QStringLiteral("Admin"));
         return true;
@@ -239,11 +239,11 @@ void frmAdmin::ok() {
     try {
         accepted = md_.session().connected() && CheckAdministratorPassword(md_.session(), Text1->text());
     } catch (const data::DatabaseError& e) {
-        Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
         return;
     }
     if (!accepted) {
-        Messages::error(QStringLiteral("Password Invalid. Can not login"), QStringLiteral("Login"));
+        platform::Messages::error(QStringLiteral("Password Invalid. Can not login"), QStringLiteral("Login"));
         Text1->setFocus();
         return;
     }
@@ -292,7 +292,7 @@ void frmAdmin::saveUser() {
         const UserSaveResult r = SaveUser(md_.session().db(), Text2->text(), Text3->text(), Text4->text(),
                                           Text6->text());
         if (!r.saved) {
-            Messages::error(r.message, r.title);
+            platform::Messages::error(r.message, r.title);
             Text3->setFocus();
             return;
         }
@@ -300,7 +300,7 @@ void frmAdmin::saveUser() {
         if (Text4->text().trimmed().isEmpty())
             Text4->setText(QStringLiteral("ABC"));
     } catch (const data::DatabaseError& e) {
-        Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
     }
 }
 
@@ -309,13 +309,13 @@ void frmAdmin::saveAdministratorPassword() {
         const AdminPasswordChange r =
             ChangeAdministratorPassword(md_.session(), Text7->text(), Text8->text(), Text9->text());
         if (!r.changed) {
-            Messages::error(r.message, r.title);
+            platform::Messages::error(r.message, r.title);
             (r.message.startsWith(QLatin1String("Administrator")) ? Text7 : Text8)->setFocus();
             return;
         }
-        Messages::information(r.message, r.title);
+        platform::Messages::information(r.message, r.title);
     } catch (const data::DatabaseError& e) {
-        Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
     }
 }
 
@@ -325,7 +325,7 @@ void frmAdmin::fillUserCombo() {
         platform::FillList(md_.session().db(), QStringLiteral("SELECT UID, Name FROM usr ORDER BY UID"), {},
                            Combo1, true);
     } catch (const data::DatabaseError& e) {
-        Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
     }
     chooseUser();
 }
@@ -338,7 +338,7 @@ void frmAdmin::chooseUser() {
             box->setChecked(false);
     if (Label7->text().isEmpty() || !md_.session().connected())
         return;
-    const RightsTable rights = UserRights(md_.session().db(), Label7->text().toInt());
+    const platform::RightsTable rights = platform::UserRights(md_.session().db(), Label7->text().toInt());
     for (size_t s = 0; s < 8; ++s) {
         rightsBoxes[s][0]->setChecked(rights[s].Save);
         rightsBoxes[s][1]->setChecked(rights[s].Delete);
@@ -350,7 +350,7 @@ void frmAdmin::chooseUser() {
 void frmAdmin::saveRights() {
     if (Label7->text().isEmpty())
         return;
-    RightsTable rights{};
+    platform::RightsTable rights{};
     for (size_t s = 0; s < 8; ++s)
         rights[s] = {rightsBoxes[s][0]->isChecked(), rightsBoxes[s][1]->isChecked(),
                      rightsBoxes[s][2]->isChecked(), rightsBoxes[s][3]->isChecked()};
@@ -361,10 +361,10 @@ void frmAdmin::saveRights() {
         // Saving rights goes on past a failing step, as it always did.
     }
     // The logged-in user's own rights follow at once when they were the ones edited.
-    Session& s = md_.session();
+    platform::Session& s = md_.session();
     if (s.CurrentUserId == uid)
-        s.Rights = UserRights(s.db(), uid);
-    Messages::information(QStringLiteral("Record saved"), QStringLiteral("Save"));
+        s.Rights = platform::UserRights(s.db(), uid);
+    platform::Messages::information(QStringLiteral("Record saved"), QStringLiteral("Save"));
 }
 
 } // namespace quilla::app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rights.h"
+#include "platform/rights.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "app/business_info.h"
 #include "app/frm_md.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -87,7 +87,7 @@ void frmInfo::load() {
         Text6->setPlainText(info.warranty1);
         Text7->setPlainText(info.warranty2);
     } catch (const data::DatabaseError& e) {
-        Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
     }
 }
 
@@ -100,7 +100,7 @@ void frmInfo::save() {
         } else {
             const InfoSaveResult r = SaveCompanyInfo(md_.session().db(), info);
             if (!r.saved) {
-                Messages::error(r.message, r.title);
+                platform::Messages::error(r.message, r.title);
                 if (auto* box = findChild<QLineEdit*>(r.focus))
                     box->setFocus();
                 return;
@@ -108,9 +108,9 @@ void frmInfo::save() {
             Text4->setText(info.address2);
             Text5->setText(info.contact);
         }
-        Messages::information(QStringLiteral("Saved"), QStringLiteral("Save"));
+        platform::Messages::information(QStringLiteral("Saved"), QStringLiteral("Save"));
     } catch (const data::DatabaseError& e) {
-        Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
     }
 }
 

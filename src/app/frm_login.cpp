@@ -2,7 +2,7 @@
 
 #include "app/frm_md.h"
 #include "app/login.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "data/settings_files/settings_file.h"
 #include "platform/header_band.h"
 
@@ -19,14 +19,14 @@
 namespace quilla::app {
 
 frmLogin::frmLogin(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
-    Session& s = md_.session();
+    platform::Session& s = md_.session();
     const data::LocalSettings settings = s.settings();
     QString salePoint;
     try {
         settings.ensureLoginFiles(s.ComputerName);
         salePoint = settings.salePointName();
     } catch (const data::SettingsFileError& e) {
-        Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
     }
     setWindowTitle(QStringLiteral("Login (%1 )").arg(salePoint));
 
@@ -138,7 +138,7 @@ void frmLogin::toggleMode() {
     try {
         md_.session().settings().writeConnectionToggle(next);
     } catch (const data::SettingsFileError& e) {
-        Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
     }
 }
 
@@ -151,14 +151,14 @@ void frmLogin::login() {
         md_.loggedIn();
         return;
     case LoginOutcome::WrongUser:
-        Messages::error(r.message, r.title);
+        platform::Messages::error(r.message, r.title);
         Text3->selectAll();
         Text3->setFocus();
         md_.setMenusEnabled(false);
         return;
     case LoginOutcome::NotConnected:
     case LoginOutcome::Failed:
-        Messages::error(r.message, r.title);
+        platform::Messages::error(r.message, r.title);
         return;
     }
 }
@@ -167,7 +167,7 @@ void frmLogin::administratorEntry() {
     const LoginResult r = ConnectForAdministrator(md_.session(), {Text1->text(), Text2->text(), {},
                                                                   Text4->text(), Label4->text()});
     if (r.outcome != LoginOutcome::LoggedIn) {
-        Messages::error(r.message, r.title);
+        platform::Messages::error(r.message, r.title);
         return;
     }
     md_.openChild(QStringLiteral("frmAdmin"));

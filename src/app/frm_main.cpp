@@ -68,7 +68,7 @@ frmMain::frmMain(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
         if (!window.isEmpty())
             b->setEnabled(md_.hasWindow(window));
     }
-    Session& s = md_.session();
+    platform::Session& s = md_.session();
     if (s.connected()) {
         const DefaultPrinterChoice current = CurrentDefaultPrinter(s.db());
         s.DefaultPrinterSerial = current.serial;

@@ -5,8 +5,9 @@
 #include "app/frm_login.h"
 #include "app/frm_main.h"
 #include "app/frm_options.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "app/printer_switch.h"
+#include "distribution/frm_grid.h"
 #include "platform/calculator.h"
 #include "platform/printers.h"
 
@@ -31,7 +32,7 @@ QString MainCaption(const QString& printerName) {
     return caption;
 }
 
-frmMD::frmMD(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("frmMD"));
     setWindowTitle(MainCaption({}));
 
@@ -58,6 +59,7 @@ frmMD::frmMD(Session& session, QWidget* parent) : QMainWindow(parent), session_(
     registerWindow(QStringLiteral("frmAdmin"), [this] { return new frmAdmin(*this); });
     registerWindow(QStringLiteral("frmInfo"), [this] { return new frmInfo(*this); });
     registerWindow(QStringLiteral("frmOptions"), [this] { return new frmOptions(*this); });
+    registerWindow(QStringLiteral("frmGrid"), [this] { return new distribution::frmGrid(*this); });
 
     buildMenus();
     buildToolbar();
@@ -118,7 +120,7 @@ void frmMD::buildMenus() {
         if (!session_.connected())
             return;
         if (!platform::StartCalculator(session_.SettingsRoot))
-            Messages::warning(QStringLiteral("Calculater missing"), QStringLiteral("Calculater Missing"));
+            platform::Messages::warning(QStringLiteral("Calculater missing"), QStringLiteral("Calculater Missing"));
     });
     addItem(main, "mnuOptions", "Options", {}, [this] {
         options();
@@ -165,7 +167,7 @@ void frmMD::buildMenus() {
     none(stockReport, "mnuAreaWise", "Area Waise");
     none(stockReport, "mnuRegionWise", "Region Wise Sale ");
     opens(stockReport, "mnuPosting", "Posting on Invoice and Return + P R S", "frmReport");
-    opens(stockReport, "mnuMonthWise", "Month Wise Report", "frmGrid");
+    addItem(stockReport, "mnuMonthWise", "Month Wise Report", {}, [this] { distribution::MonthWiseReport(*this); });
     opens(report, "mnuInvReports", "Invoice Reports", "frmReport");
     opens(report, "mnuPurchReports", "Purchase Reports", "frmReport");
     none(report, "mnuInvSummary", "Sale Invoice Summary", QKeySequence(Qt::Key_F8));
@@ -178,7 +180,7 @@ void frmMD::buildMenus() {
 
     QMenu* tovan = menuBar()->addMenu(QStringLiteral("Tovan"));
     addItem(tovan, "mnuAbout", "About us", {}, [] {
-        Messages::information(QStringLiteral("Quilla Closing %1.%2\nThe back office of the Quilla retail "
+        platform::Messages::information(QStringLiteral("Quilla Closing %1.%2\nThe back office of the Quilla retail "
                                              "and distribution system.")
                                   .arg(QUILLA_VERSION_MAJOR)
                                   .arg(QUILLA_VERSION_MINOR),
@@ -249,6 +251,15 @@ QWidget* frmMD::openChild(const QString& name) {
     return sub->widget();
 }
 
+void frmMD::showProgress(bool visible) { progressStrip_->setVisible(visible); }
+
+void frmMD::showChild(QWidget* window) {
+    QMdiSubWindow* sub = area_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose, true); // previews are not kept when closed
+    sub->showMaximized();
+    area_->setActiveSubWindow(sub);
+}
+
 void frmMD::CloseAllForms() {
     for (QMdiSubWindow* sub : area_->subWindowList()) {
         if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmMain"))
@@ -258,7 +269,7 @@ void frmMD::CloseAllForms() {
     }
 }
 
-OptionModel& frmMD::options() {
+platform::OptionModel& frmMD::options() {
     auto* w = static_cast<frmOptions*>(child(QStringLiteral("frmOptions")));
     if (!w) {
         w = new frmOptions(*this);
@@ -305,7 +316,7 @@ void frmMD::switchDefaultPrinter() {
         platform::MakeDefaultPrinter(next.name); // only when the printing system knows it
         updateCaption();
     } catch (const data::DatabaseError& e) {
-        Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
     }
 }
 

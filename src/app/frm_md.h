@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/option_model.h"
-#include "app/session.h"
+#include "platform/option_model.h"
+#include "platform/session.h"
+#include "platform/window_host.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -17,28 +18,30 @@ namespace quilla::app {
 
 // The main window: the frame every other window opens in, maximised, with the menus,
 // the toolbar, the progress strip and the remote print timer.
-class frmMD : public QMainWindow {
+class frmMD : public QMainWindow, public platform::WindowHost {
     Q_OBJECT
 
 public:
-    explicit frmMD(Session& session, QWidget* parent = nullptr);
+    explicit frmMD(platform::Session& session, QWidget* parent = nullptr);
     ~frmMD() override;
 
-    Session& session() { return session_; }
+    platform::Session& session() override { return session_; }
     QMdiArea* area() const { return area_; }
-    QProgressBar* progressBar() const { return progress_; }
+    QProgressBar* progressBar() const override { return progress_; }
+    void showProgress(bool visible) override;
+    void showChild(QWidget* window) override;
     QTimer* remotePrintTimer() const { return timer2_; }
     QAction* action(const QString& objectName) const;
 
     // Shows the named window (creating it when it is not loaded) maximised in front.
-    QWidget* openChild(const QString& name);
+    QWidget* openChild(const QString& name) override;
     // The named window when it is loaded, else nullptr.
     QWidget* child(const QString& name) const;
     // Unloads every window but the main menu (CloseAllForms).
     void CloseAllForms();
 
     // The options of the hidden settings window, loading it when it is not.
-    OptionModel& options();
+    platform::OptionModel& options() override;
 
     void showLogin();
     // Called by the login window once a user is in.
@@ -60,7 +63,7 @@ private:
                      const QKeySequence& key, std::function<void()> run);
     QMdiSubWindow* subWindowOf(const QString& name) const;
 
-    Session& session_;
+    platform::Session& session_;
     QMdiArea* area_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QWidget* progressStrip_ = nullptr;

@@ -1,7 +1,7 @@
 #include "app/frm_options.h"
 
 #include "app/frm_md.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "app/pictures.h"
 #include "data/lookups.h"
 #include "data/password_hash.h"
@@ -36,26 +36,26 @@ namespace {
 // The check boxes and option buttons, each bound to the model field of its name.
 struct Binding {
     const char* control;
-    bool OptionModel::*field;
+    bool platform::OptionModel::*field;
 };
 constexpr Binding kBindings[] = {
-    {"Check2", &OptionModel::Check2},     {"Check3", &OptionModel::Check3},
-    {"Check4", &OptionModel::Check4},     {"Check5", &OptionModel::Check5},
-    {"Check6", &OptionModel::Check6},     {"Check7", &OptionModel::Check7},
-    {"Check8", &OptionModel::Check8},     {"Check12", &OptionModel::Check12},
-    {"Check13", &OptionModel::Check13},   {"Option17", &OptionModel::Option17},
-    {"Option18", &OptionModel::Option18}, {"Option19", &OptionModel::Option19},
-    {"Option20", &OptionModel::Option20}, {"Option21", &OptionModel::Option21},
-    {"Option22", &OptionModel::Option22}, {"Check10", &OptionModel::Check10},
-    {"Check11", &OptionModel::Check11},   {"Option23", &OptionModel::Option23},
-    {"Option24", &OptionModel::Option24}, {"Check14", &OptionModel::Check14},
-    {"Option1", &OptionModel::Option1},   {"Option2", &OptionModel::Option2},
-    {"Option3", &OptionModel::Option3},   {"Option4", &OptionModel::Option4},
-    {"Option5", &OptionModel::Option5},   {"Option6", &OptionModel::Option6},
-    {"OpPL", &OptionModel::OpPL},         {"OpPl2", &OptionModel::OpPl2},
-    {"Check1", &OptionModel::Check1},     {"Check18", &OptionModel::Check18},
-    {"Check9", &OptionModel::Check9},     {"Option27", &OptionModel::Option27},
-    {"Option28", &OptionModel::Option28},
+    {"Check2", &platform::OptionModel::Check2},     {"Check3", &platform::OptionModel::Check3},
+    {"Check4", &platform::OptionModel::Check4},     {"Check5", &platform::OptionModel::Check5},
+    {"Check6", &platform::OptionModel::Check6},     {"Check7", &platform::OptionModel::Check7},
+    {"Check8", &platform::OptionModel::Check8},     {"Check12", &platform::OptionModel::Check12},
+    {"Check13", &platform::OptionModel::Check13},   {"Option17", &platform::OptionModel::Option17},
+    {"Option18", &platform::OptionModel::Option18}, {"Option19", &platform::OptionModel::Option19},
+    {"Option20", &platform::OptionModel::Option20}, {"Option21", &platform::OptionModel::Option21},
+    {"Option22", &platform::OptionModel::Option22}, {"Check10", &platform::OptionModel::Check10},
+    {"Check11", &platform::OptionModel::Check11},   {"Option23", &platform::OptionModel::Option23},
+    {"Option24", &platform::OptionModel::Option24}, {"Check14", &platform::OptionModel::Check14},
+    {"Option1", &platform::OptionModel::Option1},   {"Option2", &platform::OptionModel::Option2},
+    {"Option3", &platform::OptionModel::Option3},   {"Option4", &platform::OptionModel::Option4},
+    {"Option5", &platform::OptionModel::Option5},   {"Option6", &platform::OptionModel::Option6},
+    {"OpPL", &platform::OptionModel::OpPL},         {"OpPl2", &platform::OptionModel::OpPl2},
+    {"Check1", &platform::OptionModel::Check1},     {"Check18", &platform::OptionModel::Check18},
+    {"Check9", &platform::OptionModel::Check9},     {"Option27", &platform::OptionModel::Option27},
+    {"Option28", &platform::OptionModel::Option28},
 };
 
 struct LayoutCaption {
@@ -120,14 +120,14 @@ frmOptions::frmOptions(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
 
     // Load: the files, the printers, the pictures and the Info rows.
     loading_ = true;
-    Session& s = md_.session();
+    platform::Session& s = md_.session();
     const data::LocalSettings settings = s.settings();
     try {
         if (!model_.readFiles(settings)) {
             // A thirteen-line OpGen.mmc (as the first start writes it) is completed once.
             settings.repairGeneralOptionsIfShort();
             model_.readFiles(settings);
-            Messages::information(QStringLiteral("Settings Saved"), QStringLiteral("Save"));
+            platform::Messages::information(QStringLiteral("Settings Saved"), QStringLiteral("Save"));
         }
     } catch (const data::SettingsFileError&) {
         // Options that could not be read keep their defaults.
@@ -159,7 +159,7 @@ frmOptions::frmOptions(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
     modelToControls();
     s.Print = model_.printSettings();
     s.DecimalPlaces = model_.DecimalPlaces();
-    s.AmountFormat = AmountFormatFor(s.DecimalPlaces);
+    s.AmountFormat = platform::AmountFormatFor(s.DecimalPlaces);
     loading_ = false;
     dirty_ = false;
 }
@@ -225,11 +225,11 @@ QWidget* frmOptions::invoiceTab() {
     Text1->setRange(0, 4);
     row->addWidget(Text1);
     decLayout->addLayout(row);
-    Label2 = new QLabel(DecimalsExample(2), decimals);
+    Label2 = new QLabel(platform::DecimalsExample(2), decimals);
     Label2->setObjectName(QStringLiteral("Label2"));
     decLayout->addWidget(Label2);
     connect(Text1, &QSpinBox::valueChanged, this, [this](int v) {
-        const QString example = DecimalsExample(v);
+        const QString example = platform::DecimalsExample(v);
         if (!example.isEmpty())
             Label2->setText(example);
         markDirty();
@@ -278,9 +278,9 @@ QWidget* frmOptions::invoiceTab() {
             md_.session().db().run(QStringLiteral("UPDATE Info SET Valu = ? WHERE Nbr = 23"),
                                    {data::HashPassword(Text6->text().trimmed())});
             Text6->clear();
-            Messages::information(QStringLiteral("Password Saved"), QStringLiteral("Security"));
+            platform::Messages::information(QStringLiteral("Password Saved"), QStringLiteral("Security"));
         } catch (const data::DatabaseError& e) {
-            Messages::plain(e.message());
+            platform::Messages::plain(e.message());
         }
     });
     grid->addWidget(security, 2, 2);
@@ -342,7 +342,7 @@ QWidget* frmOptions::printerTab() {
         platform::MakeDefaultPrinter(name);
         QPrinter printer;
         platform::SelectPrinterByName(printer, name);
-        Messages::information(QStringLiteral("Default Printer set to : ") + printer.printerName(),
+        platform::Messages::information(QStringLiteral("Default Printer set to : ") + printer.printerName(),
                               QStringLiteral("Default Printer"));
     });
     grid->addWidget(installed, 3, 0);
@@ -354,7 +354,7 @@ QWidget* frmOptions::printerTab() {
         auto* l = new QVBoxLayout(box);
         auto* group = new QButtonGroup(box); // one selected within each set
         for (const LayoutCaption& c : layouts) {
-            QAbstractButton* b = option(OptionModel::layoutControl(c.number), QLatin1String(c.caption), box);
+            QAbstractButton* b = option(platform::OptionModel::layoutControl(c.number), QLatin1String(c.caption), box);
             group->addButton(b);
             l->addWidget(b);
         }
@@ -397,7 +397,7 @@ QWidget* frmOptions::printerTab() {
             md_.session().db().run(QStringLiteral("UPDATE Info SET Valu2 = ? WHERE Nbr = 3"),
                                    {on ? QStringLiteral("1") : QStringLiteral("0")});
         } catch (const data::DatabaseError& e) {
-            Messages::plain(e.message());
+            platform::Messages::plain(e.message());
         }
     });
     grid->addWidget(endNote, 3, 1);
@@ -420,7 +420,7 @@ QWidget* frmOptions::generalTab() {
             md_.session().db().run(QStringLiteral("UPDATE Info SET Valu2 = ? WHERE Nbr = 6"),
                                    {on ? QStringLiteral("1") : QStringLiteral("0")});
         } catch (const data::DatabaseError& e) {
-            Messages::plain(e.message());
+            platform::Messages::plain(e.message());
         }
     });
     grid->addWidget(options, 0, 0);
@@ -458,7 +458,7 @@ QWidget* frmOptions::generalTab() {
                 db.run(QStringLiteral("UPDATE Info SET Valu = ? WHERE Nbr = ?"), {file, nbr});
                 label->setText(file);
             } catch (const data::DatabaseError& e) {
-                Messages::plain(e.message());
+                platform::Messages::plain(e.message());
             }
         });
         return b;
@@ -503,9 +503,9 @@ void frmOptions::modelToControls() {
         buttons_.value(QLatin1String(b.control))->setChecked(model_.*(b.field));
     for (int n = 1; n <= 16; ++n)
         if (model_.layoutSelected(n))
-            buttons_.value(OptionModel::layoutControl(n))->setChecked(true);
+            buttons_.value(platform::OptionModel::layoutControl(n))->setChecked(true);
     Text1->setValue(model_.Text1);
-    Label2->setText(DecimalsExample(model_.Text1).isEmpty() ? Label2->text() : DecimalsExample(model_.Text1));
+    Label2->setText(platform::DecimalsExample(model_.Text1).isEmpty() ? Label2->text() : platform::DecimalsExample(model_.Text1));
     Text2->setValue(model_.Text2);
     Text7->setPlainText(model_.Text7);
     Label7->setText(model_.Label7);
@@ -520,7 +520,7 @@ void frmOptions::controlsToModel() {
     for (const Binding& b : kBindings)
         model_.*(b.field) = buttons_.value(QLatin1String(b.control))->isChecked();
     for (int n = 1; n <= 16; ++n)
-        if (buttons_.value(OptionModel::layoutControl(n))->isChecked())
+        if (buttons_.value(platform::OptionModel::layoutControl(n))->isChecked())
             model_.selectLayout(n);
     model_.Text1 = Text1->value();
     model_.Text2 = Text2->value();
@@ -537,26 +537,26 @@ void frmOptions::readSettings() {
 
 void frmOptions::saveSettings() {
     controlsToModel();
-    Session& s = md_.session();
+    platform::Session& s = md_.session();
     try {
         model_.save(s.settings(), s.connected() ? &s.db() : nullptr);
     } catch (const data::SettingsFileError& e) {
-        Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
         return;
     } catch (const data::DatabaseError& e) {
-        Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
         return;
     }
     s.Print = model_.printSettings();
     s.DecimalPlaces = model_.DecimalPlaces();
-    s.AmountFormat = AmountFormatFor(s.DecimalPlaces);
-    Messages::information(QStringLiteral("Settings Saved"), QStringLiteral("Save"));
+    s.AmountFormat = platform::AmountFormatFor(s.DecimalPlaces);
+    platform::Messages::information(QStringLiteral("Settings Saved"), QStringLiteral("Save"));
     dirty_ = false;
 }
 
 void frmOptions::close() {
     if (dirty_) {
-        if (Messages::ask(QStringLiteral("Do you want to save the changes?"), QApplication::applicationName()))
+        if (platform::Messages::ask(QStringLiteral("Do you want to save the changes?"), QApplication::applicationName()))
             saveSettings();
         else
             readSettings();
@@ -575,7 +575,7 @@ void frmOptions::showEvent(QShowEvent* event) {
 }
 
 void frmOptions::showPictures() {
-    Session& s = md_.session();
+    platform::Session& s = md_.session();
     if (!s.connected())
         return;
     auto show = [](QLabel* label, const QByteArray& bytes) {
@@ -598,7 +598,7 @@ void frmOptions::showPictures() {
 }
 
 void frmOptions::browsePicture(int slot) {
-    Session& s = md_.session();
+    platform::Session& s = md_.session();
     if (!s.connected())
         return;
     const PictureSlot& which = slot == 0 ? kSignature : slot == 1 ? kEndNote : kMonogram;
@@ -615,7 +615,7 @@ void frmOptions::browsePicture(int slot) {
             Label13->setText(path);
         showPictures();
     } catch (const std::exception& e) {
-        Messages::plain(QString::fromStdString(e.what()));
+        platform::Messages::plain(QString::fromStdString(e.what()));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/option_model.h"
+#include "platform/option_model.h"
 
 #include <QHash>
 #include <QWidget>
@@ -28,7 +28,7 @@ class frmOptions : public QWidget {
 public:
     explicit frmOptions(frmMD& md, QWidget* parent = nullptr);
 
-    OptionModel& model() { return model_; }
+    platform::OptionModel& model() { return model_; }
     bool OptionsDirty() const { return dirty_; }
     // A check box or option button by its control name ("Check7", "Option12", "OpPL").
     QAbstractButton* control(const QString& name) const { return buttons_.value(name); }
@@ -70,7 +70,7 @@ private:
     void markDirty();
 
     frmMD& md_;
-    OptionModel model_;
+    platform::OptionModel model_;
     QHash<QString, QAbstractButton*> buttons_;
     QGroupBox *dotSet_ = nullptr, *laserSet_ = nullptr, *thermalSet_ = nullptr;
     QGroupBox *portFrame_ = nullptr, *locationFrame_ = nullptr;

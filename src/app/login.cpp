@@ -9,16 +9,8 @@ namespace quilla::app {
 
 namespace {
 
-QString heading(const data::Database& db, int nbr) {
-    const QString v = data::ScalarLookup(db, QStringLiteral("Info"), QStringLiteral("Valu"),
-                                         QStringLiteral("Nbr = ?"), {nbr})
-                          .toString()
-                          .trimmed();
-    return v.isEmpty() || v == QLatin1String("0") ? QStringLiteral(".") : v;
-}
-
 // Opens the connection the entry names; fills result and returns false on failure.
-bool connect(Session& s, const LoginEntry& e, LoginResult* result) {
+bool connect(platform::Session& s, const LoginEntry& e, LoginResult* result) {
     s.CatalogName = e.catalog.trimmed();
     const data::LocalSettings settings = s.settings();
     settings.writeDataServer(e.server);
@@ -59,7 +51,7 @@ int authenticate(const data::Database& db, const QString& name, const QString& p
 
 } // namespace
 
-LoginResult Login(Session& s, const LoginEntry& e) {
+LoginResult Login(platform::Session& s, const LoginEntry& e) {
     LoginResult result;
     try {
         if (!connect(s, e, &result))
@@ -74,7 +66,7 @@ LoginResult Login(Session& s, const LoginEntry& e) {
         }
         s.CurrentUser = e.user.trimmed();
         s.CurrentUserId = uid;
-        s.Rights = UserRights(db, uid);
+        s.Rights = platform::UserRights(db, uid);
 
         db.run(QStringLiteral("UPDATE Stock SET Retail = TP WHERE Retail IS NULL"));
         if (data::CountRows(db, QStringLiteral("Info"), QStringLiteral("Nbr = ?"), {18}) == 0)
@@ -86,10 +78,7 @@ LoginResult Login(Session& s, const LoginEntry& e) {
         settings.writeCatalog(e.catalog);
         settings.ensureCurrencyFile();
 
-        s.BusinessName = heading(db, 1);
-        s.AddressLine1 = heading(db, 2);
-        s.AddressLine2 = heading(db, 3);
-        s.ContactLine = heading(db, 4);
+        platform::LoadBusinessHeading(db, s);
         settings.writeLastUser(e.user);
         SeedAdministratorPassword(s);
         s.AdminName = QStringLiteral("Administrator");
@@ -103,7 +92,7 @@ LoginResult Login(Session& s, const LoginEntry& e) {
     }
 }
 
-LoginResult ConnectForAdministrator(Session& s, const LoginEntry& e) {
+LoginResult ConnectForAdministrator(platform::Session& s, const LoginEntry& e) {
     LoginResult result;
     try {
         if (!connect(s, e, &result))
@@ -116,7 +105,7 @@ LoginResult ConnectForAdministrator(Session& s, const LoginEntry& e) {
     }
 }
 
-QString SeedAdministratorPassword(const Session& s) {
+QString SeedAdministratorPassword(const platform::Session& s) {
     const data::Database& db = *s.MainConnection;
     // A database without row 17 would otherwise leave the administrator pages open to
     // an empty password.
@@ -132,7 +121,7 @@ QString SeedAdministratorPassword(const Session& s) {
     return hash;
 }
 
-bool CheckAdministratorPassword(const Session& s, const QString& typed) {
+bool CheckAdministratorPassword(const platform::Session& s, const QString& typed) {
     const QString stored = SeedAdministratorPassword(s);
     const QString password = typed.trimmed();
     if (data::IsPasswordHash(stored))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session.h"
+#include "platform/session.h"
 
 #include <QString>
 
@@ -27,17 +27,17 @@ struct LoginResult {
 // loads the rights and the business heading, seeds what a new database lacks and
 // writes the entries back to the workstation's files. On failure the session is left
 // without a user.
-LoginResult Login(Session& session, const LoginEntry& entry);
+LoginResult Login(platform::Session& session, const LoginEntry& entry);
 
 // Opens MainConnection for the administrator entry (users window without a login).
-LoginResult ConnectForAdministrator(Session& session, const LoginEntry& entry);
+LoginResult ConnectForAdministrator(platform::Session& session, const LoginEntry& entry);
 
 // The administrator password as stored in Info row 17 (a hash), seeded from the
 // workstation's default when the database has none.
-QString SeedAdministratorPassword(const Session& session);
+QString SeedAdministratorPassword(const platform::Session& session);
 // Checks a typed administrator password (trimmed) against Info row 17; an old
 // Base64-coded value that matches is replaced by its hash.
-bool CheckAdministratorPassword(const Session& session, const QString& typed);
+bool CheckAdministratorPassword(const platform::Session& session, const QString& typed);
 
 // The old coding of the administrator password: UTF-16LE bytes in Base64.
 QString EncodeBase64(const QString& text);

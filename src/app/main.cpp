@@ -1,18 +1,20 @@
 #include "app/frm_md.h"
 #include "app/frm_splash.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "app/startup.h"
 #include "cli/command_line.h"
 #include "data/settings_files/settings_file.h"
 #include "platform/system_services.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -37,12 +39,12 @@ int runDesktop(int argc, char** argv) {
     QApplication app(argc, argv);
     nameTheApplication();
     using namespace quilla;
-    app::Session session;
+    platform::Session session;
     try {
         app::PrepareWorkstation(session, platform::DefaultSettingsRoot(), platform::DataFolder(),
                                 platform::ComputerName());
     } catch (const data::SettingsFileError& e) {
-        app::Messages::error(e.message(), QStringLiteral("Error"));
+        platform::Messages::error(e.message(), QStringLiteral("Error"));
         return 1;
     }
     app::frmMD md(session);
@@ -63,7 +65,12 @@ int runDesktop(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1) {
-        QCoreApplication app(argc, argv);
+        // Reports lay text out, which needs fonts: a screenless GUI application.
+        const bool reports = qstrcmp(argv[1], "report") == 0;
+        if (reports && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        std::unique_ptr<QCoreApplication> holder(reports ? new QGuiApplication(argc, argv)
+                                                         : new QCoreApplication(argc, argv));
         nameTheApplication();
         QTextStream out(stdout);
         QTextStream err(stderr);

@@ -6,7 +6,7 @@
 
 namespace quilla::app {
 
-void PrepareWorkstation(Session& s, const QString& settingsRoot, const QString& dataFolder,
+void PrepareWorkstation(platform::Session& s, const QString& settingsRoot, const QString& dataFolder,
                         const QString& computerName) {
     s.SettingsRoot = settingsRoot;
     s.DataFolder = dataFolder;

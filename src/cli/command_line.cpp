@@ -35,7 +35,7 @@ data::DatabaseTarget CommonOptions::resolveDatabase() const {
 }
 
 const std::vector<Command>& Commands() {
-    static const std::vector<Command> commands{InitCommand(), DemoDataCommand()};
+    static const std::vector<Command> commands{InitCommand(), DemoDataCommand(), ReportCommand()};
     return commands;
 }
 

@@ -50,5 +50,6 @@ std::unique_ptr<data::Database> OpenForCommand(CommandContext& ctx, data::Databa
 // Commands defined in their own files.
 Command InitCommand();
 Command DemoDataCommand();
+Command ReportCommand();
 
 } // namespace quilla::cli

@@ -4,8 +4,8 @@
 // run's test database, and the message boxes recorded instead of shown.
 
 #include "app/login.h"
-#include "app/messages.h"
-#include "app/session.h"
+#include "platform/messages.h"
+#include "platform/session.h"
 #include "app/startup.h"
 #include "data/password_hash.h"
 #include "data/settings_files/settings_file.h"
@@ -20,8 +20,8 @@ namespace quilla::test {
 struct Workstation {
     QTemporaryDir settingsDir;
     QTemporaryDir dataDir;
-    app::Session session;
-    QList<app::Messages::Shown> shown;
+    platform::Session session;
+    QList<platform::Messages::Shown> shown;
     bool answer = true; // the reply to questions
 
     explicit Workstation(const TestDatabase& t) {
@@ -35,12 +35,12 @@ struct Workstation {
             settings.writeServerKind(data::ServerKind::PostgreSQL);
             data::settings_file::writeLines(settings.path(QStringLiteral("VSS/DbLogin.mmc")), {target.user});
         }
-        app::Messages::setRecorder([this](const app::Messages::Shown& s) {
+        platform::Messages::setRecorder([this](const platform::Messages::Shown& s) {
             shown << s;
             return answer;
         });
     }
-    ~Workstation() { app::Messages::setRecorder({}); }
+    ~Workstation() { platform::Messages::setRecorder({}); }
 
     // The login window's entries for the test database.
     app::LoginEntry entry(const TestDatabase& t, const QString& user, const QString& password) const {

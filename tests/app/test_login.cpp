@@ -35,12 +35,12 @@ private Q_SLOTS:
 
     void succeeds() {
         test::Workstation w(*t);
-        app::Session& s = w.session;
+        platform::Session& s = w.session;
         const app::LoginResult r = app::Login(s, w.entry(*t, "  Nadia ", "pa55 word"));
         QCOMPARE(int(r.outcome), int(app::LoginOutcome::LoggedIn));
         QCOMPARE(s.CurrentUser, QString("Nadia"));
         QCOMPARE(s.CurrentUserId, 1);
-        for (const app::SectionRights& sect : s.Rights)
+        for (const platform::SectionRights& sect : s.Rights)
             QVERIFY(sect.Save && sect.Delete && sect.Report && sect.Edit);
         QCOMPARE(s.BusinessName, QString("Al-Noor Medicine"));
         QCOMPARE(s.AddressLine1, QString("."));
@@ -92,7 +92,7 @@ private Q_SLOTS:
     void userWithoutRightsRowsHasNone() {
         test::Workstation w(*t);
         QCOMPARE(int(app::Login(w.session, w.entry(*t, "Bare", "x")).outcome), int(app::LoginOutcome::LoggedIn));
-        for (const app::SectionRights& sect : w.session.Rights)
+        for (const platform::SectionRights& sect : w.session.Rights)
             QVERIFY(!sect.Save && !sect.Delete && !sect.Report && !sect.Edit);
     }
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
         t->reopen();
         // Rows for sections 2 and 5 only: they fill the first two sections, in order.
         exec(db(), "INSERT INTO UsrRight (UID, Sect, Edt, Dlt, Rpt, SV) VALUES (2, 5, 0, 0, 1, 0), (2, 2, 1, 0, 0, 1)");
-        const app::RightsTable r = app::UserRights(db(), 2);
+        const platform::RightsTable r = platform::UserRights(db(), 2);
         QVERIFY(r[0].Save && r[0].Edit && !r[0].Report);
         QVERIFY(r[1].Report && !r[1].Save);
         QVERIFY(!r[4].Report);

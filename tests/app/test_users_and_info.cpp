@@ -51,11 +51,11 @@ private Q_SLOTS:
     void savingRightsAddsMissingSections() {
         exec(db(), "INSERT INTO usr (UID, Name, PW) VALUES (4, 'Sana', 'x')");
         exec(db(), "INSERT INTO UsrRight (UID, Sect, Edt, Dlt, Rpt, SV) VALUES (4, 1, 0, 0, 0, 0), (4, 2, 0, 0, 0, 0)");
-        app::RightsTable r{};
+        platform::RightsTable r{};
         r[6] = {true, false, true, false}; // Bank: save and reports
         app::SaveUserRights(db(), 4, r);
         QCOMPARE(data::CountRows(db(), "UsrRight", "UID = 4"), 8);
-        const app::RightsTable back = app::UserRights(db(), 4);
+        const platform::RightsTable back = platform::UserRights(db(), 4);
         QVERIFY(back[6].Save && back[6].Report && !back[6].Delete && !back[6].Edit);
         QVERIFY(!back[0].Save);
     }
@@ -63,7 +63,7 @@ private Q_SLOTS:
     void theNextLoginGetsExactlyThoseRights() {
         test::Workstation w(*t);
         QVERIFY(app::SaveUser(db(), "", "Farhan", "Accounts", "f4rh@n").saved);
-        app::RightsTable r{};
+        platform::RightsTable r{};
         r[4] = {true, true, true, false};
         r[1] = {false, false, true, false};
         app::SaveUserRights(db(), 1, r);
@@ -138,7 +138,7 @@ private Q_SLOTS:
         admin->findChild<QCheckBox*>("Check21")->setChecked(true); // Bank: Reports
         QTest::mouseClick(admin->Command8, Qt::LeftButton);
         QCOMPARE(w.lastText(), QString("Record saved"));
-        const app::RightsTable r = app::UserRights(w.session.db(), 1);
+        const platform::RightsTable r = platform::UserRights(w.session.db(), 1);
         QVERIFY(r[6].Save && r[6].Report && !r[6].Delete);
     }
 

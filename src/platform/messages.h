@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace quilla::app {
+namespace quilla::platform {
 
 // Every message box of the program goes through here, so that tests can see what the
 // user would have been told (and answer the questions).
@@ -32,4 +32,4 @@ using Recorder = std::function<bool(const Shown&)>;
 void setRecorder(Recorder recorder); // an empty recorder shows real boxes again
 
 } // namespace Messages
-} // namespace quilla::app
+} // namespace quilla::platform

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace quilla::app {
+namespace quilla::platform {
 
 // The workstation's options, as the settings window shows them: every field carries the
 // name of its control there. Loaded from the local settings files and the Info rows;
@@ -63,4 +63,4 @@ struct OptionModel {
 // "Example:     125.23" for the decimals 0 to 4; an empty text for others.
 QString DecimalsExample(int decimals);
 
-} // namespace quilla::app
+} // namespace quilla::platform

@@ -1,6 +1,6 @@
-#include "app/rights.h"
+#include "platform/rights.h"
 
-namespace quilla::app {
+namespace quilla::platform {
 
 RightsTable UserRights(const data::Database& db, int uid) {
     RightsTable rights{};
@@ -22,4 +22,4 @@ RightsTable UserRights(const data::Database& db, int uid) {
     return rights;
 }
 
-} // namespace quilla::app
+} // namespace quilla::platform

@@ -1,9 +1,9 @@
-#include "app/messages.h"
+#include "platform/messages.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-namespace quilla::app::Messages {
+namespace quilla::platform::Messages {
 
 namespace {
 
@@ -50,4 +50,4 @@ bool ask(const QString& text, const QString& title, bool noIsDefault) {
 }
 void setRecorder(Recorder r) { recorder() = std::move(r); }
 
-} // namespace quilla::app::Messages
+} // namespace quilla::platform::Messages

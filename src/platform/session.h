@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rights.h"
+#include "platform/rights.h"
 #include "data/database.h"
 #include "data/settings_files/local_settings.h"
 
@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace quilla::app {
+namespace quilla::platform {
 
 // The process-wide values of the program, created at start-up and filled at login.
 struct Session {
@@ -32,6 +32,10 @@ struct Session {
     int DefaultPrinterSerial = 0;
     QString DefaultPrinterName;
 
+    // The statement the list window shows (ListStatement), with its bound values.
+    QString ListStatement;
+    QVariantList ListValues;
+
     data::PrintSettings Print; // PrinterKind, PrinterPort, RemotePrinting, InvoiceStyle, ...
     int DecimalPlaces = 2;
     QString AmountFormat = QStringLiteral("0.00");
@@ -41,7 +45,10 @@ struct Session {
     const data::Database& db() const { return *MainConnection; }
 };
 
+// The business heading (Info rows 1 to 4, "." for a blank one) into the session.
+void LoadBusinessHeading(const data::Database& db, Session& session);
+
 // "0." followed by the number of decimals in zeros: 2 gives "0.00", 0 gives "0.".
 QString AmountFormatFor(int decimals);
 
-} // namespace quilla::app
+} // namespace quilla::platform

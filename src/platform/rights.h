@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace quilla::app {
+namespace quilla::platform {
 
 // The four flags of one section of the rights table.
 struct SectionRights {
@@ -37,4 +37,4 @@ inline const SectionRights& rightsOf(const RightsTable& rights, int section) {
 // turn; a section without a row keeps every flag false. Errors leave what was read.
 RightsTable UserRights(const data::Database& db, int uid);
 
-} // namespace quilla::app
+} // namespace quilla::platform

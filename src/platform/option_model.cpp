@@ -1,10 +1,10 @@
-#include "app/option_model.h"
+#include "platform/option_model.h"
 
 #include "data/lookups.h"
 
 #include <QHash>
 
-namespace quilla::app {
+namespace quilla::platform {
 
 namespace {
 
@@ -204,4 +204,4 @@ QString DecimalsExample(int decimals) {
     return QStringLiteral("Example:     ") + QLatin1String(examples[decimals]);
 }
 
-} // namespace quilla::app
+} // namespace quilla::platform

@@ -1,0 +1,75 @@
+#include "distribution/frm_grid.h"
+
+#include "distribution/month_wise.h"
+#include "platform/grid/flex_grid.h"
+#include "platform/messages.h"
+#include "platform/report/show_page_report.h"
+#include "platform/spreadsheet/flex_excel.h"
+
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quilla::distribution {
+
+frmGrid::frmGrid(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
+    setWindowTitle(QStringLiteral("List"));
+    auto* layout = new QVBoxLayout(this);
+    GRD = new platform::FlexGrid(this);
+    GRD->setObjectName(QStringLiteral("GRD"));
+    layout->addWidget(GRD, 1);
+    PG = new QProgressBar(this);
+    PG->setObjectName(QStringLiteral("PG"));
+    PG->hide();
+    layout->addWidget(PG);
+    auto* buttons = new QHBoxLayout;
+    Command2 = new QPushButton(QStringLiteral("&Transfer to Excel"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = new QPushButton(QStringLiteral("E&xit"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    buttons->addStretch(1);
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command1);
+    layout->addLayout(buttons);
+    connect(Command2, &QPushButton::clicked, this, [this] { transfer(); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->hide();
+    });
+}
+
+void frmGrid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    load();
+}
+
+void frmGrid::load() {
+    platform::Session& s = host_.session();
+    if (!s.connected() || s.ListStatement.isEmpty())
+        return;
+    platform::FillGrid(s.db(), s.ListStatement, s.ListValues, GRD);
+}
+
+QString frmGrid::transfer() { return platform::FlexExcel(*GRD, PG, platform::ExportsFolder()); }
+
+void MonthWiseReport(platform::WindowHost& host) {
+    platform::Session& s = host.session();
+    if (!s.connected())
+        return;
+    try {
+        WriteMonthWiseSummary(s.db(), s.ComputerName, MonthWiseRows(s.db()));
+    } catch (const data::DatabaseError& e) {
+        platform::Messages::error(e.message(), QStringLiteral("Printer Page??"));
+        return;
+    }
+    try {
+        platform::report::PageReport report(QStringLiteral("rptMonthRep"));
+        platform::report::ShowPageReport(host, report, MonthWiseReportStatement(), {s.ComputerName}, true);
+    } catch (const platform::report::LayoutError& e) {
+        platform::Messages::error(e.message(), QStringLiteral("Printer Page??"));
+    }
+}
+
+} // namespace quilla::distribution

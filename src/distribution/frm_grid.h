@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/window_host.h"
+
+#include <QWidget>
+
+class QProgressBar;
+class QPushButton;
+
+namespace quilla::platform {
+class FlexGrid;
+}
+
+namespace quilla::distribution {
+
+// "List": the rows of the statement the caller set (ListStatement), with a transfer of
+// the grid to a spreadsheet.
+class frmGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmGrid(platform::WindowHost& host, QWidget* parent = nullptr);
+
+    platform::FlexGrid* GRD = nullptr;
+    QProgressBar* PG = nullptr;
+    QPushButton* Command2 = nullptr; // "&Transfer to Excel"
+    QPushButton* Command1 = nullptr; // "E&xit"
+
+    void load();
+    QString transfer(); // the workbook written, or empty
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    platform::WindowHost& host_;
+};
+
+// "Month Wise Report": builds the summary into this workstation's General rows and
+// shows rptMonthRep.
+void MonthWiseReport(platform::WindowHost& host);
+
+} // namespace quilla::distribution

@@ -1,0 +1,70 @@
+#include "distribution/month_wise.h"
+
+#include "data/batch_insert.h"
+#include "data/number_format.h"
+
+#include <QLocale>
+#include <QMap>
+
+namespace quilla::distribution {
+
+namespace {
+
+QMap<QPair<int, int>, QPair<double, double>> sumsByMonth(const data::Database& db, const QString& head,
+                                                         const QString& lines) {
+    const data::Dialect& d = db.dialect();
+    const QString month = d.monthOf(QStringLiteral("m.Dat"));
+    const QString year = d.yearOf(QStringLiteral("m.Dat"));
+    QSqlQuery q = db.run(QStringLiteral("SELECT %1, %2, SUM(l.Net), SUM(l.Profit) FROM %3 m JOIN %4 l ON "
+                                        "l.InvNo = m.InvNo GROUP BY %1, %2")
+                             .arg(month, year, head, lines));
+    QMap<QPair<int, int>, QPair<double, double>> sums;
+    while (q.next())
+        sums.insert({q.value(1).toInt(), q.value(0).toInt()}, {q.value(2).toDouble(), q.value(3).toDouble()});
+    return sums;
+}
+
+double cents(double v) { return data::roundHalfAway(v, 2); }
+
+} // namespace
+
+QList<MonthRow> MonthWiseRows(const data::Database& db) {
+    const auto sales = sumsByMonth(db, QStringLiteral("InvM"), QStringLiteral("Invoice"));
+    const auto returns = sumsByMonth(db, QStringLiteral("InvR"), QStringLiteral("InvoiceR"));
+    QList<MonthRow> rows;
+    for (auto it = sales.cbegin(); it != sales.cend(); ++it) { // QMap: by year, then month
+        MonthRow r;
+        r.year = it.key().first;
+        r.month = it.key().second;
+        r.net = cents(it.value().first);
+        r.profit = cents(it.value().second);
+        const auto back = returns.value(it.key(), {0.0, 0.0});
+        r.returns = cents(back.first);
+        r.returnProfit = cents(back.second);
+        rows << r;
+    }
+    return rows;
+}
+
+void WriteMonthWiseSummary(const data::Database& db, const QString& computerName, const QList<MonthRow>& rows) {
+    db.transaction([&] {
+        db.run(QStringLiteral("DELETE FROM General WHERE CompN = ?"), {computerName});
+        data::BatchInserter general(db, QStringLiteral("General"),
+                                    {QStringLiteral("SNO"), QStringLiteral("Detail"), QStringLiteral("RefNo"),
+                                     QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1"),
+                                     QStringLiteral("D1"), QStringLiteral("E1"), QStringLiteral("F1"),
+                                     QStringLiteral("CompN")});
+        int sno = 0;
+        for (const MonthRow& r : rows)
+            general.add({++sno, QLocale::c().standaloneMonthName(r.month, QLocale::LongFormat), r.year, r.net,
+                         r.profit, r.returns, r.returnProfit, cents(r.netSale()), cents(r.netProfit()),
+                         computerName});
+    });
+}
+
+QString MonthWiseReportStatement() {
+    return QStringLiteral("SELECT SNO, Detail, RefNo, A1, B1, C1, D1, E1, F1 FROM General WHERE CompN = ? "
+                          "ORDER BY SNO");
+}
+
+} // namespace quilla::distribution

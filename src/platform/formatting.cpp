@@ -1,0 +1,87 @@
+#include "platform/formatting.h"
+
+#include "data/number_format.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace quilla::platform {
+
+namespace {
+
+bool isNumberPattern(const QString& p) {
+    static const QRegularExpression number(QStringLiteral("^[#,]*0(\\.0+)?$"));
+    return number.match(p).hasMatch();
+}
+
+QString grouped(const QString& fixed) {
+    const int point = fixed.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? fixed : fixed.left(point);
+    const QString rest = point < 0 ? QString() : fixed.mid(point);
+    const bool negative = whole.startsWith(QLatin1Char('-'));
+    if (negative)
+        whole.remove(0, 1);
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (negative ? QStringLiteral("-") : QString()) + whole + rest;
+}
+
+QDate asDate(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString text = v.toString();
+    QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    return d;
+}
+
+} // namespace
+
+QString FormatDate(const QDate& date, const QString& pattern) {
+    if (!date.isValid())
+        return QString();
+    QString qt = pattern;
+    qt.replace(QLatin1String("DD"), QLatin1String("dd")); // "MMM DD,yyyy" means the day
+    return QLocale::c().toString(date, qt);
+}
+
+QString FormatValue(const QVariant& value, const QString& pattern) {
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (pattern.isEmpty()) {
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QString::number(value.toDouble(), 'g', 15);
+        case QMetaType::QDate:
+            return value.toDate().toString(Qt::ISODate);
+        default:
+            return value.toString();
+        }
+    }
+    if (isNumberPattern(pattern)) {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok)
+            return value.toString();
+        const int point = pattern.indexOf(QLatin1Char('.'));
+        const int decimals = point < 0 ? 0 : int(pattern.size() - point - 1);
+        const QString fixed = data::fixedText(d, decimals);
+        return pattern.contains(QLatin1Char(',')) ? grouped(fixed) : fixed;
+    }
+    const QDate d = asDate(value);
+    return d.isValid() ? FormatDate(d, pattern) : value.toString();
+}
+
+bool ParseNumber(const QString& text, double* value) {
+    static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch() || (t.size() > 1 && t.startsWith(QLatin1Char('0')) && t[1] != QLatin1Char('.')))
+        return false; // codes such as "00123" stay text
+    *value = t.toDouble();
+    return true;
+}
+
+} // namespace quilla::platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace quilla::platform {
+
+// Formats a value by one of the patterns the screens, reports and printouts use:
+// numbers "0", "0.0", "0.00", "0.000", "#,##0", "#,##0.00" (halves away from zero);
+// dates "dd-MMM-yyyy", "dd/MM/yyyy", "MMM DD,yyyy", "MMMM dd, yyyy", "dd-MMM-yy" and
+// the like. An empty pattern gives the value's plain text (numbers without noise).
+QString FormatValue(const QVariant& value, const QString& pattern);
+
+// A date in one of the date patterns above.
+QString FormatDate(const QDate& date, const QString& pattern);
+
+// Whether the text reads as a number (for "numbers stored as numbers" in exports).
+bool ParseNumber(const QString& text, double* value);
+
+} // namespace quilla::platform

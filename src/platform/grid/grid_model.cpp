@@ -1,0 +1,138 @@
+#include "platform/grid/grid_model.h"
+
+#include <QDate>
+#include <QSqlRecord>
+
+namespace quilla::platform {
+
+QString GridText(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("0");
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    default:
+        return v.toString();
+    }
+}
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+GridModel::~GridModel() = default;
+
+void GridModel::clear() {
+    beginResetModel();
+    db_ = nullptr;
+    query_.reset();
+    atEnd_ = true;
+    headers_.clear();
+    rows_.clear();
+    endResetModel();
+}
+
+void GridModel::setQuery(const data::Database& db, const QString& sql, const QVariantList& values) {
+    auto q = std::make_unique<QSqlQuery>(db.run(sql, values));
+    beginResetModel();
+    db_ = &db;
+    sql_ = sql;
+    values_ = values;
+    headers_ = QStringList{QStringLiteral("S.NO")};
+    const QSqlRecord r = q->record();
+    for (int i = 0; i < r.count(); ++i)
+        headers_ << r.fieldName(i);
+    rows_.clear();
+    query_ = std::move(q);
+    atEnd_ = false;
+    endResetModel();
+    if (canFetchMore({}))
+        fetchMore({});
+}
+
+void GridModel::setCells(const QStringList& headers, const QList<QStringList>& rows) {
+    beginResetModel();
+    db_ = nullptr;
+    query_.reset();
+    atEnd_ = true;
+    headers_ = headers;
+    rows_ = rows;
+    endResetModel();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(headers_.size()); }
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return cell(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columnAlignment(index.column()) | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return headers_.value(section);
+    return section + 1;
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && query_ && !atEnd_; }
+
+QStringList GridModel::rowTexts(const QSqlQuery& q, qint64 number) const {
+    QStringList row{QString::number(number)};
+    for (int c = 1; c < headers_.size(); ++c)
+        row << GridText(q.value(c - 1));
+    return row;
+}
+
+void GridModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    QList<QStringList> chunk;
+    while (chunk.size() < kChunk && query_->next())
+        chunk << rowTexts(*query_, rows_.size() + chunk.size() + 1);
+    if (chunk.size() < kChunk) {
+        atEnd_ = true;
+        query_.reset(); // the statement is done with
+    }
+    if (chunk.isEmpty())
+        return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + chunk.size() - 1));
+    rows_ << chunk;
+    endInsertRows();
+}
+
+QString GridModel::cell(int row, int column) const {
+    if (row < 0 || row >= rows_.size())
+        return {};
+    return rows_[row].value(column);
+}
+
+void GridModel::setColumnAlignment(int column, Qt::Alignment alignment) {
+    alignments_[column] = alignment;
+    if (!rows_.isEmpty())
+        Q_EMIT dataChanged(index(0, column), index(int(rows_.size()) - 1, column), {Qt::TextAlignmentRole});
+}
+
+Qt::Alignment GridModel::columnAlignment(int column) const {
+    return alignments_.value(column, Qt::AlignLeft);
+}
+
+void GridModel::forEachRow(const std::function<void(const QStringList&)>& visit) const {
+    if (!db_) {
+        for (const QStringList& row : rows_)
+            visit(row);
+        return;
+    }
+    QSqlQuery q = db_->run(sql_, values_);
+    qint64 number = 0;
+    while (q.next())
+        visit(rowTexts(q, ++number));
+}
+
+} // namespace quilla::platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/database.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace quilla::platform {
+
+// The rows of a flex grid: a hidden running number in column 0 ("S.NO"), then every
+// column of a statement's result, nulls shown as 0. Rows are read forward-only in
+// chunks as the view scrolls to them, so a million-row result opens as fast as a
+// short one. A grid may also hold cells set directly.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kChunk = 1000;
+
+    explicit GridModel(QObject* parent = nullptr);
+    ~GridModel() override;
+
+    // Binds the grid to a statement; throws data::DatabaseError when it fails.
+    void setQuery(const data::Database& db, const QString& sql, const QVariantList& values);
+    void setCells(const QStringList& headers, const QList<QStringList>& rows);
+    void clear();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    QStringList headers() const { return headers_; } // "S.NO" and the result's names
+    QString cell(int row, int column) const;          // a loaded data row
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    Qt::Alignment columnAlignment(int column) const;
+
+    // Every row of the grid, loaded or not, in order, as the texts it shows: a grid bound
+    // to a statement reads it again from the start without keeping the rows.
+    void forEachRow(const std::function<void(const QStringList&)>& visit) const;
+
+private:
+    QStringList rowTexts(const QSqlQuery& q, qint64 number) const;
+
+    const data::Database* db_ = nullptr;
+    QString sql_;
+    QVariantList values_;
+    std::unique_ptr<QSqlQuery> query_;
+    bool atEnd_ = true;
+    QStringList headers_;
+    QList<QStringList> rows_;
+    QHash<int, Qt::Alignment> alignments_;
+};
+
+// The text a grid shows for a value: nulls as 0, numbers without binary noise.
+QString GridText(const QVariant& value);
+
+} // namespace quilla::platform

@@ -1,0 +1,78 @@
+#include "platform/report/page_report.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace quilla::platform::report {
+
+PageReport::PageReport(const QString& layoutName) : layout_(LoadLayout(layoutName)) {}
+
+bool PageReport::setCaption(const QString& item, const QString& text) {
+    Item* it = layout_.item(item);
+    if (it)
+        it->text = text;
+    return it != nullptr;
+}
+
+bool PageReport::setVisible(const QString& item, bool visible) {
+    Item* it = layout_.item(item);
+    if (it)
+        it->visible = visible;
+    return it != nullptr;
+}
+
+bool PageReport::setPicture(const QString& item, const QImage& picture) {
+    Item* it = layout_.item(item);
+    if (it)
+        it->picture = picture;
+    return it != nullptr;
+}
+
+bool PageReport::setSectionHeight(const QString& section, int twips) {
+    Section* s = layout_.section(section);
+    if (s)
+        s->height = twips;
+    return s != nullptr;
+}
+
+bool PageReport::setSectionVisible(const QString& section, bool visible) {
+    Section* s = layout_.section(section);
+    if (s)
+        s->visible = visible;
+    return s != nullptr;
+}
+
+void SetReportHeading(PageReport& report, const Session& s) {
+    report.setCaption(QStringLiteral("Lbcomp"), s.BusinessName);
+    report.setCaption(QStringLiteral("Lbadd1"), s.AddressLine1);
+    report.setCaption(QStringLiteral("Lbadd2"), s.AddressLine2);
+    report.setCaption(QStringLiteral("LbTel"), s.ContactLine);
+}
+
+void SetMonogram(PageReport& report, const Session& s) {
+    const QString path = QDir(s.DataFolder).filePath(QStringLiteral("Mono/QuillaMono.jpg"));
+    if (QFile::exists(path))
+        report.setPicture(QStringLiteral("mono"), QImage(path));
+}
+
+RenderedReport BindPageReport(PageReport& report, const Session& s, const QString& sql,
+                              const QVariantList& values, bool heading) {
+    SetMonogram(report, s);
+    if (heading)
+        SetReportHeading(report, s);
+    const ReportTable table = LoadTable(s.db(), sql, values);
+    return LayOut(report.layout(), table, QDate::currentDate());
+}
+
+ReportFailure DescribeReportFailure(const std::exception& error) {
+    if (const auto* wide = dynamic_cast<const ReportTooWide*>(&error))
+        return {wide->message() + QStringLiteral("  Set printer page to A4, Portrate and then try again."),
+                QStringLiteral("Printer Page")};
+    if (const auto* layout = dynamic_cast<const LayoutError*>(&error))
+        return {layout->message(), QStringLiteral("Printer Page??")};
+    if (const auto* db = dynamic_cast<const data::DatabaseError*>(&error))
+        return {db->message(), QStringLiteral("Printer Page??")};
+    return {QString::fromStdString(error.what()), QStringLiteral("Printer Page??")};
+}
+
+} // namespace quilla::platform::report

@@ -1,0 +1,130 @@
+#include "platform/report/report_output.h"
+
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace quilla::platform::report {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+
+QRectF scaled(const QRect& r, double dpi) {
+    const double k = dpi / kTwipsPerInch;
+    return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+}
+
+QFont fontFor(const FontSpec& spec, double dpi) {
+    QFont f(spec.family.isEmpty() ? QStringLiteral("DejaVu Sans") : spec.family);
+    // Sized in pixels of this device, so a page looks the same on every resolution.
+    f.setPixelSize(std::max(1, int(std::lround((spec.size > 0 ? spec.size : 9) * dpi / 72.0))));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    return f;
+}
+
+QPageSize pageSizeOf(const RenderedReport& r) {
+    return QPageSize(QSizeF(r.pageWidth / 20.0, r.pageHeight / 20.0), QPageSize::Point,
+                     QString(), QPageSize::ExactMatch);
+}
+
+bool paintAll(QPainter& painter, QPagedPaintDevice& device, const RenderedReport& report, double dpi) {
+    for (int p = 0; p < report.pages.size(); ++p) {
+        if (p > 0 && !device.newPage())
+            return false;
+        PaintPage(painter, report.pages[p], dpi);
+    }
+    return true;
+}
+
+} // namespace
+
+void PaintPage(QPainter& painter, const RenderedPage& page, double dpi) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PageElement& e : page.elements) {
+        const QRectF r = scaled(e.rect, dpi);
+        switch (e.kind) {
+        case PageElement::Kind::Text:
+            painter.setPen(e.color);
+            painter.setFont(fontFor(e.font, dpi));
+            painter.drawText(r, int(e.align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), e.text);
+            break;
+        case PageElement::Kind::Line: {
+            QPen pen(e.color);
+            pen.setWidthF(std::max(1.0, e.lineWidth * dpi / kTwipsPerInch));
+            painter.setPen(pen);
+            painter.drawLine(r.topLeft(), r.topLeft() + QPointF(r.width(), r.height()));
+            break;
+        }
+        case PageElement::Kind::Box: {
+            QPen pen(e.color);
+            pen.setWidthF(std::max(1.0, e.lineWidth * dpi / kTwipsPerInch));
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+            break;
+        }
+        case PageElement::Kind::Image: {
+            const QSizeF fitted = QSizeF(e.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(r.topLeft(), fitted), e.image);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+QImage PageImage(const RenderedReport& report, int page, double dpi) {
+    const double k = dpi / kTwipsPerInch;
+    QImage image(QSize(int(report.pageWidth * k), int(report.pageHeight * k)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(int(dpi / 0.0254));
+    image.setDotsPerMeterY(int(dpi / 0.0254));
+    QPainter painter(&image);
+    if (page >= 0 && page < report.pages.size())
+        PaintPage(painter, report.pages[page], dpi);
+    return image;
+}
+
+bool PdfExporter::write(const RenderedReport& report, QString* error) {
+    QPdfWriter writer(path_);
+    writer.setTitle(report.title);
+    writer.setCreator(QStringLiteral("Quilla Closing"));
+    writer.setResolution(600);
+    writer.setPageLayout(QPageLayout(pageSizeOf(report), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        *error = QStringLiteral("Cannot write the PDF file %1.").arg(path_);
+        return false;
+    }
+    const bool ok = paintAll(painter, writer, report, writer.resolution());
+    painter.end();
+    if (!ok)
+        *error = QStringLiteral("Cannot write the PDF file %1.").arg(path_);
+    return ok;
+}
+
+bool PrinterExporter::write(const RenderedReport& report, QString* error) {
+    printer_.setFullPage(true);
+    printer_.setPageLayout(QPageLayout(pageSizeOf(report), QPageLayout::Portrait, QMarginsF()));
+    printer_.setDocName(report.title);
+    QPainter painter;
+    if (!painter.begin(&printer_)) {
+        *error = QStringLiteral("Cannot print on %1.").arg(printer_.printerName());
+        return false;
+    }
+    const bool ok = paintAll(painter, printer_, report, printer_.resolution());
+    painter.end();
+    if (!ok)
+        *error = QStringLiteral("Printing on %1 failed.").arg(printer_.printerName());
+    return ok;
+}
+
+} // namespace quilla::platform::report

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/report/report_engine.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+namespace quilla::platform::report {
+
+// The one paint routine: a laid-out page onto any painter whose device has the given
+// resolution (dots per inch). Preview, printer and PDF all draw through it.
+void PaintPage(QPainter& painter, const RenderedPage& page, double dpi);
+
+// A page as a picture at the given resolution (the preview's zoom).
+QImage PageImage(const RenderedReport& report, int page, double dpi);
+
+// Every output of a laid-out report goes through one small interface.
+class ReportExporter {
+public:
+    virtual ~ReportExporter() = default;
+    // Writes the report; returns false and fills *error when it could not.
+    virtual bool write(const RenderedReport& report, QString* error) = 0;
+};
+
+class PdfExporter : public ReportExporter {
+public:
+    explicit PdfExporter(QString path) : path_(std::move(path)) {}
+    bool write(const RenderedReport& report, QString* error) override;
+
+private:
+    QString path_;
+};
+
+class PrinterExporter : public ReportExporter {
+public:
+    explicit PrinterExporter(QPrinter& printer) : printer_(printer) {}
+    bool write(const RenderedReport& report, QString* error) override;
+
+private:
+    QPrinter& printer_;
+};
+
+} // namespace quilla::platform::report

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/report/report_engine.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace quilla::platform::report {
+
+// The preview of a laid-out report: pages, zoom, "Print" and "Save as PDF".
+class ReportPreview : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ReportPreview(RenderedReport report, QWidget* parent = nullptr);
+
+    const RenderedReport& report() const { return report_; }
+    int currentPage() const { return page_; }
+    void showPage(int page);
+    void print();
+    bool saveAsPdf(const QString& path);
+
+    QPushButton *First = nullptr, *Previous = nullptr, *Next = nullptr, *Last = nullptr;
+    QPushButton *PrintButton = nullptr, *PdfButton = nullptr;
+    QComboBox* Zoom = nullptr;
+    QLabel* PageLabel = nullptr;
+
+private:
+    void render();
+
+    RenderedReport report_;
+    int page_ = 0;
+    QScrollArea* scroll_ = nullptr;
+    QLabel* image_ = nullptr;
+};
+
+} // namespace quilla::platform::report

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/option_model.h"
+#include "platform/session.h"
+
+#include <QString>
+
+class QProgressBar;
+class QWidget;
+
+namespace quilla::platform {
+
+// What a window of any subsystem may ask of the main window it lives in, without
+// knowing it: the session, the options, the progress strip, and room for more windows.
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    virtual Session& session() = 0;
+    virtual OptionModel& options() = 0;
+    // The progress strip under the toolbar; shown by long jobs, hidden again after.
+    virtual QProgressBar* progressBar() const = 0;
+    virtual void showProgress(bool visible) = 0;
+    // Shows a window made elsewhere (a report preview) as a maximised child.
+    virtual void showChild(QWidget* window) = 0;
+    // Opens a registered window by name.
+    virtual QWidget* openChild(const QString& name) = 0;
+};
+
+} // namespace quilla::platform
