@@ -1,0 +1,123 @@
+// The month-wise summary against sums taken straight from the documents, kept apart per
+// workstation; its report; and the headless report command.
+
+#include "data/demo/demo_data.h"
+#include "data/lookups.h"
+#include "distribution/month_wise.h"
+#include "platform/report/page_report.h"
+#include "support/test_database.h"
+#include "support/xlsx_reader.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace quilla;
+
+class TestMonthWise : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestDatabase> t;
+    data::Database& db() { return t->db(); }
+
+    double direct(const QString& sql, int month, int year) {
+        const data::Dialect& d = db().dialect();
+        return db().value(sql.arg(d.monthOf("m.Dat"), d.yearOf("m.Dat")), {month, year}).toDouble();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        t = std::make_unique<test::TestDatabase>();
+        data::DemoOptions o;
+        o.invoices = 400;
+        o.today = QDate(2026, 6, 15);
+        data::GenerateDemoData(db(), o);
+    }
+    void cleanupTestCase() { t.reset(); }
+
+    void agreesWithTheDocuments() {
+        const QList<distribution::MonthRow> rows = distribution::MonthWiseRows(db());
+        QCOMPARE(rows.size(), 14); // 16 May 2025 .. 15 Jun 2026
+        QCOMPARE(rows.first().month, 5);
+        QCOMPARE(rows.first().year, 2025);
+        for (const distribution::MonthRow& r : rows) {
+            const double net = direct("SELECT SUM(l.Net) FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo "
+                                      "WHERE %1 = ? AND %2 = ?", r.month, r.year);
+            const double ret = direct("SELECT SUM(l.Net) FROM InvR m JOIN InvoiceR l ON l.InvNo = m.InvNo "
+                                      "WHERE %1 = ? AND %2 = ?", r.month, r.year);
+            QVERIFY(qAbs(r.net - net) < 0.006);
+            QVERIFY(qAbs(r.returns - ret) < 0.006);
+            QVERIFY(qAbs(r.netSale() - (net - ret)) < 0.011);
+        }
+    }
+
+    void workstationsKeepTheirOwnRows() {
+        const auto rows = distribution::MonthWiseRows(db());
+        distribution::WriteMonthWiseSummary(db(), "TILL-1", rows);
+        distribution::WriteMonthWiseSummary(db(), "TILL-2", rows.mid(0, 3));
+        distribution::WriteMonthWiseSummary(db(), "TILL-1", rows); // again: replaces its own rows
+        QCOMPARE(data::CountRows(db(), "General", "CompN = ?", {"TILL-1"}), int(rows.size()));
+        QCOMPARE(data::CountRows(db(), "General", "CompN = ?", {"TILL-2"}), 3);
+        QCOMPARE(data::ScalarLookup(db(), "General", "Detail", "CompN = ? AND SNO = 1", {"TILL-1"}).toString(),
+                 QString("May"));
+    }
+
+    void theReport() {
+        platform::Session s;
+        s.MainConnection = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
+        s.BusinessName = "Al-Noor Medicine";
+        distribution::WriteMonthWiseSummary(s.db(), "TILL-1", distribution::MonthWiseRows(s.db()));
+        platform::report::PageReport report("rptMonthRep");
+        const auto r = platform::report::BindPageReport(report, s, distribution::MonthWiseReportStatement(),
+                                                        {"TILL-1"}, true);
+        QCOMPARE(r.pages.size(), 1);
+        const QStringList texts = r.texts(0);
+        QVERIFY(texts.contains("Al-Noor Medicine"));
+        QVERIFY(texts.contains("M O N T H   W I S E   S A L E  S U M M A R Y"));
+        QVERIFY(texts.contains("Total:"));
+        QCOMPARE(r.elementsOf(0, "Text2").size(), 14);
+        const double total = data::SumColumn(s.db(), "SELECT A1 FROM General WHERE CompN = ?", {"TILL-1"});
+        QCOMPARE(r.elementsOf(0, "SumA1")[0]->text, QString::number(total, 'f', 2));
+        QCOMPARE(r.elementsOf(0, "Text5")[0]->color, QColor("#0000c0")); // profits in blue
+    }
+
+    void headlessCommand() {
+        t->close();
+        QTemporaryDir dir;
+        auto run = [&](const QStringList& args) {
+            QProcess p;
+            p.start(qEnvironmentVariable("QUILLA_BIN"),
+                    QStringList{"report"} + args + QStringList{"--database", t->url(), "--settings-root", dir.path()});
+            p.waitForFinished(120000);
+            return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+        };
+        const QString pdf = dir.filePath("month.pdf");
+        auto [code, err] = run({"month-wise", "--pdf", pdf});
+        QVERIFY2(code == 0, qPrintable(err));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("%PDF"));
+
+        const QString xlsx = dir.filePath("month.xlsx");
+        std::tie(code, err) = run({"month-wise", "--xlsx", xlsx});
+        QVERIFY2(code == 0, qPrintable(err));
+        QCOMPARE(test::ReadXlsx(xlsx).rows.size(), 15);
+
+        for (const QStringList& bad : {QStringList{"no-such"}, QStringList{"month-wise"},
+                                       QStringList{"month-wise", "--pdf", pdf, "--xlsx", xlsx},
+                                       QStringList{"month-wise", "--set", "x=1", "--pdf", pdf}}) {
+            std::tie(code, err) = run(bad);
+            QCOMPARE(code, 2);
+            QVERIFY(err.contains("Usage: quilla-closing report"));
+        }
+        t->reopen();
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TestMonthWise test;
+    return quilla::test::runDatabaseTest(test, argc, argv);
+}
+#include "test_month_wise.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace quilla::test {
+
+// Reads back what an .xlsx file holds, for the export tests: the first sheet's cells,
+// the styles they carry and the column widths.
+struct XlsxCell {
+    QString text;
+    bool number = false;
+    int style = 0;
+};
+
+struct XlsxContent {
+    QList<QList<XlsxCell>> rows; // by sheet row, from row 1
+    QMap<int, double> widths;    // column (0-based) -> width
+    QList<bool> styleBold;       // by cell style index
+    QList<QString> styleBorder;  // by cell style index: the border's style ("thin", "hair", "")
+    QList<QString> styleAlign;   // by cell style index: horizontal alignment or ""
+};
+
+// Throws std::runtime_error when the file is not a readable workbook.
+XlsxContent ReadXlsx(const QString& path);
+QByteArray ZipEntry(const QString& path, const QString& name);
+
+} // namespace quilla::test
