@@ -76,10 +76,26 @@ QString FormatValue(const QVariant& value, const QString& pattern) {
 }
 
 bool ParseNumber(const QString& text, double* value) {
-    static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
+    // A plain decimal: an optional minus, digits with at most one point. Codes with a
+    // leading zero ("00123") stay text. Scanned by hand: exports call this per cell.
     const QString t = text.trimmed();
-    if (!number.match(t).hasMatch() || (t.size() > 1 && t.startsWith(QLatin1Char('0')) && t[1] != QLatin1Char('.')))
-        return false; // codes such as "00123" stay text
+    qsizetype i = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (i >= t.size())
+        return false;
+    if (t[i] == QLatin1Char('0') && i + 1 < t.size() && t[i + 1] != QLatin1Char('.'))
+        return false;
+    bool digit = false, point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128)
+            digit = true;
+        else if (c == QLatin1Char('.') && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (!digit)
+        return false;
     *value = t.toDouble();
     return true;
 }
