@@ -8,6 +8,8 @@
 #include "platform/messages.h"
 #include "app/printer_switch.h"
 #include "distribution/frm_grid.h"
+#include "printing/ports.h"
+#include "printing/print_invoice.h"
 #include "platform/calculator.h"
 #include "platform/printers.h"
 
@@ -66,6 +68,7 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     timer2_ = new QTimer(this);
     timer2_->setObjectName(QStringLiteral("Timer2"));
     timer2_->setInterval(5000); // the remote print queue is served on this tick
+    connect(timer2_, &QTimer::timeout, this, [this] { serveRemotePrintQueue(); });
     resize(1200, 800);
 }
 
@@ -317,6 +320,26 @@ void frmMD::switchDefaultPrinter() {
         updateCaption();
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(e.message(), QStringLiteral("Error"));
+    }
+}
+
+void frmMD::serveRemotePrintQueue() {
+    const platform::OptionModel& o = options();
+    if (!o.Option1 || !o.OpPL || !session_.connected())
+        return;
+    const data::LocalSettings settings = session_.settings();
+    printing::PrintContext pc{session_, o, [&](const QString& port, const QByteArray& bytes) {
+                                  printing::WriteToPort(port, printing::PortTargetFor(settings, port, session_.DataFolder), bytes);
+                              }};
+    try {
+        printing::RemotePrintPoll(pc);
+        lastPrintError_.clear();
+    } catch (const std::exception& e) {
+        // Told once; the invoice waits in the queue and the next tick tries again.
+        const QString why = QString::fromStdString(e.what());
+        if (why != lastPrintError_)
+            platform::Messages::error(why, QStringLiteral("Print"));
+        lastPrintError_ = why;
     }
 }
 

@@ -49,6 +49,8 @@ public:
     // F6: the next printer of DefaultPrinter becomes the default.
     void switchDefaultPrinter();
     void updateCaption();
+    // Timer2: one queued invoice printed here, when this workstation has the printer.
+    void serveRemotePrintQueue();
     // Disb / Enb: the six top menus and the toolbar, off until a login.
     void setMenusEnabled(bool enabled);
 
@@ -71,6 +73,7 @@ private:
     QTimer* timer2_ = nullptr;
     QList<QMenu*> topMenus_;
     QHash<QString, std::function<QWidget*()>> factories_;
+    QString lastPrintError_;
 };
 
 // "Tovan Quilla Retailer (V : 0.1)", with "   (Printer : NAME )" once a printer is known.

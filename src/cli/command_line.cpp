@@ -35,7 +35,8 @@ data::DatabaseTarget CommonOptions::resolveDatabase() const {
 }
 
 const std::vector<Command>& Commands() {
-    static const std::vector<Command> commands{InitCommand(), DemoDataCommand(), ReportCommand()};
+    static const std::vector<Command> commands{InitCommand(), DemoDataCommand(), ReportCommand(),
+                                               PrintInvoiceCommand(), PrintServerCommand()};
     return commands;
 }
 

@@ -51,5 +51,7 @@ std::unique_ptr<data::Database> OpenForCommand(CommandContext& ctx, data::Databa
 Command InitCommand();
 Command DemoDataCommand();
 Command ReportCommand();
+Command PrintInvoiceCommand();
+Command PrintServerCommand();
 
 } // namespace quilla::cli

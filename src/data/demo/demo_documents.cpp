@@ -76,8 +76,9 @@ void WriteSales(World& w) {
             const double disc = kDiscounts[r.between(0, int(std::size(kDiscounts)) - 1)];
             const double packs = q.packs(it.pack);
             const double value = money(it.stp * (1 - disc / 100) * packs);
-            const double stax = it.stax > 0 ? money(value * it.stax / 100) : 0;
-            const double net = value + stax;
+            // Sales tax is kept per pack, and is due on bonus packs too.
+            const double stax = it.stax > 0 ? money(it.stp * (1 - disc / 100) * it.stax / 100) : 0;
+            const double net = money(value + stax * (q.qty + q.bon));
             total += net;
             lines.add({int(inv), sno, it.code, it.name, it.batch, it.stp, it.cost, q.qty, q.unt,
                        it.pack, q.bon, disc, stax, net, money(value - it.cost * packs), "S"});

@@ -1,0 +1,196 @@
+#include "cli/command_line.h"
+
+#include "data/settings_files/local_settings.h"
+#include "data/settings_files/settings_file.h"
+#include "platform/option_model.h"
+#include "platform/system_services.h"
+#include "printing/ports.h"
+#include "printing/print_invoice.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+
+namespace quilla::cli {
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+extern "C" void requestStop(int) { stopRequested = true; }
+
+// The workstation's options as its settings files hold them.
+bool loadOptions(CommandContext& ctx, platform::OptionModel* options) {
+    try {
+        options->readFiles(data::LocalSettings(ctx.common.settingsRoot));
+        return true;
+    } catch (const data::SettingsFileError& e) {
+        ctx.err << "quilla-closing: " << e.message() << "\n";
+        return false;
+    }
+}
+
+QString userName() {
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? QStringLiteral("print-server") : user;
+}
+
+int runPrintInvoice(CommandContext& ctx) {
+    const QStringList& a = ctx.args;
+    bool ok = false;
+    const int n = a.isEmpty() ? 0 : a.first().toInt(&ok);
+    if (!ok || n <= 0) {
+        ctx.err << "quilla-closing print-invoice: name the invoice number.\n";
+        return 2;
+    }
+    int style = 0;
+    QString output;
+    for (int i = 1; i < a.size(); ++i) {
+        if (a[i] == QLatin1String("--style") && i + 1 < a.size()) {
+            style = a[++i].toInt(&ok);
+            if (!ok || style < 1 || style > 16) {
+                ctx.err << "quilla-closing print-invoice: --style takes a number from 1 to 16.\n";
+                return 2;
+            }
+        } else if (a[i] == QLatin1String("--output") && i + 1 < a.size()) {
+            output = a[++i];
+        } else {
+            ctx.err << "quilla-closing print-invoice: unexpected argument \"" << a[i] << "\".\n";
+            return 2;
+        }
+    }
+    platform::OptionModel options;
+    if (!loadOptions(ctx, &options))
+        return 1;
+    if (style > 0) {
+        // This run only: the style's own printer kind, printing here.
+        options.selectLayout(style);
+        options.selectPrinterKind(style <= 5 ? data::InvoicePrinter::DotMatrix
+                                  : (style == 11 || style == 13 || style == 14 || style == 16) ? data::InvoicePrinter::Thermal
+                                                                                               : data::InvoicePrinter::Laser);
+        options.OpPL = true;
+        options.OpPl2 = false;
+    }
+    auto db = OpenForCommand(ctx, data::Database::OpenMode::MustExist);
+    if (!db)
+        return 1;
+    platform::Session session;
+    session.MainConnection = std::move(db);
+    session.CurrentUser = userName();
+    const data::LocalSettings settings(ctx.common.settingsRoot);
+    QString where;
+    printing::PrintContext pc{session, options, [&](const QString& port, const QByteArray& bytes) {
+                                  if (!output.isEmpty()) {
+                                      QFile f(output);
+                                      if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                                          throw printing::PortError(QStringLiteral("Cannot write %1: %2.").arg(output, f.errorString()));
+                                      where = output;
+                                      return;
+                                  }
+                                  const printing::PortTarget t = printing::PortTargetFor(settings, port, platform::DataFolder());
+                                  printing::WriteToPort(port, t, bytes);
+                                  where = QStringLiteral("%1 (%2)").arg(port, t.describe());
+                              }};
+    try {
+        const printing::PrintResult r = printing::PrintInvoice(pc, QStringLiteral("INV"), n, true);
+        switch (r.outcome) {
+        case printing::PrintOutcome::Printed:
+            ctx.out << "Printed invoice " << n << " to " << where << ".\n";
+            return 0;
+        case printing::PrintOutcome::Queued:
+            ctx.out << "Queued invoice " << n << " for the workstation that owns the printer.\n";
+            return 0;
+        default:
+            ctx.err << "quilla-closing print-invoice: "
+                    << (r.message.isEmpty() ? QStringLiteral("no invoice layout is selected; nothing was printed.") : r.message)
+                    << "\n";
+            return 1;
+        }
+    } catch (const printing::PortError& e) {
+        ctx.err << "quilla-closing print-invoice: " << e.message() << "\n";
+    } catch (const data::DatabaseError& e) {
+        ctx.err << "quilla-closing print-invoice: " << e.message() << "\n";
+    }
+    return 1;
+}
+
+int runPrintServer(CommandContext& ctx) {
+    int interval = 5000;
+    bool exitWhenEmpty = false;
+    const QStringList& a = ctx.args;
+    for (int i = 0; i < a.size(); ++i) {
+        bool ok = false;
+        if (a[i] == QLatin1String("--interval") && i + 1 < a.size()) {
+            interval = a[++i].toInt(&ok);
+            if (!ok || interval < 10) {
+                ctx.err << "quilla-closing print-server: --interval takes milliseconds, at least 10.\n";
+                return 2;
+            }
+        } else if (a[i] == QLatin1String("--exit-when-empty")) {
+            exitWhenEmpty = true;
+        } else {
+            ctx.err << "quilla-closing print-server: unexpected argument \"" << a[i] << "\".\n";
+            return 2;
+        }
+    }
+    platform::OptionModel options;
+    if (!loadOptions(ctx, &options))
+        return 1;
+    if (!options.Option1 || !options.OpPL) {
+        ctx.err << "quilla-closing print-server: this workstation is not set to a local dot-matrix printer, "
+                   "so it serves no queue.\n";
+        return 1;
+    }
+    auto db = OpenForCommand(ctx, data::Database::OpenMode::MustExist);
+    if (!db)
+        return 1;
+    platform::Session session;
+    session.MainConnection = std::move(db);
+    session.CurrentUser = userName();
+    const data::LocalSettings settings(ctx.common.settingsRoot);
+    printing::PrintContext pc{session, options, [&](const QString& port, const QByteArray& bytes) {
+                                  printing::WriteToPort(port, printing::PortTargetFor(settings, port, platform::DataFolder()), bytes);
+                              }};
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    ctx.out << "Serving the remote print queue of " << session.db().target().describe() << ".\n";
+    ctx.out.flush();
+    while (!stopRequested) {
+        int printed = 0;
+        try {
+            printed = printing::RemotePrintPoll(pc);
+        } catch (const std::exception& e) {
+            ctx.err << QDateTime::currentDateTime().toString(Qt::ISODate) << " " << e.what() << "\n";
+            ctx.err.flush();
+        }
+        if (printed > 0) {
+            ctx.out << QDateTime::currentDateTime().toString(Qt::ISODate) << " printed invoice " << printed << "\n";
+            ctx.out.flush();
+            continue; // more may be waiting
+        }
+        if (exitWhenEmpty &&
+            session.db().value(QStringLiteral("SELECT count(*) FROM RemPrint WHERE LC = 1")).toInt() == 0)
+            break;
+        QThread::msleep(ulong(interval));
+    }
+    return 0;
+}
+
+} // namespace
+
+Command PrintInvoiceCommand() {
+    return {QStringLiteral("print-invoice"), QStringLiteral("Print a sale invoice with the workstation's settings."),
+            QStringLiteral("N [--style K] [--output FILE]\n\n"
+                           "  --style K      print with style K (1 to 16) this time only\n"
+                           "  --output FILE  write what the printer would receive to FILE instead"),
+            runPrintInvoice};
+}
+
+Command PrintServerCommand() {
+    return {QStringLiteral("print-server"), QStringLiteral("Serve the remote print queue without a screen."),
+            QStringLiteral("[--interval MS] [--exit-when-empty]"), runPrintServer};
+}
+
+} // namespace quilla::cli

@@ -1,0 +1,101 @@
+#include "printing/print_invoice.h"
+
+#include "data/lookups.h"
+#include "printing/ports.h"
+#include "printing/text_invoice.h"
+
+namespace quilla::printing {
+
+namespace {
+
+QString portOf(const platform::OptionModel& o) {
+    return o.Option4 ? QStringLiteral("LPT1") : o.Option5 ? QStringLiteral("LPT3") : QStringLiteral("USB001");
+}
+
+TextInvoiceSettings settingsFor(const PrintContext& ctx) {
+    TextInvoiceSettings s;
+    QSqlQuery q = ctx.session.db().run(QStringLiteral("SELECT Valu FROM Info WHERE Nbr <= 4 ORDER BY Nbr"));
+    for (int i = 0; i < 4 && q.next(); ++i)
+        s.heading[i] = q.value(0).toString();
+    s.printHeading = ctx.options.Check7;
+    s.printBalance = ctx.options.Check8;
+    s.blankLines = qBound(0, ctx.options.Text2, 255);
+    s.time = ctx.now;
+    return s;
+}
+
+int endNoteOf(const platform::OptionModel& o) { return o.Option18 ? 1 : o.Option19 ? 2 : 0; }
+
+} // namespace
+
+QByteArray TextInvoiceFor(const PrintContext& ctx, int style, int n) {
+    const std::optional<TextInvoice> inv = LoadTextInvoice(ctx.session.db(), n, endNoteOf(ctx.options));
+    if (!inv)
+        return {};
+    return TextInvoiceBytes(style, *inv, settingsFor(ctx));
+}
+
+PrintResult PrintInvoice(const PrintContext& ctx, const QString& kind, int n, bool flag) {
+    const platform::OptionModel& o = ctx.options;
+    if (o.Option1) {
+        const QString port = portOf(o);
+        if (!o.OpPL) {
+            QueueRemotePrint(ctx.session.db(), n, ctx.session.CurrentUser);
+            return {PrintOutcome::Queued, {}};
+        }
+        if (port == QLatin1String("USB001"))
+            return {PrintOutcome::NotPrinted,
+                    QStringLiteral("The layout for a dot-matrix printer on USB is not available in this version.")};
+        // LPT1 and LPT3 alike print the selected text layout to their own port.
+        const int style = o.DotMatrixStyle;
+        if (style < 1 || style > 5)
+            return {PrintOutcome::NotPrinted, {}};
+        const QByteArray bytes = TextInvoiceFor(ctx, style, n);
+        if (bytes.isEmpty())
+            return {PrintOutcome::NothingToPrint,
+                    QStringLiteral("Invoice %1 has no lines; nothing was printed.").arg(n)};
+        ctx.sendToPort(port, bytes);
+        return {PrintOutcome::Printed, {}};
+    }
+    if (!flag || kind != QLatin1String("INV"))
+        return {PrintOutcome::NotPrinted, {}};
+    return {PrintOutcome::NotPrinted,
+            QStringLiteral("The page and thermal invoice layouts are not available in this version.")};
+}
+
+void QueueRemotePrint(const data::Database& db, int n, const QString& user) {
+    db.transaction([&] {
+        const int sno = data::NextNumber(db, QStringLiteral("RemPrint"), QStringLiteral("sno"));
+        db.run(QStringLiteral("INSERT INTO RemPrint (sno, LC, NBR, USR) VALUES (?, 1, ?, ?)"), {sno, n, user});
+    });
+}
+
+int RemotePrintPoll(const PrintContext& ctx) {
+    const platform::OptionModel& o = ctx.options;
+    if (!o.Option1 || !o.OpPL || !ctx.session.connected())
+        return 0;
+    const data::Database& db = ctx.session.db();
+    const QVariant next = db.value(QStringLiteral("SELECT NBR FROM RemPrint WHERE LC = 1 ORDER BY sno LIMIT 1"));
+    if (!next.isValid())
+        return 0;
+    const int n = next.toInt();
+    // The claim: only the poller whose update finds the rows still waiting prints them.
+    int claimed = 0;
+    db.transaction([&] {
+        QSqlQuery claim = db.run(QStringLiteral("UPDATE RemPrint SET LC = 0 WHERE NBR = ? AND LC = 1"), {n});
+        claimed = claim.numRowsAffected();
+    });
+    if (claimed <= 0)
+        return 0;
+    try {
+        PrintInvoice(ctx, QStringLiteral("inv"), n, true);
+    } catch (...) {
+        // Not printed: the rows wait again for the next poll.
+        db.run(QStringLiteral("UPDATE RemPrint SET LC = 1 WHERE NBR = ? AND LC = 0"), {n});
+        throw;
+    }
+    db.run(QStringLiteral("DELETE FROM RemPrint WHERE NBR = ? AND LC = 0"), {n});
+    return n;
+}
+
+} // namespace quilla::printing

@@ -1,0 +1,213 @@
+// PrintInvoice's dispatch, the remote print queue with its claim, and two print servers
+// sharing one queue.
+
+#include "data/lookups.h"
+#include "data/settings_files/settings_file.h"
+#include "printing/ports.h"
+#include "printing/print_invoice.h"
+#include "support/test_database.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace quilla;
+using quilla::test::exec;
+
+namespace {
+
+struct Sent {
+    QString port;
+    QByteArray bytes;
+};
+
+} // namespace
+
+class TestPrintDispatch : public test::DatabaseTestCase {
+    Q_OBJECT
+
+    platform::Session session;
+    platform::OptionModel options;
+    QList<Sent> sent;
+    bool failPort = false;
+
+    printing::PrintContext context() {
+        return {session, options, [this](const QString& port, const QByteArray& bytes) {
+                    if (failPort)
+                        throw printing::PortError("Cannot open the port LPT1 (the device /dev/usb/lp0): offline.");
+                    sent << Sent{port, bytes};
+                }};
+    }
+
+    void invoice(const data::Database& on, int n, int lines) {
+        exec(on, "INSERT INTO InvM (InvNo, Dat, CID, SMID, Net) VALUES (?, ?, 1, 0, 100)", {n, QDate(2026, 3, 1)});
+        for (int i = 1; i <= lines; ++i)
+            exec(on, "INSERT INTO Invoice (InvNo, SNO, Code, Name, STP, Qty, Unt, Pack, Bon, Disc, Stax, Net) "
+                       "VALUES (?, ?, 'A1', 'Amoxil', 50, 2, 0, 10, 0, 0, 0, 100)", {n, i});
+    }
+
+    void dotMatrix(bool local, int port = 4) {
+        options.selectPrinterKind(data::InvoicePrinter::DotMatrix);
+        options.OpPL = local;
+        options.OpPl2 = !local;
+        options.Option4 = port == 4;
+        options.Option5 = port == 5;
+        options.Option6 = port == 6;
+        options.selectLayout(1);
+    }
+
+private Q_SLOTS:
+    void init() {
+        freshDatabase();
+        exec(db(), "INSERT INTO Customer (CID, Name, Typ) VALUES (1, 'Rahat', 1)");
+        exec(db(), "INSERT INTO Stock (SNO, Code, Name) VALUES (1, 'A1', 'Amoxil')");
+        exec(db(), "INSERT INTO Info (Nbr, Valu) VALUES (1, 'Shop'), (2, 'Road'), (3, ''), (4, 'Ph')");
+        invoice(db(), 57, 2);
+        invoice(db(), 58, 1);
+        exec(db(), "INSERT INTO InvM (InvNo, Dat, CID) VALUES (60, ?, 1)", {QDate(2026, 3, 1)}); // no lines
+        t->close();
+        session = platform::Session{};
+        session.MainConnection = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
+        session.CurrentUser = "Nadia";
+        options = platform::OptionModel{};
+        sent.clear();
+        failPort = false;
+    }
+    void cleanup() {
+        session.MainConnection.reset();
+        t.reset();
+    }
+
+    void remoteQueuesAndPrintsNothing() {
+        dotMatrix(false);
+        QCOMPARE(int(printing::PrintInvoice(context(), "INV", 57, true).outcome), int(printing::PrintOutcome::Queued));
+        QVERIFY(sent.isEmpty());
+        QSqlQuery q = session.db().run("SELECT sno, LC, NBR, USR FROM RemPrint");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toInt(), 1);
+        QCOMPARE(q.value(2).toInt(), 57);
+        QCOMPARE(q.value(3).toString(), QString("Nadia"));
+    }
+
+    void localPortsPrintTheTextLayout_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("LPT1") << 4 << "LPT1";
+        QTest::newRow("LPT3") << 5 << "LPT3";
+    }
+    void localPortsPrintTheTextLayout() {
+        QFETCH(int, option);
+        QFETCH(QString, port);
+        dotMatrix(true, option);
+        QCOMPARE(int(printing::PrintInvoice(context(), "inv", 57, true).outcome), int(printing::PrintOutcome::Printed));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].port, port);
+        QCOMPARE(sent[0].bytes, printing::TextInvoiceFor(context(), 1, 57));
+        QVERIFY(sent[0].bytes.contains("AMOXIL"));
+    }
+
+    void anInvoiceWithoutLinesOpensNoPort() {
+        dotMatrix(true);
+        const printing::PrintResult r = printing::PrintInvoice(context(), "INV", 60, true);
+        QCOMPARE(int(r.outcome), int(printing::PrintOutcome::NothingToPrint));
+        QVERIFY(r.message.contains("no lines"));
+        QVERIFY(sent.isEmpty());
+    }
+
+    void pageKindsPrintOnlyForINV() {
+        options.selectPrinterKind(data::InvoicePrinter::Laser);
+        QVERIFY(printing::PrintInvoice(context(), "inv", 57, true).message.isEmpty());
+        QVERIFY(printing::PrintInvoice(context(), "INV", 57, false).message.isEmpty());
+        QVERIFY(sent.isEmpty());
+        // A laser workstation never serves the queue.
+        printing::QueueRemotePrint(session.db(), 57, "x");
+        QCOMPARE(printing::RemotePrintPoll(context()), 0);
+        QCOMPARE(data::CountRows(session.db(), "RemPrint", "LC = 1"), 1);
+    }
+
+    void queuedTwicePrintsOnce() {
+        printing::QueueRemotePrint(session.db(), 57, "a");
+        printing::QueueRemotePrint(session.db(), 57, "b");
+        printing::QueueRemotePrint(session.db(), 58, "c");
+        exec(session.db(), "INSERT INTO RemPrint (sno, LC, NBR, USR) VALUES (99, 2, 0, 'other')");
+        dotMatrix(true);
+        QCOMPARE(printing::RemotePrintPoll(context()), 57);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(printing::RemotePrintPoll(context()), 58);
+        QCOMPARE(printing::RemotePrintPoll(context()), 0);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(data::CountRows(session.db(), "RemPrint", "NBR <> 0"), 0);
+        // A poll with nothing queued deletes nothing else.
+        QCOMPARE(data::CountRows(session.db(), "RemPrint", "NBR = 0"), 1);
+    }
+
+    void aFailedPrintWaitsForTheNextPoll() {
+        printing::QueueRemotePrint(session.db(), 57, "a");
+        dotMatrix(true);
+        failPort = true;
+        QVERIFY_THROWS_EXCEPTION(printing::PortError, printing::RemotePrintPoll(context()));
+        QCOMPARE(data::CountRows(session.db(), "RemPrint", "NBR = 57 AND LC = 1"), 1);
+        failPort = false;
+        QCOMPARE(printing::RemotePrintPoll(context()), 57);
+    }
+
+    void portsWriteTheBytesUnchanged() {
+        QTemporaryDir dir;
+        data::LocalSettings settings(dir.path());
+        printing::SetPortTarget(settings, "LPT1", dir.filePath("lpt1.prn"));
+        const printing::PortTarget t = printing::PortTargetFor(settings, "LPT1", dir.path());
+        QCOMPARE(int(t.kind), int(printing::PortTarget::Kind::File));
+        const QByteArray bytes("\x12\r\n\x0f\x0eINVOICE\x0f\r\n", 14);
+        printing::WriteToPort("LPT1", t, bytes);
+        printing::WriteToPort("LPT1", t, bytes); // a file keeps what came before, as paper does
+        QFile f(dir.filePath("lpt1.prn"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes + bytes);
+        printing::PortTarget bad{printing::PortTarget::Kind::Device, "/dev/no-such-printer"};
+        try {
+            printing::WriteToPort("LPT3", bad, bytes);
+            QFAIL("an unopenable port was written");
+        } catch (const printing::PortError& e) {
+            QVERIFY(e.message().contains("LPT3") && e.message().contains("/dev/no-such-printer"));
+        }
+        QVERIFY(!QFile::exists("/dev/no-such-printer"));
+    }
+
+    void twoServersShareOneQueue() {
+        for (int n = 100; n < 150; ++n) {
+            invoice(session.db(), n, 1);
+            printing::QueueRemotePrint(session.db(), n, "till");
+        }
+        session.MainConnection.reset();
+        QTemporaryDir dir;
+        QList<QProcess*> servers;
+        for (int s = 0; s < 2; ++s) {
+            const QString root = dir.filePath(QString("ws%1").arg(s));
+            data::LocalSettings settings(root);
+            data::settings_file::writeLines(settings.path("VSS/PrtSet.mmc"), {"D", "L1", "0", "1", "0", "0", "0"});
+            printing::SetPortTarget(settings, "LPT1", dir.filePath(QString("printer%1.prn").arg(s)));
+            auto* p = new QProcess(this);
+            p->start(qEnvironmentVariable("QUILLA_BIN"),
+                     {"print-server", "--interval", "20", "--exit-when-empty", "--settings-root", root, "--database", t->url()});
+            servers << p;
+        }
+        QStringList printed;
+        for (QProcess* p : servers) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+            const QString out = QString::fromUtf8(p->readAllStandardOutput());
+            static const QRegularExpression re("printed invoice (\\d+)");
+            for (auto m = re.globalMatch(out); m.hasNext();)
+                printed << m.next().captured(1);
+        }
+        printed.sort();
+        QCOMPARE(printed.size(), 50);
+        QCOMPARE(QSet<QString>(printed.begin(), printed.end()).size(), 50); // each exactly once
+        t->reopen();
+        QCOMPARE(data::CountRows(db(), "RemPrint", "1=1"), 0);
+    }
+};
+
+QUILLA_DB_TEST_MAIN(TestPrintDispatch)
+#include "test_print_dispatch.moc"

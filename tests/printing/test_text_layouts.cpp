@@ -1,0 +1,169 @@
+// The five dot-matrix layouts, byte for byte against golden files, and the rules of the
+// line-printer channel they are written through.
+
+#include "printing/line_printer.h"
+#include "printing/text_invoice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace quilla::printing;
+
+namespace {
+
+TextInvoiceLine line(const char* code, const char* name, double qty, double unt, double bon, double stp,
+                     double disc, double stax, bool bonNull = false) {
+    TextInvoiceLine l;
+    l.code = code;
+    l.name = name;
+    l.qty = qty;
+    l.unt = unt;
+    l.bon = bon;
+    l.bonNull = bonNull;
+    l.stp = stp;
+    l.disc = disc;
+    l.gross = stp * qty;
+    l.discVal = stp * qty * disc / 100;
+    l.stax = stax;
+    l.net = stp * (1 - disc / 100) * (qty + unt / 10) + stax * (qty + bon);
+    return l;
+}
+
+// Loose units and bonus, no bonus, a zero bonus, a missing bonus, discounts and tax.
+TextInvoice fixture() {
+    TextInvoice inv;
+    inv.number = 1452;
+    inv.cid = 37;
+    inv.customer = "Rahat Medical Store";
+    inv.address = " Shop 12, Saddar ";
+    inv.contact = "0300-1234567";
+    inv.smid = 2;
+    inv.salesman = "Bilal Khan";
+    inv.date = QDate(2026, 3, 9);
+    inv.lines << line("A0012", "Amoxil Capsules 500mg 20s blister pack", 12, 3, 2, 12.45, 10, 0.5)
+              << line("P0101", "Panadol Tablets", 1, 5, 0, 100, 5, 0)
+              << line("C0007", "Cough Syrup", 5, 0, 0, 45.5, 0, 1.25)
+              << line("V0003", "Vitamin C", 3, 0, 0, 20, 0, 0, true);
+    inv.hasAccount = true;
+    inv.balance = 15230.4;
+    inv.debit = 500;
+    inv.billTot = 1231.6;
+    inv.customerType = 1;
+    inv.note = "Goods once sold will not be taken back after 7 days.";
+    return inv;
+}
+
+TextInvoiceSettings settings(bool heading) {
+    TextInvoiceSettings s;
+    s.heading[0] = "Al-Noor Medicine Distributors";
+    s.heading[1] = "Shop 14-15, Medicine Market";
+    s.heading[2] = "Tower Road, Hyderabad";
+    s.heading[3] = "Ph: 022-2781456";
+    s.printHeading = heading;
+    s.printBalance = true;
+    s.blankLines = 3;
+    s.time = QTime(14, 5, 9);
+    return s;
+}
+
+QString golden(const QString& name) { return QStringLiteral(QT_TESTCASE_SOURCEDIR "/golden/") + name; }
+
+} // namespace
+
+class TestTextLayouts : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void channelRules() {
+        LinePrinter p;
+        p.number(12.45).number(-3).number(0.5).endLine();
+        QCOMPARE(p.bytes(), QByteArray(" 12.45 -3  .5 \r\n"));
+        LinePrinter c;
+        c.text("abcdef").column(4).text("x").endLine(); // past column 4: a new line
+        QCOMPARE(c.bytes(), QByteArray("abcdef\r\n   x\r\n"));
+        LinePrinter z;
+        z.zone().text("a").zone().text("b").endLine();
+        QCOMPARE(z.bytes(), QByteArray(QByteArray(14, ' ') + "a" + QByteArray(13, ' ') + "b\r\n"));
+        LinePrinter r;
+        r.numberRightAt(8, 125).textRightAt(16, "9.00").endLine();
+        QCOMPARE(r.bytes(), QByteArray("     125   9.00\r\n")); // the last digit on column 8
+        LinePrinter k;
+        k.column(0).text("a").column(3).text(QString(QChar(15))).column(5).text("b").endLine();
+        QCOMPARE(k.bytes(), QByteArray("a \x0f" " b\r\n")); // control codes take a column too
+    }
+
+    void goldenFiles_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("full");
+        for (int style = 1; style <= 5; ++style) {
+            QTest::newRow(qPrintable(QString("layout %1 full").arg(style))) << style << true;
+            QTest::newRow(qPrintable(QString("layout %1 plain").arg(style))) << style << false;
+        }
+    }
+    void goldenFiles() {
+        QFETCH(int, style);
+        QFETCH(bool, full);
+        TextInvoice inv = fixture();
+        TextInvoiceSettings s = settings(full);
+        if (!full) {
+            inv.customerType = 0; // a cash customer: no balance block
+            inv.note.clear();
+            s.blankLines = 0;
+        }
+        const QByteArray bytes = TextInvoiceBytes(style, inv, s);
+        const QString path = golden(QString("text_layout_%1_%2.prn").arg(style).arg(full ? "full" : "plain"));
+        if (qEnvironmentVariable("QUILLA_UPDATE_GOLDEN") == "1") {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        QFile f(path);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+        const QByteArray expected = f.readAll();
+        if (bytes != expected) {
+            const QList<QByteArray> a = bytes.split('\n'), b = expected.split('\n');
+            for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+                QVERIFY2(a[i] == b[i], qPrintable(QString("line %1:\n got  %2\n want %3").arg(i + 1)
+                                                      .arg(QString::fromLatin1(a[i]), QString::fromLatin1(b[i]))));
+            QCOMPARE(a.size(), b.size());
+        }
+    }
+
+    void edgeCases() {
+        TextInvoice inv = fixture();
+        TextInvoiceSettings s = settings(false);
+        // Discount total: 10 x 12.45 x 10% + 1 x 100 x 5% = 17.45, rounded first: "17.00".
+        inv.lines = {line("A", "A", 10, 0, 0, 12.45, 10, 0), line("B", "B", 1, 0, 0, 100, 5, 0)};
+        QVERIFY(TextInvoiceBytes(1, inv, s).contains("17.00"));
+        // A gross total of 0 is written ".00".
+        inv.lines = {line("Z", "Free sample", 0, 1, 1, 0, 0, 0)};
+        QVERIFY(TextInvoiceBytes(1, inv, s).contains(QByteArray(68, ' ') + ".00"));
+        // Three blank lines after the invoice: three lines holding LF.
+        inv.note.clear();
+        s.blankLines = 3;
+        QVERIFY(TextInvoiceBytes(1, inv, s).endsWith("\n\r\n\n\r\n\n\r\n"));
+        // Layout 3's tracing lines and layout 4's block for a zero bonus.
+        inv.lines = {line("Q", "Quinine", 12, 3, 2, 9, 0, 0)};
+        QVERIFY(TextInvoiceBytes(3, inv, s).contains("12---3----2---QUININE"));
+        inv.lines = {line("Q", "Quinine", 5, 0, 0, 9, 0, 0)};
+        QVERIFY(TextInvoiceBytes(4, inv, s).contains("5----0----| QUININE"));
+        inv.lines = {line("Q", "Quinine", 5, 0, 0, 9, 0, 0, true)};
+        QVERIFY(TextInvoiceBytes(4, inv, s).contains("5---------| QUININE"));
+        // The balance block only for a customer with an account entry and the setting on.
+        inv.customerType = 1;
+        QVERIFY(TextInvoiceBytes(1, inv, s).contains("Prev Balance"));
+        inv.customerType = 0;
+        QVERIFY(!TextInvoiceBytes(1, inv, s).contains("Prev Balance"));
+        inv.customerType = 1;
+        inv.hasAccount = false;
+        QVERIFY(!TextInvoiceBytes(1, inv, s).contains("Prev Balance"));
+        inv.hasAccount = true;
+        s.printBalance = false;
+        QVERIFY(!TextInvoiceBytes(1, inv, s).contains("Prev Balance"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextLayouts)
+#include "test_text_layouts.moc"
