@@ -9,6 +9,8 @@
 #include "app/printer_switch.h"
 #include "distribution/frm_grid.h"
 #include "printing/ports.h"
+#include "platform/report/report_output.h"
+#include "platform/report/report_preview.h"
 #include "printing/print_invoice.h"
 #include "platform/calculator.h"
 #include "platform/printers.h"
@@ -18,6 +20,8 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolBar>
@@ -323,16 +327,34 @@ void frmMD::switchDefaultPrinter() {
     }
 }
 
+printing::PrintContext frmMD::printContext() {
+    printing::PrintContext pc{session_, options(), [this](const QString& port, const QByteArray& bytes) {
+                                  printing::WriteToPort(port, printing::PortTargetFor(session_.settings(), port, session_.DataFolder),
+                                                        bytes);
+                              }};
+    pc.outputPage = [this](const platform::report::RenderedReport& pages, bool direct) {
+        if (!direct) {
+            showChild(new platform::report::ReportPreview(pages));
+            return;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        const QString name = QPrinterInfo::defaultPrinter().printerName();
+        QString error;
+        if (name.isEmpty() || !platform::SelectPrinterByName(printer, name))
+            throw printing::PortError(QStringLiteral("There is no default printer to print the invoice on."));
+        platform::report::PrinterExporter out(printer);
+        if (!out.write(pages, &error))
+            throw printing::PortError(error);
+    };
+    return pc;
+}
+
 void frmMD::serveRemotePrintQueue() {
     const platform::OptionModel& o = options();
     if (!o.Option1 || !o.OpPL || !session_.connected())
         return;
-    const data::LocalSettings settings = session_.settings();
-    printing::PrintContext pc{session_, o, [&](const QString& port, const QByteArray& bytes) {
-                                  printing::WriteToPort(port, printing::PortTargetFor(settings, port, session_.DataFolder), bytes);
-                              }};
     try {
-        printing::RemotePrintPoll(pc);
+        printing::RemotePrintPoll(printContext());
         lastPrintError_.clear();
     } catch (const std::exception& e) {
         // Told once; the invoice waits in the queue and the next tick tries again.

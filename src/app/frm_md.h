@@ -3,6 +3,7 @@
 #include "platform/option_model.h"
 #include "platform/session.h"
 #include "platform/window_host.h"
+#include "printing/print_invoice.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -49,6 +50,9 @@ public:
     // F6: the next printer of DefaultPrinter becomes the default.
     void switchDefaultPrinter();
     void updateCaption();
+    // How this workstation prints: its ports, the preview for page invoices, and the
+    // default printer when they print directly.
+    printing::PrintContext printContext();
     // Timer2: one queued invoice printed here, when this workstation has the printer.
     void serveRemotePrintQueue();
     // Disb / Enb: the six top menus and the toolbar, off until a login.

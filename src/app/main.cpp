@@ -65,8 +65,13 @@ int runDesktop(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1) {
+        // Taken before the application object exists: a GUI application would consume
+        // options of its own, such as --style, from the command line.
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
         // Reports lay text out, which needs fonts: a screenless GUI application.
-        const bool reports = qstrcmp(argv[1], "report") == 0;
+        const bool reports = qstrcmp(argv[1], "report") == 0 || qstrcmp(argv[1], "print-invoice") == 0;
         if (reports && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         std::unique_ptr<QCoreApplication> holder(reports ? new QGuiApplication(argc, argv)
@@ -74,7 +79,7 @@ int main(int argc, char** argv) {
         nameTheApplication();
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const std::optional<int> code = quilla::cli::RunCommandLine(QCoreApplication::arguments(), out, err);
+        const std::optional<int> code = quilla::cli::RunCommandLine(arguments, out, err);
         out.flush();
         err.flush();
         return code.value_or(0);

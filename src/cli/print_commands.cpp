@@ -4,11 +4,16 @@
 #include "data/settings_files/settings_file.h"
 #include "platform/option_model.h"
 #include "platform/system_services.h"
+#include "platform/printers.h"
+#include "platform/report/page_report.h"
+#include "platform/report/report_output.h"
 #include "printing/ports.h"
 #include "printing/print_invoice.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QThread>
 
 #include <atomic>
@@ -79,6 +84,13 @@ int runPrintInvoice(CommandContext& ctx) {
     platform::Session session;
     session.MainConnection = std::move(db);
     session.CurrentUser = userName();
+    session.DataFolder = platform::DataFolder();
+    try {
+        platform::LoadBusinessHeading(session.db(), session);
+    } catch (const data::DatabaseError& e) {
+        ctx.err << "quilla-closing print-invoice: " << e.message() << "\n";
+        return 1;
+    }
     const data::LocalSettings settings(ctx.common.settingsRoot);
     QString where;
     printing::PrintContext pc{session, options, [&](const QString& port, const QByteArray& bytes) {
@@ -93,6 +105,24 @@ int runPrintInvoice(CommandContext& ctx) {
                                   printing::WriteToPort(port, t, bytes);
                                   where = QStringLiteral("%1 (%2)").arg(port, t.describe());
                               }};
+    pc.outputPage = [&](const platform::report::RenderedReport& pages, bool) {
+        QString error;
+        if (!output.isEmpty()) {
+            platform::report::PdfExporter pdf(output);
+            if (!pdf.write(pages, &error))
+                throw printing::PortError(error);
+            where = output;
+            return;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        const QString name = QPrinterInfo::defaultPrinter().printerName();
+        if (name.isEmpty() || !platform::SelectPrinterByName(printer, name))
+            throw printing::PortError(QStringLiteral("There is no default printer to print the invoice on."));
+        platform::report::PrinterExporter out(printer);
+        if (!out.write(pages, &error))
+            throw printing::PortError(error);
+        where = name;
+    };
     try {
         const printing::PrintResult r = printing::PrintInvoice(pc, QStringLiteral("INV"), n, true);
         switch (r.outcome) {
@@ -112,6 +142,8 @@ int runPrintInvoice(CommandContext& ctx) {
         ctx.err << "quilla-closing print-invoice: " << e.message() << "\n";
     } catch (const data::DatabaseError& e) {
         ctx.err << "quilla-closing print-invoice: " << e.message() << "\n";
+    } catch (const std::exception& e) {
+        ctx.err << "quilla-closing print-invoice: " << platform::report::DescribeReportFailure(e).text << "\n";
     }
     return 1;
 }

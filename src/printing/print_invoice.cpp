@@ -1,6 +1,7 @@
 #include "printing/print_invoice.h"
 
 #include "data/lookups.h"
+#include "printing/page_invoice.h"
 #include "printing/ports.h"
 #include "printing/text_invoice.h"
 
@@ -59,8 +60,15 @@ PrintResult PrintInvoice(const PrintContext& ctx, const QString& kind, int n, bo
     }
     if (!flag || kind != QLatin1String("INV"))
         return {PrintOutcome::NotPrinted, {}};
-    return {PrintOutcome::NotPrinted,
-            QStringLiteral("The page and thermal invoice layouts are not available in this version.")};
+    const int style = o.Option2 ? o.LaserStyle : o.ThermalStyle;
+    PageInvoice invoice = PreparePageInvoice(ctx.session, o, style, n);
+    if (!invoice.report)
+        return {PrintOutcome::NothingToPrint, QStringLiteral("Invoice %1 has no lines; nothing was printed.").arg(n)};
+    const platform::report::RenderedReport pages = RenderPageInvoice(ctx.session, invoice);
+    if (!ctx.outputPage)
+        return {PrintOutcome::NotPrinted, QStringLiteral("Page invoices cannot be shown here.")};
+    ctx.outputPage(pages, o.Check12);
+    return {PrintOutcome::Printed, {}};
 }
 
 void QueueRemotePrint(const data::Database& db, int n, const QString& user) {

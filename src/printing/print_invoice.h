@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/option_model.h"
+#include "platform/report/report_engine.h"
 #include "platform/session.h"
 
 #include <QByteArray>
@@ -17,6 +18,9 @@ struct PrintContext {
     const platform::OptionModel& options;
     // Sends a text invoice's bytes to a port ("LPT1", "LPT3", "USB001"); throws PortError.
     std::function<void(const QString& port, const QByteArray& bytes)> sendToPort;
+    // Shows a laid-out page or thermal invoice, or prints it at once when direct is set
+    // ("Print Invoice Directly without view on the screen").
+    std::function<void(const platform::report::RenderedReport& invoice, bool direct)> outputPage = {};
     QTime now = QTime::currentTime();
 };
 

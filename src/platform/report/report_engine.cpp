@@ -107,6 +107,12 @@ public:
             place(*footer, t_.rows.isEmpty() ? none : t_.rows.last(), &group);
         finishPage();
         fillPageNumbers();
+        if (l_.fitHeight && out_.pages.size() == 1) {
+            int bottom = 0;
+            for (const PageElement& e : out_.pages.first().elements)
+                bottom = std::max(bottom, e.rect.bottom());
+            out_.pageHeight = std::min(out_.pageHeight, bottom + l_.marginBottom + 1);
+        }
         return out_;
     }
 

@@ -115,6 +115,7 @@ Layout ParseLayout(const QByteArray& json, const QString& origin) {
     const bool landscape = paper.value(QLatin1String("orientation")).toString() == QLatin1String("landscape");
     l.paperWidth = paper.value(QLatin1String("width")).toInt(landscape ? 16838 : 11906);
     l.paperHeight = paper.value(QLatin1String("height")).toInt(landscape ? 11906 : 16838);
+    l.fitHeight = paper.value(QLatin1String("fit")).toBool(false);
     const QJsonObject margins = paper.value(QLatin1String("margins")).toObject();
     l.marginLeft = margins.value(QLatin1String("left")).toInt(1440);
     l.marginRight = margins.value(QLatin1String("right")).toInt(1440);

@@ -57,6 +57,7 @@ struct Layout {
     int paperWidth = 11906, paperHeight = 16838; // A4 portrait
     int marginLeft = 1440, marginRight = 1440, marginTop = 1440, marginBottom = 1440;
     int reportWidth = 0; // the designed width; 0 = the widest item
+    bool fitHeight = false; // a roll (receipt) paper: a one-page report ends where its content ends
     FontSpec font{QStringLiteral("DejaVu Sans"), 9, false, false, false};
     QList<Section> sections;
 
