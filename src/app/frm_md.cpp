@@ -11,6 +11,7 @@
 #include "printing/ports.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_preview.h"
+#include "printing/frm_printer.h"
 #include "printing/print_invoice.h"
 #include "platform/calculator.h"
 #include "platform/printers.h"
@@ -66,6 +67,7 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmInfo"), [this] { return new frmInfo(*this); });
     registerWindow(QStringLiteral("frmOptions"), [this] { return new frmOptions(*this); });
     registerWindow(QStringLiteral("frmGrid"), [this] { return new distribution::frmGrid(*this); });
+    registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
 
     buildMenus();
     buildToolbar();

@@ -4,6 +4,7 @@
 #include "data/lookups.h"
 #include "data/settings_files/settings_file.h"
 #include "printing/ports.h"
+#include "printing/printer_queue.h"
 #include "printing/print_invoice.h"
 #include "support/test_database.h"
 
@@ -172,6 +173,28 @@ private Q_SLOTS:
             QVERIFY(e.message().contains("LPT3") && e.message().contains("/dev/no-such-printer"));
         }
         QVERIFY(!QFile::exists("/dev/no-such-printer"));
+    }
+
+    void printerQueue() {
+        const data::Database& d = session.db();
+        QVERIFY(printing::AddToPrinterQueue(d, "EPSON").done);
+        QCOMPARE(data::ScalarLookup(d, "DefaultPrinter", "SNO", "PrinterName = 'EPSON'").toInt(), 1);
+        QCOMPARE(data::CountRows(d, "DefaultPrinter", "Def = 1"), 0); // no default until one is set
+        const printing::QueueChange again = printing::AddToPrinterQueue(d, "EPSON");
+        QVERIFY(!again.done);
+        QCOMPARE(again.message, QString("Selected printer already exist. Cannot add again"));
+        QCOMPARE(again.title, QString("Printer exist"));
+        printing::AddToPrinterQueue(d, "HP");
+        printing::AddToPrinterQueue(d, "Thermal");
+        printing::MarkDefaultPrinter(d, 2);
+        // Removing the default of 1, 2, 3 leaves 1 and 2, the former first row the default.
+        printing::RemoveFromPrinterQueue(d, 2);
+        QCOMPARE(data::CountRows(d, "DefaultPrinter", "1=1"), 2);
+        QCOMPARE(data::ScalarLookup(d, "DefaultPrinter", "PrinterName", "Def = 1").toString(), QString("EPSON"));
+        QCOMPARE(data::ScalarLookup(d, "DefaultPrinter", "PrinterName", "SNO = 2").toString(), QString("Thermal"));
+        printing::RemoveFromPrinterQueue(d, 1);
+        printing::RemoveFromPrinterQueue(d, 1);
+        QCOMPARE(data::CountRows(d, "DefaultPrinter", "1=1"), 0);
     }
 
     void twoServersShareOneQueue() {
