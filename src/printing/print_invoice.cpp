@@ -4,6 +4,7 @@
 #include "printing/page_invoice.h"
 #include "printing/ports.h"
 #include "printing/text_invoice.h"
+#include "printing/usb_invoice.h"
 
 namespace quilla::printing {
 
@@ -44,9 +45,16 @@ PrintResult PrintInvoice(const PrintContext& ctx, const QString& kind, int n, bo
             QueueRemotePrint(ctx.session.db(), n, ctx.session.CurrentUser);
             return {PrintOutcome::Queued, {}};
         }
-        if (port == QLatin1String("USB001"))
-            return {PrintOutcome::NotPrinted,
-                    QStringLiteral("The layout for a dot-matrix printer on USB is not available in this version.")};
+        if (port == QLatin1String("USB001")) {
+            // Through the printing system, whatever style is chosen.
+            const std::optional<TextInvoice> inv = LoadTextInvoice(ctx.session.db(), n, endNoteOf(o));
+            if (!inv)
+                return {PrintOutcome::NothingToPrint, QStringLiteral("Invoice %1 has no lines; nothing was printed.").arg(n)};
+            if (!ctx.outputPage)
+                return {PrintOutcome::NotPrinted, QStringLiteral("Invoices for a USB printer cannot be printed here.")};
+            ctx.outputPage(UsbInvoicePages(*inv, settingsFor(ctx), o), true);
+            return {PrintOutcome::Printed, {}};
+        }
         // LPT1 and LPT3 alike print the selected text layout to their own port.
         const int style = o.DotMatrixStyle;
         if (style < 1 || style > 5)

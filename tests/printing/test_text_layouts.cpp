@@ -3,6 +3,7 @@
 
 #include "printing/line_printer.h"
 #include "printing/text_invoice.h"
+#include "printing/usb_invoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,41 @@ private Q_SLOTS:
         inv.hasAccount = true;
         s.printBalance = false;
         QVERIFY(!TextInvoiceBytes(1, inv, s).contains("Prev Balance"));
+    }
+
+    void usbLayout() {
+        TextInvoice inv = fixture();
+        TextInvoiceSettings s = settings(true);
+        quilla::platform::OptionModel o;
+        // 10 lines, the heading, not "Always on Credit", 2 blank lines: 200 x 38 + 1000 + 2800.
+        s.blankLines = 2;
+        QCOMPARE(UsbPageHeight(10, s, o), 11400);
+        o.Option20 = true;
+        o.Option21 = false;
+        QCOMPARE(UsbPageHeight(10, s, o), 8600);
+        inv.lines = {line("Q", "Quinine", 5, 0, 1, 9, 0, 0)};
+        QStringList texts;
+        for (const UsbLine& l : UsbInvoiceLines(inv, s, o))
+            texts << l.text;
+        QVERIFY(texts.contains("   5    1  | QUININE                   |    9.00 |   0.00 |    0.00 |     45.00")); // column 4
+        QVERIFY(texts.contains("INVOICE TOTAL : Items : 1" + QString(29, ' ') + "0.00" + QString(6, ' ') + "0.00" + QString(7, ' ') + "45.00"));
+        // The note block comes with note 1 or 2 chosen, even when its text is empty.
+        inv.note.clear();
+        o.Option18 = true;
+        QStringList withNote;
+        for (const UsbLine& l : UsbInvoiceLines(inv, s, o))
+            withNote << l.text;
+        QVERIFY(withNote.contains("WARRANTY:"));
+        o.Option18 = false;
+        o.Option17 = true;
+        QStringList without;
+        for (const UsbLine& l : UsbInvoiceLines(inv, s, o))
+            without << l.text;
+        QVERIFY(!without.contains("WARRANTY:"));
+        // The page: one cell per character at 10 characters per inch.
+        const auto pages = UsbInvoicePages(inv, s, o);
+        QCOMPARE(pages.pages.size(), 1);
+        QCOMPARE(pages.pageWidth, 12000);
     }
 };
 
