@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libxlsxwriter-dev
   sqlite3 postgresql zlib1g-dev
+  cups cups-client
 )
 
 missing=()
