@@ -9,9 +9,11 @@
 #include "app/printer_switch.h"
 #include "distribution/frm_grid.h"
 #include "printing/ports.h"
+#include "platform/report/page_report.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_preview.h"
 #include "printing/frm_printer.h"
+#include "views/frm_inv_vw.h"
 #include "printing/print_invoice.h"
 #include "platform/calculator.h"
 #include "platform/printers.h"
@@ -68,6 +70,7 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmOptions"), [this] { return new frmOptions(*this); });
     registerWindow(QStringLiteral("frmGrid"), [this] { return new distribution::frmGrid(*this); });
     registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
+    registerWindow(QStringLiteral("frmInvVw"), [this] { return new views::frmInvVw(*this); });
 
     buildMenus();
     buildToolbar();
@@ -349,6 +352,14 @@ printing::PrintContext frmMD::printContext() {
             throw printing::PortError(error);
     };
     return pc;
+}
+
+QString frmMD::printInvoice(const QString& kind, int number, bool flag) {
+    try {
+        return printing::PrintInvoice(printContext(), kind, number, flag).message;
+    } catch (const std::exception& e) {
+        return platform::report::DescribeReportFailure(e).text;
+    }
 }
 
 void frmMD::serveRemotePrintQueue() {

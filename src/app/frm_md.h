@@ -53,6 +53,7 @@ public:
     // How this workstation prints: its ports, the preview for page invoices, and the
     // default printer when they print directly.
     printing::PrintContext printContext();
+    QString printInvoice(const QString& kind, int number, bool flag) override;
     // Timer2: one queued invoice printed here, when this workstation has the printer.
     void serveRemotePrintQueue();
     // Disb / Enb: the six top menus and the toolbar, off until a login.

@@ -24,6 +24,9 @@ public:
     virtual void showChild(QWidget* window) = 0;
     // Opens a registered window by name.
     virtual QWidget* openChild(const QString& name) = 0;
+    // PrintInvoice with this workstation's ports, preview and printers. Returns what the
+    // user should be told (empty when the invoice went out or was queued).
+    virtual QString printInvoice(const QString& kind, int number, bool flag) = 0;
 };
 
 } // namespace quilla::platform

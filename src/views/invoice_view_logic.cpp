@@ -1,0 +1,103 @@
+#include "views/invoice_view_logic.h"
+
+#include "data/lookups.h"
+#include "data/number_format.h"
+#include "platform/formatting.h"
+
+#include <cmath>
+#include <optional>
+
+namespace quilla::views {
+
+namespace {
+
+QString plain(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+QString lookup(const data::Database& db, const char* table, const char* field, const char* key, const QVariant& id) {
+    return plain(data::ScalarLookup(db, QLatin1String(table), QLatin1String(field), QLatin1String(key) + QStringLiteral(" = ?"), {id}));
+}
+
+} // namespace
+
+std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int number) {
+    QSqlQuery q = db.run(QStringLiteral("SELECT CID, SMID, SRID, txt, Dat, INVTIME, DiscType, Disc, Net, Rec, Returned "
+                                        "FROM InvM WHERE InvNo = ?"),
+                         {number});
+    if (!q.next())
+        return std::nullopt;
+    InvoiceHeader h;
+    h.number = number;
+    const QVariant cid = q.value(0), smid = q.value(1), srid = q.value(2);
+    h.cid = plain(cid);
+    h.customer = lookup(db, "Customer", "Name", "CID", cid);
+    h.address = lookup(db, "Customer", "Address", "CID", cid);
+    h.balance = lookup(db, "Customer", "Balance", "CID", cid);
+    h.smid = plain(smid);
+    h.salesman = lookup(db, "Salesman", "Name", "SMID", smid);
+    h.srid = srid.isNull() ? QStringLiteral("0") : plain(srid);
+    h.srep = lookup(db, "SRep", "Name", "SRID", srid.isNull() ? QVariant(0) : srid);
+    h.remark = plain(q.value(3));
+    h.dateTime = platform::FormatValue(q.value(4), QStringLiteral("dd-MMM-yyyy")) + QStringLiteral(" / ") + plain(q.value(5));
+    h.discountIsAmount = q.value(6).toInt() == 1;
+    h.discount = plain(q.value(7));
+    h.net = plain(q.value(8));
+    h.received = plain(q.value(9));
+    h.returned = plain(q.value(10));
+    // A lookup that finds nothing gives 0; a name that is not there shows as nothing.
+    for (QString* s : {&h.customer, &h.address, &h.salesman, &h.srep})
+        if (*s == QLatin1String("0"))
+            s->clear();
+    return h;
+}
+
+int HighestInvoice(const data::Database& db) {
+    const QVariant v = data::ScalarLookup(db, QStringLiteral("InvM"), QStringLiteral("max(InvNo)"), QStringLiteral("1=1"));
+    return v.isNull() ? 0 : v.toInt();
+}
+
+const QList<GridColumn>& InvoiceLineColumns() {
+    static const QList<GridColumn> columns{
+        {"SNO", 600, 0},   {"Code", 1200, 0}, {"Name", 4500, 0}, {"Batch", 1500, 0},  {"Rate", 1005, 6},
+        {"Pack", 1005, 3}, {"Bon", 0, 3},     {"Unit", 1000, 3}, {"STax", 1005, 6},   {"Disc", 1005, 6},
+        {"Net", 1500, 6},  {"Cost", 0, 0},    {"Profit", 0, 0},  {"TP", 0, 0},        {"USR", 0, 0},
+        {"CompN", 0, 0},   {"Pack", 0, 0}};
+    return columns;
+}
+
+QList<QStringList> InvoiceLineRows(const data::Database& db, int number) {
+    QSqlQuery q = db.run(QStringLiteral("SELECT SNO, Code, Name, Batch, STP, Qty, Unt, Stax, Disc, Net, Profit FROM Invoice "
+                                        "WHERE InvNo = ? ORDER BY SNO"),
+                         {number});
+    QList<QStringList> rows;
+    const QString f2 = QStringLiteral("0.00");
+    while (q.next()) {
+        // The lines query binds no Bon, Cost, TP, USR, CompN nor the second Pack: they stay empty.
+        rows << QStringList{plain(q.value(0)), plain(q.value(1)), plain(q.value(2)), plain(q.value(3)),
+                            platform::FormatValue(q.value(4), f2), plain(q.value(5)), QString(), plain(q.value(6)),
+                            platform::FormatValue(data::roundHalfAway(q.value(7).toDouble(), 2), f2),
+                            platform::FormatValue(q.value(8), f2), platform::FormatValue(q.value(9), f2), QString(),
+                            plain(q.value(10)), QString(), QString(), QString(), QString()};
+    }
+    return rows;
+}
+
+QString WholeHalfEven(double value) {
+    return QString::number(std::nearbyint(value), 'f', 0); // the default rounding: halves to even
+}
+
+InvoiceTotals LoadInvoiceTotals(const data::Database& db, int number) {
+    InvoiceTotals t;
+    t.lines = data::CountRows(db, QStringLiteral("Invoice"), QStringLiteral("InvNo = ?"), {number});
+    const QString net = data::SumColumnText(db, QStringLiteral("SELECT Net FROM Invoice WHERE InvNo = ?"), {number});
+    t.total = WholeHalfEven(net.toDouble());
+    t.profit = data::SumColumnText(db, QStringLiteral("SELECT Profit FROM Invoice WHERE InvNo = ?"), {number});
+    return t;
+}
+
+} // namespace quilla::views

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "data/database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace quilla::views {
+
+// The header of one sale invoice as the invoice view shows it.
+struct InvoiceHeader {
+    int number = 0;
+    QString cid, customer, address;
+    QString smid, salesman;
+    QString srid, srep;
+    QString remark;     // InvM.txt
+    QString balance;    // Customer.Balance as stored now
+    QString dateTime;   // "dd-MMM-yyyy / INVTIME"
+    bool discountIsAmount = false;
+    QString discount, net, received, returned;
+};
+
+// The invoice's header, or nothing when there is no such invoice.
+std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int number);
+// The highest invoice number, 0 for none.
+int HighestInvoice(const data::Database& db);
+
+// The lines grid: its seventeen fixed columns, in order.
+struct GridColumn {
+    const char* caption;
+    int width; // twips; 0 hides the column
+    int alignment; // 0 left, 3 centre, 6 right (the grid's codes)
+};
+const QList<GridColumn>& InvoiceLineColumns();
+// One row of texts per line, in the columns above (unbound columns empty).
+QList<QStringList> InvoiceLineRows(const data::Database& db, int number);
+
+struct InvoiceTotals {
+    int lines = 0;
+    QString total;  // the lines' Net to cents, then to a whole number, halves to even
+    QString profit; // "0.00"
+};
+InvoiceTotals LoadInvoiceTotals(const data::Database& db, int number);
+
+// A number with halves going to the even neighbour: 1234.50 -> 1234, 1235.50 -> 1236.
+QString WholeHalfEven(double value);
+
+} // namespace quilla::views
