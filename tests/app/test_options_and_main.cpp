@@ -175,8 +175,9 @@ private Q_SLOTS:
         // Windows this build has open; the others' items are there but disabled.
         QVERIFY(md.action("mnuInfo")->isEnabled());
         QVERIFY(md.action("mnuAdmin")->isEnabled());
-        QVERIFY(!md.action("mnuInvVw")->isEnabled());
-        QCOMPARE(md.action("mnuInvVw")->text(), QString("Invoice View"));
+        QVERIFY(md.action("mnuInvVw")->isEnabled());
+        QVERIFY(!md.action("mnuSRView")->isEnabled());
+        QCOMPARE(md.action("mnuSRView")->text(), QString("Sale Return View"));
         QCOMPARE(md.action("mnuDefPrinter")->text(), QString("Change Default Prinetr"));
         QCOMPARE(md.action("mnuDefPrinter")->shortcut(), QKeySequence(Qt::Key_F6));
         QVERIFY(!md.action("mnuRules")->isEnabled());
@@ -191,7 +192,8 @@ private Q_SLOTS:
         QCOMPARE(md.options().InvoiceStyle(), 6);
         auto* main = qobject_cast<app::frmMain*>(md.child("frmMain"));
         QVERIFY(main->button("Close")->isEnabled());
-        QVERIFY(!main->button("Invoice View")->isEnabled());
+        QVERIFY(main->button("Invoice View")->isEnabled());
+        QVERIFY(!main->button("Invoice Return View")->isEnabled());
     }
 
     void headerBand() {
