@@ -192,6 +192,7 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] { refreshHighest(); });
     clock_->start();
+    QTimer::singleShot(0, Text4, [this] { Text4->setFocus(); });
 }
 
 void frmInvVw::refreshHighest() {
