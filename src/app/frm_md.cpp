@@ -14,6 +14,7 @@
 #include "platform/report/report_preview.h"
 #include "printing/frm_printer.h"
 #include "views/frm_inv_vw.h"
+#include "views/frm_sr_view.h"
 #include "printing/print_invoice.h"
 #include "platform/calculator.h"
 #include "platform/printers.h"
@@ -71,6 +72,7 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmGrid"), [this] { return new distribution::frmGrid(*this); });
     registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
     registerWindow(QStringLiteral("frmInvVw"), [this] { return new views::frmInvVw(*this); });
+    registerWindow(QStringLiteral("frmSRView"), [this] { return new views::frmSRView(*this); });
 
     buildMenus();
     buildToolbar();

@@ -8,6 +8,7 @@
 #include "platform/key_filters.h"
 #include "platform/messages.h"
 #include "platform/spreadsheet/flex_excel.h"
+#include "views/document_grid.h"
 #include "views/invoice_view_logic.h"
 
 #include <QDate>
@@ -245,23 +246,13 @@ void frmInvVw::showInvoice(int n) {
         Text14->setText(h->received);
         Text11->setText(h->returned);
 
-        QStringList captions;
-        for (const GridColumn& c : InvoiceLineColumns())
-            captions << QLatin1String(c.caption);
-        DG1->gridModel()->setCells(captions, InvoiceLineRows(db, n));
-        const auto& columns = InvoiceLineColumns();
-        for (int c = 0; c < columns.size(); ++c) {
-            DG1->setColWidth(c, columns[c].width);
-            DG1->setColAlignment(c, columns[c].alignment);
-        }
+        ShowDocumentLines(DG1, InvoiceLineRows(db, n));
         const InvoiceTotals t = LoadInvoiceTotals(db, n);
         Label2->setText(QStringLiteral("Total :   (Rs)"));
         Label3->setText(t.total);
         Label4->setText(QStringLiteral("Total Items : ") + QString::number(t.lines));
         Label5->setText(QStringLiteral("Inv                : ") + t.profit);
         Command19->setEnabled(t.lines > 0);
-        if (t.lines > 0)
-            DG1->setCurrentIndex(DG1->model()->index(0, 0));
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(e.message(), QStringLiteral("Error"));
     }
@@ -303,27 +294,7 @@ void frmInvVw::print() {
 }
 
 QString frmInvVw::exportLines(const QString& folder) {
-    // The visible columns, as the user sees them.
-    QStringList headers;
-    QList<int> visible;
-    for (int c = 0; c < DG1->Cols(); ++c)
-        if (DG1->colWidth(c) > 0) {
-            visible << c;
-            headers << DG1->TextMatrix(0, c);
-        }
-    QList<QStringList> rows;
-    for (int r = 1; r < DG1->Rows(); ++r) {
-        QStringList row;
-        for (int c : visible)
-            row << DG1->TextMatrix(r, c);
-        rows << row;
-    }
-    platform::FlexGrid lines;
-    lines.setObjectName(QStringLiteral("InvoiceLines"));
-    lines.gridModel()->setCells(headers, rows);
-    for (int i = 0; i < visible.size(); ++i)
-        lines.setColAlignment(i, DG1->ColAlignment(visible[i]));
-    return platform::FlexExcel(lines, host_.progressBar(), folder);
+    return ExportVisibleColumns(*DG1, host_.progressBar(), folder);
 }
 
 void frmInvVw::showLineProfit() {

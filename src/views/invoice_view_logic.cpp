@@ -56,6 +56,43 @@ std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int num
     return h;
 }
 
+std::optional<InvoiceHeader> LoadReturnHeader(const data::Database& db, int number) {
+    QSqlQuery q = db.run(QStringLiteral("SELECT CID, SMID, SRID, Dat FROM InvR WHERE InvNo = ?"), {number});
+    if (!q.next())
+        return std::nullopt;
+    InvoiceHeader h;
+    h.number = number;
+    const QVariant cid = q.value(0), smid = q.value(1), srid = q.value(2);
+    h.cid = plain(cid);
+    h.customer = lookup(db, "Customer", "Name", "CID", cid);
+    h.address = lookup(db, "Customer", "Address", "CID", cid);
+    h.balance = lookup(db, "Customer", "Balance", "CID", cid);
+    h.smid = plain(smid);
+    h.salesman = lookup(db, "Salesman", "Name", "SMID", smid);
+    h.srid = srid.isNull() ? QStringLiteral("0") : plain(srid);
+    h.srep = lookup(db, "SRep", "Name", "SRID", srid.isNull() ? QVariant(0) : srid);
+    h.dateTime = platform::FormatValue(q.value(3), QStringLiteral("dd-MMM-yyyy"));
+    for (QString* s : {&h.customer, &h.address, &h.salesman, &h.srep})
+        if (*s == QLatin1String("0"))
+            s->clear();
+    return h;
+}
+
+int LowestReturn(const data::Database& db) {
+    const QVariant v = data::ScalarLookup(db, QStringLiteral("InvR"), QStringLiteral("min(InvNo)"), QStringLiteral("1=1"));
+    return v.isNull() ? 0 : v.toInt();
+}
+
+int HighestReturn(const data::Database& db) {
+    const QVariant v = data::ScalarLookup(db, QStringLiteral("InvR"), QStringLiteral("max(InvNo)"), QStringLiteral("1=1"));
+    return v.isNull() ? 0 : v.toInt();
+}
+
+QString ReturnTotal(const data::Database& db, int number) {
+    const QString net = data::SumColumnText(db, QStringLiteral("SELECT Net FROM InvoiceR WHERE InvNo = ?"), {number});
+    return WholeHalfEven(net.toDouble()) + QStringLiteral(".00");
+}
+
 int HighestInvoice(const data::Database& db) {
     const QVariant v = data::ScalarLookup(db, QStringLiteral("InvM"), QStringLiteral("max(InvNo)"), QStringLiteral("1=1"));
     return v.isNull() ? 0 : v.toInt();
@@ -70,9 +107,10 @@ const QList<GridColumn>& InvoiceLineColumns() {
     return columns;
 }
 
-QList<QStringList> InvoiceLineRows(const data::Database& db, int number) {
-    QSqlQuery q = db.run(QStringLiteral("SELECT SNO, Code, Name, Batch, STP, Qty, Unt, Stax, Disc, Net, Profit FROM Invoice "
-                                        "WHERE InvNo = ? ORDER BY SNO"),
+QList<QStringList> DocumentLineRows(const data::Database& db, const QString& linesTable, int number) {
+    QSqlQuery q = db.run(QStringLiteral("SELECT SNO, Code, Name, Batch, STP, Qty, Unt, Stax, Disc, Net, Profit FROM %1 "
+                                        "WHERE InvNo = ? ORDER BY SNO")
+                             .arg(linesTable == QLatin1String("InvoiceR") ? QStringLiteral("InvoiceR") : QStringLiteral("Invoice")),
                          {number});
     QList<QStringList> rows;
     const QString f2 = QStringLiteral("0.00");

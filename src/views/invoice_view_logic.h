@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace quilla::views {
 
 // The header of one sale invoice as the invoice view shows it.
@@ -33,8 +35,20 @@ struct GridColumn {
     int alignment; // 0 left, 3 centre, 6 right (the grid's codes)
 };
 const QList<GridColumn>& InvoiceLineColumns();
-// One row of texts per line, in the columns above (unbound columns empty).
-QList<QStringList> InvoiceLineRows(const data::Database& db, int number);
+// One row of texts per line of a document (lines table "Invoice" or "InvoiceR"), in
+// the columns above (unbound columns empty).
+QList<QStringList> DocumentLineRows(const data::Database& db, const QString& linesTable, int number);
+inline QList<QStringList> InvoiceLineRows(const data::Database& db, int number) {
+    return DocumentLineRows(db, QStringLiteral("Invoice"), number);
+}
+
+// A sale return's header (InvR): customer, salesman, S.Rep, balance and date.
+std::optional<InvoiceHeader> LoadReturnHeader(const data::Database& db, int number);
+// The lowest and highest return numbers, 0 for none.
+int LowestReturn(const data::Database& db);
+int HighestReturn(const data::Database& db);
+// The return's total: its lines' Net to cents, to a whole number (halves to even), as "0.00".
+QString ReturnTotal(const data::Database& db, int number);
 
 struct InvoiceTotals {
     int lines = 0;

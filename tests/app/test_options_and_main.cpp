@@ -176,8 +176,9 @@ private Q_SLOTS:
         QVERIFY(md.action("mnuInfo")->isEnabled());
         QVERIFY(md.action("mnuAdmin")->isEnabled());
         QVERIFY(md.action("mnuInvVw")->isEnabled());
-        QVERIFY(!md.action("mnuSRView")->isEnabled());
-        QCOMPARE(md.action("mnuSRView")->text(), QString("Sale Return View"));
+        QVERIFY(md.action("mnuSRView")->isEnabled());
+        QVERIFY(!md.action("mnuPurchRetView")->isEnabled());
+        QCOMPARE(md.action("mnuPurchRetView")->text(), QString("Return View"));
         QCOMPARE(md.action("mnuDefPrinter")->text(), QString("Change Default Prinetr"));
         QCOMPARE(md.action("mnuDefPrinter")->shortcut(), QKeySequence(Qt::Key_F6));
         QVERIFY(!md.action("mnuRules")->isEnabled());
@@ -193,7 +194,8 @@ private Q_SLOTS:
         auto* main = qobject_cast<app::frmMain*>(md.child("frmMain"));
         QVERIFY(main->button("Close")->isEnabled());
         QVERIFY(main->button("Invoice View")->isEnabled());
-        QVERIFY(!main->button("Invoice Return View")->isEnabled());
+        QVERIFY(main->button("Invoice Return View")->isEnabled());
+        QVERIFY(!main->button("Purchase Return View")->isEnabled());
     }
 
     void headerBand() {

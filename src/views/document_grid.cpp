@@ -1,0 +1,47 @@
+#include "views/document_grid.h"
+
+#include "platform/grid/flex_grid.h"
+#include "platform/spreadsheet/flex_excel.h"
+#include "views/invoice_view_logic.h"
+
+namespace quilla::views {
+
+void ShowDocumentLines(platform::FlexGrid* grid, const QList<QStringList>& rows, const QMap<int, QString>& captions,
+                       const QMap<int, int>& widths) {
+    const auto& columns = InvoiceLineColumns();
+    QStringList headers;
+    for (int c = 0; c < columns.size(); ++c)
+        headers << captions.value(c, QLatin1String(columns[c].caption));
+    grid->gridModel()->setCells(headers, rows);
+    for (int c = 0; c < columns.size(); ++c) {
+        grid->setColWidth(c, widths.value(c, columns[c].width));
+        grid->setColAlignment(c, columns[c].alignment);
+    }
+    if (!rows.isEmpty())
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+}
+
+QString ExportVisibleColumns(const platform::FlexGrid& grid, QProgressBar* progress, const QString& folder) {
+    QStringList headers;
+    QList<int> visible;
+    for (int c = 0; c < grid.Cols(); ++c)
+        if (grid.colWidth(c) > 0) {
+            visible << c;
+            headers << grid.TextMatrix(0, c);
+        }
+    QList<QStringList> rows;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        QStringList row;
+        for (int c : visible)
+            row << grid.TextMatrix(r, c);
+        rows << row;
+    }
+    platform::FlexGrid lines;
+    lines.setObjectName(grid.objectName());
+    lines.gridModel()->setCells(headers, rows);
+    for (int i = 0; i < visible.size(); ++i)
+        lines.setColAlignment(i, grid.ColAlignment(visible[i]));
+    return platform::FlexExcel(lines, progress, folder);
+}
+
+} // namespace quilla::views
