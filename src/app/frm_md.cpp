@@ -15,6 +15,7 @@
 #include "printing/frm_printer.h"
 #include "views/frm_inv_vw.h"
 #include "views/frm_sr_view.h"
+#include "views/purchase_views.h"
 #include "printing/print_invoice.h"
 #include "platform/calculator.h"
 #include "platform/printers.h"
@@ -73,6 +74,9 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
     registerWindow(QStringLiteral("frmInvVw"), [this] { return new views::frmInvVw(*this); });
     registerWindow(QStringLiteral("frmSRView"), [this] { return new views::frmSRView(*this); });
+    registerWindow(QStringLiteral("frmPurchVw"), [this] { return new views::PurchaseView(*this, views::DetailedPurchaseKind()); });
+    registerWindow(QStringLiteral("frmPurchVwSh"), [this] { return new views::PurchaseView(*this, views::ShortPurchaseKind()); });
+    registerWindow(QStringLiteral("frmPurchRetVw"), [this] { return new views::PurchaseView(*this, views::PurchaseReturnKind()); });
 
     buildMenus();
     buildToolbar();
@@ -246,7 +250,10 @@ QWidget* frmMD::child(const QString& name) const {
     return sub ? sub->widget() : nullptr;
 }
 
-QWidget* frmMD::openChild(const QString& name) {
+QWidget* frmMD::openChild(const QString& requested) {
+    // "Purchase View" is the detailed or the short form, as the settings choose.
+    const QString name = requested == QLatin1String("frmPurchVw") && !options().Option23 ? QStringLiteral("frmPurchVwSh")
+                                                                                         : requested;
     QMdiSubWindow* sub = subWindowOf(name);
     if (!sub) {
         auto make = factories_.value(name);

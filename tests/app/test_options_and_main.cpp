@@ -177,8 +177,9 @@ private Q_SLOTS:
         QVERIFY(md.action("mnuAdmin")->isEnabled());
         QVERIFY(md.action("mnuInvVw")->isEnabled());
         QVERIFY(md.action("mnuSRView")->isEnabled());
-        QVERIFY(!md.action("mnuPurchRetView")->isEnabled());
-        QCOMPARE(md.action("mnuPurchRetView")->text(), QString("Return View"));
+        QVERIFY(md.action("mnuPurchRetView")->isEnabled());
+        QVERIFY(!md.action("mnuExpiry")->isEnabled());
+        QCOMPARE(md.action("mnuExpiry")->text(), QString("Expiry Report"));
         QCOMPARE(md.action("mnuDefPrinter")->text(), QString("Change Default Prinetr"));
         QCOMPARE(md.action("mnuDefPrinter")->shortcut(), QKeySequence(Qt::Key_F6));
         QVERIFY(!md.action("mnuRules")->isEnabled());
@@ -195,7 +196,8 @@ private Q_SLOTS:
         QVERIFY(main->button("Close")->isEnabled());
         QVERIFY(main->button("Invoice View")->isEnabled());
         QVERIFY(main->button("Invoice Return View")->isEnabled());
-        QVERIFY(!main->button("Purchase Return View")->isEnabled());
+        QVERIFY(main->button("Purchase Return View")->isEnabled());
+        QVERIFY(!main->button("Balance Sheet")->isEnabled());
     }
 
     void headerBand() {

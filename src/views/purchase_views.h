@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/window_host.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quilla::platform {
+class FlexGrid;
+}
+
+namespace quilla::views {
+
+// One column of a purchase view's lines grid.
+struct PurchaseColumn {
+    const char* header;
+    const char* expression; // over the lines table
+    int width;              // twips
+    int alignment;          // the grid's codes: 0 left, 3 centre, 6 right, 9 default
+    int decimals;           // -1: as stored; 2: "0.00" text; -2: rounded to cents
+};
+
+// What sets the three purchase windows apart.
+struct PurchaseViewKind {
+    QString caption, section;
+    QString headerTable, linesTable; // PurchM/Purchase or PRetM/PReturn
+    QList<PurchaseColumn> columns;
+    bool detailed = false; // the builty, invoice and transport boxes
+    bool isReturn = false; // Up goes to the lower number and stops at gaps; F6 prints
+    QString report;        // rptPurch or rptPurchRet
+    QString itemCountLabel;
+};
+
+const PurchaseViewKind& DetailedPurchaseKind();
+const PurchaseViewKind& ShortPurchaseKind();
+const PurchaseViewKind& PurchaseReturnKind();
+
+// The card total: each Net added to the running sum, which is rounded to a whole number
+// at once (halves to even), shown as "0.00".
+QString RunningWholeTotal(const QStringList& nets);
+
+// "Purchase View" (detailed and short) and the purchase return view.
+class PurchaseView : public QWidget {
+    Q_OBJECT
+
+public:
+    PurchaseView(platform::WindowHost& host, const PurchaseViewKind& kind, QWidget* parent = nullptr);
+
+    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr,
+              *Text6 = nullptr, *Text7 = nullptr, *Text8 = nullptr;
+    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+    platform::FlexGrid* DG1 = nullptr;
+    QPushButton *Command19 = nullptr, *Command3 = nullptr, *Command1 = nullptr;
+
+    void showCard(int n);
+    void enter();
+    void step(int direction); // +1 the key that goes to the higher number
+    void print();
+    void clearView();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool cardExists(int n) const;
+    int highest() const;
+    int lowest() const;
+
+    platform::WindowHost& host_;
+    const PurchaseViewKind& kind_;
+};
+
+} // namespace quilla::views
