@@ -10,6 +10,7 @@
 #include "platform/spreadsheet/flex_excel.h"
 #include "views/document_grid.h"
 #include "views/invoice_view_logic.h"
+#include "views/view_parts.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -31,8 +32,7 @@ namespace quilla::views {
 namespace {
 
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly = true) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
+    QLineEdit* e = HeaderBox(name, parent);
     e->setReadOnly(readOnly);
     return e;
 }
@@ -41,13 +41,8 @@ QLineEdit* box(const char* name, QWidget* parent, bool readOnly = true) {
 
 frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setWindowTitle(QStringLiteral("Invoice View"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    band_ = new platform::HeaderBand(QStringLiteral("Invoice View"), this);
-    outer->addWidget(band_);
-    auto* content = new QWidget(this);
-    auto* layout = new QVBoxLayout(content);
-    outer->addWidget(content, 1);
+    QVBoxLayout* layout = ViewFrame(this, QStringLiteral("Invoice View"));
+    QWidget* content = layout->parentWidget();
 
     auto* header = new QGroupBox(content);
     auto* g = new QGridLayout(header);
@@ -65,12 +60,7 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     Label7->setObjectName(QStringLiteral("Label7"));
     Text3 = box("Text3", header);
     Text5 = box("Text5", header);
-    Text4 = box("Text4", header, false);
-    Text4->setAlignment(Qt::AlignCenter);
-    QFont bold = Text4->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 3);
-    Text4->setFont(bold);
+    Text4 = DocumentNumberBox("Text4", header);
     Text13 = box("Text13", header);
     g->addWidget(new QLabel(QStringLiteral("Customer:"), header), 0, 0);
     g->addWidget(Text1, 0, 1);
@@ -162,11 +152,7 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
 
     connect(Command19, &QPushButton::clicked, this, [this] { exportLines(platform::ExportsFolder()); });
     connect(Command3, &QPushButton::clicked, this, [this] { print(); });
-    connect(Command1, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->hide();
-    });
-    Text4->installEventFilter(new platform::KeyFilter(platform::DigitsOnlyKey, Text4));
+    ExitHides(Command1, this);
     Text4->installEventFilter(this);
     Text1->installEventFilter(this);
     DG1->installEventFilter(this);

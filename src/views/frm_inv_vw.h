@@ -12,7 +12,6 @@ class QTimer;
 
 namespace quilla::platform {
 class FlexGrid;
-class HeaderBand;
 } // namespace quilla::platform
 
 namespace quilla::views {
@@ -51,7 +50,6 @@ private:
     void showLineProfit();
 
     platform::WindowHost& host_;
-    platform::HeaderBand* band_ = nullptr;
     QTimer* clock_ = nullptr;
     int highest_ = 0;
 };

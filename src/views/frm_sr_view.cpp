@@ -9,6 +9,7 @@
 #include "platform/spreadsheet/flex_excel.h"
 #include "views/document_grid.h"
 #include "views/invoice_view_logic.h"
+#include "views/view_parts.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -27,21 +28,12 @@ namespace quilla::views {
 
 frmSRView::frmSRView(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setWindowTitle(QStringLiteral("Sale Return View"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new platform::HeaderBand(QStringLiteral("Invoice Return View"), this));
-    auto* content = new QWidget(this);
-    auto* layout = new QVBoxLayout(content);
-    outer->addWidget(content, 1);
+    QVBoxLayout* layout = ViewFrame(this, QStringLiteral("Invoice Return View"));
+    QWidget* content = layout->parentWidget();
 
     auto* header = new QGroupBox(content);
     auto* g = new QGridLayout(header);
-    auto box = [header](const char* name) {
-        auto* e = new QLineEdit(header);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        return e;
-    };
+    auto box = [header](const char* name) { return HeaderBox(name, header); };
     Text1 = box("Text1");
     Text1->setReadOnly(false);
     Text2 = box("Text2");
@@ -52,13 +44,7 @@ frmSRView::frmSRView(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     Text10 = box("Text10");
     Text3 = box("Text3");
     Text5 = box("Text5");
-    Text4 = box("Text4");
-    Text4->setReadOnly(false);
-    Text4->setAlignment(Qt::AlignCenter);
-    QFont bold = Text4->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 3);
-    Text4->setFont(bold);
+    Text4 = DocumentNumberBox("Text4", header);
     for (QLineEdit* e : {Text1, Text6, Text11})
         e->setMaximumWidth(80);
     const QList<std::tuple<QString, QLineEdit*, QLineEdit*, QString, QLineEdit*>> rows{
@@ -112,11 +98,7 @@ frmSRView::frmSRView(platform::WindowHost& host, QWidget* parent) : QWidget(pare
             [this] { ExportVisibleColumns(*DG1, host_.progressBar(), platform::ExportsFolder()); });
     connect(Command3, &QPushButton::clicked, this, [this] { print(); });
     connect(Command5, &QPushButton::clicked, this, [this] { clearView(); });
-    connect(Command1, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->hide();
-    });
-    Text4->installEventFilter(new platform::KeyFilter(platform::DigitsOnlyKey, Text4));
+    ExitHides(Command1, this);
     Text4->installEventFilter(this);
 
     Command3->setEnabled(platform::rightsOf(host_.session().Rights, platform::SectInvoice).Report);

@@ -23,6 +23,23 @@ QString lookup(const data::Database& db, const char* table, const char* field, c
     return plain(data::ScalarLookup(db, QLatin1String(table), QLatin1String(field), QLatin1String(key) + QStringLiteral(" = ?"), {id}));
 }
 
+// The customer, salesman and S.Rep of a document, by their numbers.
+void fillParties(const data::Database& db, InvoiceHeader& h, const QVariant& cid, const QVariant& smid,
+                 const QVariant& srid) {
+    h.cid = plain(cid);
+    h.customer = lookup(db, "Customer", "Name", "CID", cid);
+    h.address = lookup(db, "Customer", "Address", "CID", cid);
+    h.balance = lookup(db, "Customer", "Balance", "CID", cid);
+    h.smid = plain(smid);
+    h.salesman = lookup(db, "Salesman", "Name", "SMID", smid);
+    h.srid = srid.isNull() ? QStringLiteral("0") : plain(srid);
+    h.srep = lookup(db, "SRep", "Name", "SRID", srid.isNull() ? QVariant(0) : srid);
+    // A lookup that finds nothing gives 0; a name that is not there shows as nothing.
+    for (QString* s : {&h.customer, &h.address, &h.salesman, &h.srep})
+        if (*s == QLatin1String("0"))
+            s->clear();
+}
+
 } // namespace
 
 std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int number) {
@@ -33,15 +50,7 @@ std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int num
         return std::nullopt;
     InvoiceHeader h;
     h.number = number;
-    const QVariant cid = q.value(0), smid = q.value(1), srid = q.value(2);
-    h.cid = plain(cid);
-    h.customer = lookup(db, "Customer", "Name", "CID", cid);
-    h.address = lookup(db, "Customer", "Address", "CID", cid);
-    h.balance = lookup(db, "Customer", "Balance", "CID", cid);
-    h.smid = plain(smid);
-    h.salesman = lookup(db, "Salesman", "Name", "SMID", smid);
-    h.srid = srid.isNull() ? QStringLiteral("0") : plain(srid);
-    h.srep = lookup(db, "SRep", "Name", "SRID", srid.isNull() ? QVariant(0) : srid);
+    fillParties(db, h, q.value(0), q.value(1), q.value(2));
     h.remark = plain(q.value(3));
     h.dateTime = platform::FormatValue(q.value(4), QStringLiteral("dd-MMM-yyyy")) + QStringLiteral(" / ") + plain(q.value(5));
     h.discountIsAmount = q.value(6).toInt() == 1;
@@ -49,10 +58,6 @@ std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int num
     h.net = plain(q.value(8));
     h.received = plain(q.value(9));
     h.returned = plain(q.value(10));
-    // A lookup that finds nothing gives 0; a name that is not there shows as nothing.
-    for (QString* s : {&h.customer, &h.address, &h.salesman, &h.srep})
-        if (*s == QLatin1String("0"))
-            s->clear();
     return h;
 }
 
@@ -62,19 +67,8 @@ std::optional<InvoiceHeader> LoadReturnHeader(const data::Database& db, int numb
         return std::nullopt;
     InvoiceHeader h;
     h.number = number;
-    const QVariant cid = q.value(0), smid = q.value(1), srid = q.value(2);
-    h.cid = plain(cid);
-    h.customer = lookup(db, "Customer", "Name", "CID", cid);
-    h.address = lookup(db, "Customer", "Address", "CID", cid);
-    h.balance = lookup(db, "Customer", "Balance", "CID", cid);
-    h.smid = plain(smid);
-    h.salesman = lookup(db, "Salesman", "Name", "SMID", smid);
-    h.srid = srid.isNull() ? QStringLiteral("0") : plain(srid);
-    h.srep = lookup(db, "SRep", "Name", "SRID", srid.isNull() ? QVariant(0) : srid);
+    fillParties(db, h, q.value(0), q.value(1), q.value(2));
     h.dateTime = platform::FormatValue(q.value(3), QStringLiteral("dd-MMM-yyyy"));
-    for (QString* s : {&h.customer, &h.address, &h.salesman, &h.srep})
-        if (*s == QLatin1String("0"))
-            s->clear();
     return h;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/report/show_page_report.h"
 #include "platform/spreadsheet/flex_excel.h"
 #include "views/invoice_view_logic.h"
+#include "views/view_parts.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -88,18 +89,13 @@ QString cellText(const QVariant& v, int decimals) {
 PurchaseView::PurchaseView(platform::WindowHost& host, const PurchaseViewKind& kind, QWidget* parent)
     : QWidget(parent), host_(host), kind_(kind) {
     setWindowTitle(kind_.caption);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new platform::HeaderBand(kind_.section, this));
-    auto* content = new QWidget(this);
-    auto* layout = new QVBoxLayout(content);
-    outer->addWidget(content, 1);
+    QVBoxLayout* layout = ViewFrame(this, kind_.section);
+    QWidget* content = layout->parentWidget();
 
     auto* header = new QGroupBox(content);
     auto* g = new QGridLayout(header);
     auto box = [header](const char* name, bool editable = false) {
-        auto* e = new QLineEdit(header);
-        e->setObjectName(QLatin1String(name));
+        QLineEdit* e = HeaderBox(name, header);
         e->setReadOnly(!editable);
         return e;
     };
@@ -107,12 +103,7 @@ PurchaseView::PurchaseView(platform::WindowHost& host, const PurchaseViewKind& k
     Text1->setMaximumWidth(80);
     Text2 = box("Text2");
     Text3 = box("Text3");
-    Text4 = box("Text4", true);
-    Text4->setAlignment(Qt::AlignCenter);
-    QFont bold = Text4->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 3);
-    Text4->setFont(bold);
+    Text4 = DocumentNumberBox("Text4", header);
     Text5 = box("Text5");
     g->addWidget(new QLabel(QStringLiteral("Supplier:"), header), 0, 0);
     g->addWidget(Text1, 0, 1);
@@ -171,11 +162,7 @@ PurchaseView::PurchaseView(platform::WindowHost& host, const PurchaseViewKind& k
 
     connect(Command19, &QPushButton::clicked, this, [this] { platform::FlexExcel(*DG1, host_.progressBar(), platform::ExportsFolder()); });
     connect(Command3, &QPushButton::clicked, this, [this] { print(); });
-    connect(Command1, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->hide();
-    });
-    Text4->installEventFilter(new platform::KeyFilter(platform::DigitsOnlyKey, Text4));
+    ExitHides(Command1, this);
     Text4->installEventFilter(this);
     Text1->installEventFilter(this);
 

@@ -2,6 +2,7 @@
 // F4 with and without the Report right, the total's rounding, and the export button.
 
 #include "platform/grid/flex_grid.h"
+#include "support/fake_host.h"
 #include "support/test_database.h"
 #include "support/xlsx_reader.h"
 #include "views/frm_inv_vw.h"
@@ -18,29 +19,7 @@
 using namespace quilla;
 using quilla::test::exec;
 
-namespace {
-
-// The main window as the view sees it, recording what it is asked to print.
-class FakeHost : public platform::WindowHost {
-public:
-    platform::Session session_;
-    platform::OptionModel options_;
-    QProgressBar bar;
-    QList<int> printed;
-    platform::Session& session() override { return session_; }
-    platform::OptionModel& options() override { return options_; }
-    QProgressBar* progressBar() const override { return const_cast<QProgressBar*>(&bar); }
-    void showProgress(bool) override {}
-    void showChild(QWidget* w) override { delete w; }
-    QWidget* openChild(const QString&) override { return nullptr; }
-    QString printInvoice(const QString& kind, int n, bool) override {
-        if (kind == "INV")
-            printed << n;
-        return {};
-    }
-};
-
-} // namespace
+using test::FakeHost;
 
 class TestInvoiceView : public test::DatabaseTestCase {
     Q_OBJECT

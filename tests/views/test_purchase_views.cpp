@@ -2,6 +2,7 @@
 // whole-number total, stepping, Enter, printing rights and the return's own date.
 
 #include "platform/grid/flex_grid.h"
+#include "support/fake_host.h"
 #include "support/test_database.h"
 #include "views/purchase_views.h"
 
@@ -14,27 +15,7 @@
 using namespace quilla;
 using quilla::test::exec;
 
-namespace {
-
-class FakeHost : public platform::WindowHost {
-public:
-    platform::Session session_;
-    platform::OptionModel options_;
-    QProgressBar bar;
-    QStringList shown;
-    platform::Session& session() override { return session_; }
-    platform::OptionModel& options() override { return options_; }
-    QProgressBar* progressBar() const override { return const_cast<QProgressBar*>(&bar); }
-    void showProgress(bool) override {}
-    void showChild(QWidget* w) override {
-        shown << w->windowTitle();
-        delete w;
-    }
-    QWidget* openChild(const QString&) override { return nullptr; }
-    QString printInvoice(const QString&, int, bool) override { return {}; }
-};
-
-} // namespace
+using test::FakeHost;
 
 class TestPurchaseViews : public test::DatabaseTestCase {
     Q_OBJECT
