@@ -159,10 +159,12 @@ void WritePurchasesAndTransfers(World& w) {
             const double bon = r.chance(0.45) ? std::floor(qty / 10) : 0;
             const double disc = r.chance(0.3) ? 2 : 0;
             const double value = money(it.tp * (1 - disc / 100) * (qty + unt / it.pack));
-            const double stax = it.stax > 0 ? money(value * it.stax / 100) : 0;
-            total += value + stax;
+            // Per pack, as on sales.
+            const double stax = it.stax > 0 ? money(it.tp * (1 - disc / 100) * it.stax / 100) : 0;
+            const double net = money(value + stax * (qty + bon));
+            total += net;
             lines.add({int(crd), sno, it.code, it.name, it.retail, 5, it.tp, it.stp, it.cost, qty, unt,
-                       bon, disc, stax, value + stax});
+                       bon, disc, stax, net});
             if (unt > 0)
                 cross.add({int(crd), dat, it.code, 1, unt});
             ++w.summary.purchaseLines;
