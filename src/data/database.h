@@ -43,6 +43,10 @@ public:
     // it is not a Quilla database (which is then left exactly as it was).
     static std::unique_ptr<Database> open(const DatabaseTarget& target, OpenMode mode);
     ~Database();
+    // A second connection to the same database, for a reader that keeps its result open
+    // while the program goes on using this one (a server forgets a half-read result as
+    // soon as the same connection runs anything else).
+    std::unique_ptr<Database> openAnother() const { return open(target_, OpenMode::MustExist); }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 

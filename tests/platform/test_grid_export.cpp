@@ -1,6 +1,7 @@
 // The flex grid (FillGrid, chunked loading) and its export to a workbook (FlexExcel,
 // FlexGet, ParseLine), read back from the file.
 
+#include "data/lookups.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/spreadsheet/flex_excel.h"
 #include "support/test_database.h"
@@ -39,8 +40,9 @@ private Q_SLOTS:
         QCOMPARE(grid.colWidth(0), 0);
         QCOMPARE(grid.colWidth(1), 600);
         QCOMPARE(grid.colWidth(2), 1500);
-        // Rows arrive in chunks as the view needs them.
+        // Rows arrive in chunks as the view needs them, whatever else runs meanwhile.
         QCOMPARE(grid.Rows(), platform::GridModel::kChunk + 1);
+        QCOMPARE(data::CountRows(db(), "Stock", "1=1"), 2500);
         while (grid.gridModel()->canFetchMore({}))
             grid.gridModel()->fetchMore({});
         QCOMPARE(grid.Rows(), 2501);

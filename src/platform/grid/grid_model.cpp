@@ -26,6 +26,7 @@ void GridModel::clear() {
     beginResetModel();
     db_ = nullptr;
     query_.reset();
+    reader_.reset();
     atEnd_ = true;
     headers_.clear();
     rows_.clear();
@@ -33,7 +34,10 @@ void GridModel::clear() {
 }
 
 void GridModel::setQuery(const data::Database& db, const QString& sql, const QVariantList& values) {
-    auto q = std::make_unique<QSqlQuery>(db.run(sql, values));
+    // Rows are read as the view scrolls, through a connection of the grid's own.
+    query_.reset();
+    reader_ = db.openAnother();
+    auto q = std::make_unique<QSqlQuery>(reader_->run(sql, values));
     beginResetModel();
     db_ = &db;
     sql_ = sql;
@@ -54,6 +58,7 @@ void GridModel::setCells(const QStringList& headers, const QList<QStringList>& r
     beginResetModel();
     db_ = nullptr;
     query_.reset();
+    reader_.reset();
     atEnd_ = true;
     headers_ = headers;
     rows_ = rows;
@@ -98,7 +103,8 @@ void GridModel::fetchMore(const QModelIndex& parent) {
         chunk << rowTexts(*query_, rows_.size() + chunk.size() + 1);
     if (chunk.size() < kChunk) {
         atEnd_ = true;
-        query_.reset(); // the statement is done with
+        query_.reset(); // the statement is done with, and so is its connection
+        reader_.reset();
     }
     if (chunk.isEmpty())
         return;

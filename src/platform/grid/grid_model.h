@@ -48,6 +48,7 @@ private:
     QStringList rowTexts(const QSqlQuery& q, qint64 number) const;
 
     const data::Database* db_ = nullptr;
+    std::unique_ptr<data::Database> reader_; // the grid's own connection while rows remain
     QString sql_;
     QVariantList values_;
     std::unique_ptr<QSqlQuery> query_;
