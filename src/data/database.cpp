@@ -86,7 +86,7 @@ void Database::openSQLite(OpenMode mode) {
                 QStringLiteral("The file %1 is not a Quilla database (it is not an SQLite "
                                "database file); it was left untouched.")
                     .arg(path));
-    } else if (mode == OpenMode::MustExist) {
+    } else if (mode != OpenMode::CreateIfMissing) {
         throw DatabaseError(
             QStringLiteral("The database %1 does not exist. Run \"quilla-closing init\" first.")
                 .arg(path));
@@ -102,6 +102,10 @@ void Database::openSQLite(OpenMode mode) {
         throw DatabaseError(
             QStringLiteral("Cannot open the database %1: %2.").arg(path, errorText(db.lastError())));
 
+    if (mode == OpenMode::Another) {
+        content_ = DatabaseContent::Quilla; // checked when the first connection opened
+        return;
+    }
     try {
         content_ = classify();
     } catch (const DatabaseError& e) {
@@ -181,6 +185,10 @@ void Database::openPostgreSQL(OpenMode mode) {
                                     .arg(target_.describe()));
         throw DatabaseError(QStringLiteral("Data Server is not connected: %1 (%2)")
                                 .arg(target_.describe(), why));
+    }
+    if (mode == OpenMode::Another) {
+        content_ = DatabaseContent::Quilla; // checked when the first connection opened
+        return;
     }
     content_ = classify();
     if (content_ == DatabaseContent::Foreign) {

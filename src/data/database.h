@@ -36,7 +36,8 @@ enum class DatabaseContent {
 // MainConnection: the one connection every helper and window runs its SQL on.
 class Database {
 public:
-    enum class OpenMode { CreateIfMissing, MustExist };
+    // Another: a further connection to a database already opened and checked.
+    enum class OpenMode { CreateIfMissing, MustExist, Another };
 
     // Opens the target and checks that it may be ours. Throws DatabaseError with one
     // clear message when the server cannot be reached, the file cannot be opened, or
@@ -46,7 +47,7 @@ public:
     // A second connection to the same database, for a reader that keeps its result open
     // while the program goes on using this one (a server forgets a half-read result as
     // soon as the same connection runs anything else).
-    std::unique_ptr<Database> openAnother() const { return open(target_, OpenMode::MustExist); }
+    std::unique_ptr<Database> openAnother() const { return open(target_, OpenMode::Another); }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
