@@ -5,11 +5,14 @@
 #include <QStringList>
 #include <QVariantList>
 
+struct pg_conn; // libpq's connection
+
 namespace quilla::data {
 
-// Inserts many rows into one table with multi-row INSERT statements of bound values,
-// which both servers take far faster than one statement per row. Call flush() (or let
-// the destructor do it) before reading the rows back; run it inside a transaction.
+// Inserts many rows into one table: multi-row INSERT statements of bound values on
+// SQLite, the COPY protocol on PostgreSQL (whose driver would otherwise send every value
+// as statement text). Call flush() (or let the destructor do it) before reading the rows
+// back; run it inside a transaction.
 class BatchInserter {
 public:
     BatchInserter(const Database& db, QString table, QStringList columns, int rowsPerStatement = 200);
@@ -24,6 +27,9 @@ public:
 
 private:
     QString statement(int rows) const;
+    void addCopyRow(const QVariantList& row);
+    void copyRows();
+    ::pg_conn* postgresConnection() const; // null unless the driver is PostgreSQL
 
     const Database& db_;
     QString table_;
@@ -34,6 +40,8 @@ private:
     qint64 written_ = 0;
     QSqlQuery full_; // prepared once for a full batch
     bool prepared_ = false;
+    bool copy_ = false;   // PostgreSQL: rows travel as COPY text
+    QByteArray copyData_;
 };
 
 } // namespace quilla::data
