@@ -85,9 +85,7 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     g->addWidget(Label7, 4, 1, 1, 2);
     layout->addWidget(header);
 
-    DG1 = new platform::FlexGrid(content);
-    DG1->setObjectName(QStringLiteral("DG1"));
-    layout->addWidget(DG1, 1);
+    DG1 = LinesGrid(content, layout);
 
     auto* totals = new QGroupBox(content);
     auto* t = new QGridLayout(totals);
@@ -100,11 +98,7 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     Label5 = label("Label5", QStringLiteral("Inv                : 0.00"));
     Label6 = label("Label6", QStringLiteral("Item             : 0"));
     Label2 = label("Label2", QStringLiteral("Total :   (Rs)"));
-    Label3 = label("Label3", QStringLiteral("0"));
-    QFont big = Label3->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    Label3->setFont(big);
+    Label3 = TotalLabel(QStringLiteral("0"), totals);
     Option1 = new QRadioButton(QStringLiteral("Amount"), totals);
     Option1->setObjectName(QStringLiteral("Option1"));
     Option2 = new QRadioButton(QStringLiteral("%age"), totals);
@@ -136,10 +130,7 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
 
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        buttons->addWidget(b);
-        return b;
+        return RowButton(name, caption, this, buttons);
     };
     Command19 = button("Command19", QStringLiteral("Excel"));
     Command19->setToolTip(QStringLiteral("Export the lines to a spreadsheet"));

@@ -128,16 +128,11 @@ PurchaseView::PurchaseView(platform::WindowHost& host, const PurchaseViewKind& k
         }
     }
     layout->addWidget(header);
-    DG1 = new platform::FlexGrid(content);
-    DG1->setObjectName(QStringLiteral("DG1"));
-    layout->addWidget(DG1, 1);
+    DG1 = LinesGrid(content, layout);
 
     auto* bottom = new QHBoxLayout;
     auto button = [this, bottom](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        bottom->addWidget(b);
-        return b;
+        return RowButton(name, caption, this, bottom);
     };
     Command19 = button("Command19", QStringLiteral("Excel"));
     Command3 = button("Command3", kind_.isReturn ? QStringLiteral("&Pint    (F6)") : QStringLiteral("&Pint    (F4)"));
@@ -148,12 +143,7 @@ PurchaseView::PurchaseView(platform::WindowHost& host, const PurchaseViewKind& k
     bottom->addWidget(Label4);
     bottom->addStretch(1);
     Label2 = new QLabel(QStringLiteral("Total :   (Rs)"), this);
-    Label3 = new QLabel(QStringLiteral("0.00"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    QFont big = Label3->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    Label3->setFont(big);
+    Label3 = TotalLabel(QStringLiteral("0.00"), this);
     bottom->addWidget(Label2);
     bottom->addWidget(Label3);
     bottom->addSpacing(24);

@@ -1,8 +1,10 @@
 #include "views/view_parts.h"
 
+#include "platform/grid/flex_grid.h"
 #include "platform/header_band.h"
 #include "platform/key_filters.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -36,6 +38,30 @@ QLineEdit* HeaderBox(const char* name, QWidget* parent) {
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(true);
     return e;
+}
+
+platform::FlexGrid* LinesGrid(QWidget* parent, QVBoxLayout* content) {
+    auto* grid = new platform::FlexGrid(parent);
+    grid->setObjectName(QStringLiteral("DG1"));
+    content->addWidget(grid, 1);
+    return grid;
+}
+
+QLabel* TotalLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("Label3"));
+    QFont big = label->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 4);
+    label->setFont(big);
+    return label;
+}
+
+QPushButton* RowButton(const char* name, const QString& caption, QWidget* window, QBoxLayout* row) {
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(QLatin1String(name));
+    row->addWidget(button);
+    return button;
 }
 
 void ExitHides(QPushButton* exit, QWidget* window) {
