@@ -6,6 +6,8 @@
 // Without --database it works on a new SQLite file in a temporary folder; with
 // QUILLA_TEST_PG set (an administrator URL) it also runs on a new PostgreSQL database.
 
+#include "timing.h"
+
 #include "data/balances.h"
 #include "data/batch_insert.h"
 #include "data/demo/demo_data.h"
@@ -22,13 +24,6 @@
 using namespace quilla::data;
 
 namespace {
-
-double seconds(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

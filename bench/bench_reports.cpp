@@ -6,6 +6,8 @@
 // workbook, the layout pass alone for the PDF, the first row of the bare statement for
 // the grid.
 
+#include "timing.h"
+
 #include "platform/grid/flex_grid.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_output.h"
@@ -23,13 +25,6 @@
 using namespace quilla;
 
 namespace {
-
-double seconds(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
 
 long peakKb() {
     rusage u{};
