@@ -16,8 +16,15 @@ bool connect(platform::Session& s, const LoginEntry& e, LoginResult* result) {
     settings.writeDataServer(e.server);
     s.ServerMode = e.toggle == QLatin1String("Server");
     s.MainConnection.reset();
-    const data::DatabaseTarget target = data::DatabaseFor(settings, e.server, s.CatalogName,
-                                                          s.ServerMode, s.ComputerName, s.DataFolder);
+    data::DatabaseTarget target;
+    try {
+        target = s.DatabaseOverride ? *s.DatabaseOverride
+                                    : data::DatabaseFor(settings, e.server, s.CatalogName, s.ServerMode,
+                                                        s.ComputerName, s.DataFolder);
+    } catch (const data::DatabaseError& err) {
+        *result = {LoginOutcome::NotConnected, err.message(), QStringLiteral("Database")};
+        return false;
+    }
     try {
         s.MainConnection = data::Database::open(target, data::Database::OpenMode::MustExist);
     } catch (const data::DatabaseError& err) {

@@ -30,21 +30,54 @@ bool displayAvailable() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-int runDesktop(int argc, char** argv) {
+// An exception must not unwind through Qt's event loop (that ends the process): the
+// handler that threw has failed, the user is told why, and the program goes on.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const quilla::data::DatabaseError& e) {
+            report(e.message());
+        } catch (const quilla::data::SettingsFileError& e) {
+            report(e.message());
+        } catch (const std::exception& e) {
+            report(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            report(QStringLiteral("An unexpected error stopped the last action."));
+        }
+        return false;
+    }
+
+private:
+    static void report(const QString& text) {
+        std::fprintf(stderr, "quilla-closing: %s\n", qPrintable(text));
+        quilla::platform::Messages::error(text, QStringLiteral("Error"));
+    }
+};
+
+int runDesktop(int argc, char** argv, const quilla::cli::CommonOptions& options) {
     if (!displayAvailable()) {
         std::fprintf(stderr, "quilla-closing: no display is available to show the program; "
                              "the headless commands are listed by \"quilla-closing --help\".\n");
         return 1;
     }
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     nameTheApplication();
     using namespace quilla;
     platform::Session session;
+    session.DatabaseOverride = options.database;
     try {
-        app::PrepareWorkstation(session, platform::DefaultSettingsRoot(), platform::DataFolder(),
+        app::PrepareWorkstation(session, options.settingsRoot, platform::DataFolder(),
                                 platform::ComputerName());
     } catch (const data::SettingsFileError& e) {
+        std::fprintf(stderr, "quilla-closing: %s\n", qPrintable(e.message()));
         platform::Messages::error(e.message(), QStringLiteral("Error"));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quilla-closing: %s\n", e.what());
+        platform::Messages::error(QString::fromLocal8Bit(e.what()), QStringLiteral("Error"));
         return 1;
     }
     app::frmMD md(session);
@@ -64,7 +97,14 @@ int runDesktop(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    nameTheApplication(); // the default settings folder is named after the program
+    quilla::cli::CommonOptions desktop;
+    desktop.settingsRoot = quilla::platform::DefaultSettingsRoot();
+    const bool globalOptionsOnly =
+        argc > 1 && (qstrcmp(argv[1], "--settings-root") == 0 || qstrcmp(argv[1], "--database") == 0);
     if (argc > 1) {
+        std::optional<int> code;
+        {
         // Taken before the application object exists: a GUI application would consume
         // options of its own, such as --style, from the command line.
         QStringList arguments;
@@ -79,10 +119,12 @@ int main(int argc, char** argv) {
         nameTheApplication();
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const std::optional<int> code = quilla::cli::RunCommandLine(arguments, out, err);
+        code = quilla::cli::RunCommandLine(arguments, out, err, &desktop);
         out.flush();
         err.flush();
-        return code.value_or(0);
+        } // the command's application object goes before the desktop's is made
+        if (code || !globalOptionsOnly)
+            return code.value_or(0);
     }
-    return runDesktop(argc, argv);
+    return runDesktop(argc, argv, desktop);
 }

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "data/settings_files/local_settings.h"
+#include "data/settings_files/settings_file.h"
 #include "platform/system_services.h"
 
 namespace quilla::cli {
@@ -19,7 +20,8 @@ QString commonOptionsHelp() {
 
 void printHelp(QTextStream& out) {
     out << "Usage: quilla-closing [COMMAND] [OPTIONS]\n\n"
-           "Without a command the desktop program starts.\n\nCommands:\n";
+           "Without a command the desktop program starts (it takes --settings-root and\n"
+           "--database too).\n\nCommands:\n";
     for (const Command& c : Commands())
         out << QStringLiteral("  %1%2\n").arg(c.name.leftJustified(14), c.summary);
     out << "\n" << commonOptionsHelp();
@@ -45,11 +47,48 @@ std::unique_ptr<data::Database> OpenForCommand(CommandContext& ctx, data::Databa
         return data::Database::open(ctx.common.resolveDatabase(), mode);
     } catch (const data::DatabaseError& e) {
         ctx.err << "quilla-closing: " << e.message() << "\n";
-        return nullptr;
+    } catch (const data::SettingsFileError& e) {
+        ctx.err << "quilla-closing: " << e.message() << "\n";
     }
+    return nullptr;
 }
 
-std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+namespace {
+
+// Takes --settings-root and --database out of the arguments from index first on; the
+// rest are returned in *own. Returns an exit code when an option is wrong.
+std::optional<int> takeCommonOptions(const QStringList& arguments, int first, CommonOptions* common,
+                                     QStringList* own, QTextStream& err) {
+    for (int i = first; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1String("--settings-root") || a == QLatin1String("--database")) {
+            if (i + 1 >= arguments.size()) {
+                err << "quilla-closing: " << a << " needs a value.\n";
+                return 2;
+            }
+            const QString value = arguments.at(++i);
+            if (a == QLatin1String("--settings-root")) {
+                common->settingsRoot = value;
+            } else {
+                data::DatabaseTarget target;
+                QString why;
+                if (!data::DatabaseTarget::parse(value, &target, &why)) {
+                    err << "quilla-closing: " << why << "\n";
+                    return 2;
+                }
+                common->database = target;
+            }
+            continue;
+        }
+        *own << a;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                                  CommonOptions* desktop) {
     if (arguments.size() <= 1)
         return std::nullopt;
     const QString name = arguments.at(1);
@@ -57,6 +96,27 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
         name == QLatin1String("help")) {
         printHelp(out);
         return 0;
+    }
+    if (name == QLatin1String("--settings-root") || name == QLatin1String("--database")) {
+        // The desktop program with the options every command takes.
+        CommonOptions common;
+        common.settingsRoot = platform::DefaultSettingsRoot();
+        QStringList rest;
+        if (const std::optional<int> bad = takeCommonOptions(arguments, 1, &common, &rest, err))
+            return bad;
+        if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
+            printHelp(out);
+            return 0;
+        }
+        if (!rest.isEmpty()) {
+            err << "quilla-closing: unexpected argument \"" << rest.first()
+                << "\"; a command comes before its options.\n\n";
+            printHelp(err);
+            return 2;
+        }
+        if (desktop)
+            *desktop = common;
+        return std::nullopt;
     }
     const Command* command = nullptr;
     for (const Command& c : Commands())
@@ -68,9 +128,6 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
         return 2;
     }
 
-    CommonOptions common;
-    common.settingsRoot = platform::DefaultSettingsRoot();
-    QStringList own;
     for (int i = 2; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -79,29 +136,26 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
                 << commonOptionsHelp();
             return 0;
         }
-        if (a == QLatin1String("--settings-root") || a == QLatin1String("--database")) {
-            if (i + 1 >= arguments.size()) {
-                err << "quilla-closing: " << a << " needs a value.\n";
-                return 2;
-            }
-            const QString value = arguments.at(++i);
-            if (a == QLatin1String("--settings-root")) {
-                common.settingsRoot = value;
-            } else {
-                data::DatabaseTarget target;
-                QString why;
-                if (!data::DatabaseTarget::parse(value, &target, &why)) {
-                    err << "quilla-closing: " << why << "\n";
-                    return 2;
-                }
-                common.database = target;
-            }
-            continue;
-        }
-        own << a;
     }
+    CommonOptions common;
+    common.settingsRoot = platform::DefaultSettingsRoot();
+    QStringList own;
+    if (const std::optional<int> bad = takeCommonOptions(arguments, 2, &common, &own, err))
+        return bad;
     CommandContext ctx{common, own, out, err};
-    return command->run(ctx);
+    // A command reports what went wrong and exits 1; nothing escapes to abort the process.
+    try {
+        return command->run(ctx);
+    } catch (const data::DatabaseError& e) {
+        err << "quilla-closing " << command->name << ": " << e.message() << "\n";
+    } catch (const data::SettingsFileError& e) {
+        err << "quilla-closing " << command->name << ": " << e.message() << "\n";
+    } catch (const std::exception& e) {
+        err << "quilla-closing " << command->name << ": " << QString::fromLocal8Bit(e.what()) << "\n";
+    } catch (...) {
+        err << "quilla-closing " << command->name << ": an unexpected error ended the command.\n";
+    }
+    return 1;
 }
 
 } // namespace quilla::cli

@@ -41,8 +41,10 @@ struct Command {
 const std::vector<Command>& Commands();
 
 // Runs the command named by the arguments and returns its exit code; returns
-// std::nullopt when there are no arguments (the desktop program starts instead).
-std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// std::nullopt when there is no command (the desktop program starts instead, with the
+// common options given, filled into *desktop when it is not null).
+std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                                  CommonOptions* desktop = nullptr);
 
 // Opens the command's database, reporting failures on ctx.err; nullptr on failure.
 std::unique_ptr<data::Database> OpenForCommand(CommandContext& ctx, data::Database::OpenMode mode);

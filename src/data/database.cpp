@@ -3,7 +3,6 @@
 #include <QAtomicInt>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -35,6 +34,19 @@ bool isPlainIdentifier(const QString& name) {
 }
 
 constexpr int kBusyTimeoutMs = 10000;
+
+// SQLite needs to create its -wal and -shm files next to the database: a folder it may
+// not write to is the usual reason an existing database "cannot be opened".
+QString cannotOpenSQLite(const QString& path, const QString& why) {
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    QString text = QStringLiteral("Cannot open the database %1: %2").arg(path, why);
+    if (folder.exists() && !folder.isWritable())
+        text += QStringLiteral(" (the folder %1 is not writable)").arg(folder.absoluteFilePath());
+    else if (info.exists() && !info.isWritable())
+        text += QStringLiteral(" (the file is read-only)");
+    return text + QLatin1Char('.');
+}
 constexpr int kConnectTimeoutSeconds = 5;
 
 } // namespace
@@ -69,23 +81,15 @@ std::unique_ptr<Database> Database::open(const DatabaseTarget& target, OpenMode 
 
 void Database::openSQLite(OpenMode mode) {
     const QString path = target_.sqlitePath;
+    // Only stat() here: opening and closing any descriptor of the file would drop every
+    // POSIX lock this process holds on it through its other connections, after which
+    // another process may delete the live WAL under them. SQLite recognises a foreign
+    // file itself, on the first statement and before it writes anything.
     const QFileInfo info(path);
     if (info.exists()) {
         if (!info.isFile())
             throw DatabaseError(QStringLiteral("Cannot open the database %1: it is not a file.")
                                     .arg(path));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw DatabaseError(QStringLiteral("Cannot open the database %1: %2.")
-                                    .arg(path, file.errorString()));
-        // Checked before SQLite touches the file: opening a foreign file read-write and
-        // switching it to WAL would already change it.
-        const QByteArray header = file.read(16);
-        if (info.size() > 0 && header != QByteArray("SQLite format 3\0", 16))
-            throw DatabaseError(
-                QStringLiteral("The file %1 is not a Quilla database (it is not an SQLite "
-                               "database file); it was left untouched.")
-                    .arg(path));
     } else if (mode != OpenMode::CreateIfMissing) {
         throw DatabaseError(
             QStringLiteral("The database %1 does not exist. Run \"quilla-closing init\" first.")
@@ -99,8 +103,7 @@ void Database::openSQLite(OpenMode mode) {
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open())
-        throw DatabaseError(
-            QStringLiteral("Cannot open the database %1: %2.").arg(path, errorText(db.lastError())));
+        throw DatabaseError(cannotOpenSQLite(path, errorText(db.lastError())));
 
     if (mode == OpenMode::Another) {
         content_ = DatabaseContent::Quilla; // checked when the first connection opened
@@ -110,9 +113,11 @@ void Database::openSQLite(OpenMode mode) {
         content_ = classify();
     } catch (const DatabaseError& e) {
         db.close();
-        throw DatabaseError(
-            QStringLiteral("The file %1 is not a Quilla database (%2); it was left untouched.")
-                .arg(path, e.message()));
+        if (e.nativeCode() == QLatin1String("26")) // SQLITE_NOTADB
+            throw DatabaseError(QStringLiteral("The file %1 is not a Quilla database (it is not an "
+                                               "SQLite database file); it was left untouched.")
+                                    .arg(path));
+        throw DatabaseError(cannotOpenSQLite(path, e.reason()));
     }
     if (content_ == DatabaseContent::Foreign) {
         db.close();
@@ -120,8 +125,13 @@ void Database::openSQLite(OpenMode mode) {
                                            "other tables); it was left untouched.")
                                 .arg(path));
     }
-    run(QStringLiteral("PRAGMA journal_mode=WAL"));
-    run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    try {
+        run(QStringLiteral("PRAGMA journal_mode=WAL"));
+        run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } catch (const DatabaseError& e) {
+        db.close();
+        throw DatabaseError(cannotOpenSQLite(path, e.reason()));
+    }
 }
 
 void Database::openPostgreSQL(OpenMode mode) {
@@ -224,17 +234,21 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
     q.setForwardOnly(true);
     // Statements without values run as they are: the server will not prepare every
     // statement (transaction control, some DDL).
+    auto failed = [&] {
+        const QSqlError e = q.lastError();
+        return DatabaseError(errorText(e), sql.simplified(), e.nativeErrorCode());
+    };
     if (values.isEmpty()) {
         if (!q.exec(sql))
-            throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql.simplified());
+            throw failed();
         return q;
     }
     if (!q.prepare(sql))
-        throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql.simplified());
+        throw failed();
     for (const QVariant& v : values)
         q.addBindValue(bindable(v));
     if (!q.exec())
-        throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql.simplified());
+        throw failed();
     return q;
 }
 
@@ -250,6 +264,14 @@ bool Database::tableExists(const QString& name) const {
             : QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE "
                              "table_schema = current_schema() AND table_name = lower(?)");
     return value(sql, {name}).toInt() > 0;
+}
+
+bool Database::alive() const {
+    QSqlDatabase db = handle();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT 1")) && q.next();
 }
 
 void Database::begin() const { run(dialect_.beginWrite()); }

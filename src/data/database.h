@@ -18,11 +18,23 @@ namespace quilla::data {
 class DatabaseError : public std::runtime_error {
 public:
     explicit DatabaseError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+        : std::runtime_error(message.toStdString()), message_(message), reason_(message) {}
+    // A statement the server rejected: reason is the server's own text, nativeCode its
+    // error code (SQLite's result code, PostgreSQL's SQLSTATE).
+    DatabaseError(const QString& reason, const QString& statement, const QString& nativeCode)
+        : DatabaseError(statement.isEmpty() ? reason : reason + QStringLiteral("\n") + statement) {
+        reason_ = reason;
+        nativeCode_ = nativeCode;
+    }
     const QString& message() const { return message_; }
+    // Why it failed, without the statement: what a log line or a message box shows.
+    const QString& reason() const { return reason_; }
+    const QString& nativeCode() const { return nativeCode_; }
 
 private:
     QString message_;
+    QString reason_;
+    QString nativeCode_;
 };
 
 // What an opened database holds, decided before anything is written to it.
@@ -63,6 +75,10 @@ public:
     QVariant value(const QString& sql, const QVariantList& values = {}) const;
 
     bool tableExists(const QString& name) const;
+
+    // Whether the server still answers on this connection (a PostgreSQL restart or a
+    // lost network leaves the connection open on our side but dead).
+    bool alive() const;
 
     // Runs work inside one writing transaction: committed when it returns, rolled back
     // (and the exception passed on) when it throws. Inside another transaction the work

@@ -13,6 +13,13 @@ bool DatabaseTarget::parse(const QString& text, DatabaseTarget* target, QString*
             *error = QStringLiteral("The database \"%1\" names no file.").arg(text);
             return false;
         }
+        if (path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("file:"))) {
+            // ":memory:" and URI names would keep nothing, or open something else than a file.
+            *error = QStringLiteral("The database \"%1\" names no file: an in-memory or URI database "
+                                    "keeps nothing; give the path of the database file.")
+                         .arg(text);
+            return false;
+        }
         t.kind = ServerKind::SQLite;
         t.sqlitePath = QDir::cleanPath(QDir::current().absoluteFilePath(path));
         *target = t;

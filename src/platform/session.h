@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace quilla::platform {
 
@@ -18,6 +19,9 @@ struct Session {
     QString CatalogName;
     bool ServerMode = false;
     std::unique_ptr<data::Database> MainConnection;
+    // --database given to the program: the login connects there instead of the server
+    // and catalog of the login window.
+    std::optional<data::DatabaseTarget> DatabaseOverride;
 
     QString CurrentUser;
     int CurrentUserId = 0;

@@ -4,9 +4,12 @@
 #include "support/test_database.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTcpServer>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace quilla;
@@ -37,6 +40,27 @@ data::DatabaseTarget sqliteAt(const QString& path) {
     return t;
 }
 
+// What the sqlite3 shell of another process prints for the statements.
+QString otherProcess(const QString& path, const QString& sql) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path, sql});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// Files of this process that were unlinked while it still holds them open.
+QStringList deletedOpenFiles(const QString& prefix) {
+    QStringList found;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files)) {
+        const QString link = QFile::symLinkTarget(fds.filePath(fd));
+        if (link.startsWith(prefix) && link.endsWith(QLatin1String(" (deleted)")))
+            found << link;
+    }
+    return found;
+}
+
 } // namespace
 
 class TestDatabaseOpen : public QObject {
@@ -56,6 +80,8 @@ private Q_SLOTS:
         QTest::newRow("no catalog") << "postgresql://sa@db1/" << false << "";
         QTest::newRow("password refused") << "postgresql://sa:secret@db1/Shop" << false << "";
         QTest::newRow("empty sqlite") << "sqlite:" << false << "";
+        QTest::newRow("in memory") << "sqlite::memory:" << false << "";
+        QTest::newRow("uri") << "sqlite:file:q.db?mode=memory" << false << "";
         QTest::newRow("other scheme") << "mysql://x/y" << false << "";
     }
     void parseTargets() {
@@ -96,6 +122,34 @@ private Q_SLOTS:
             QCOMPARE(fingerprint(path), before);
             QVERIFY(!QFile::exists(path + "-wal"));
         }
+    }
+
+    // A second connection must not cost the first its locks: another process would then
+    // take the database for unused and delete the WAL the first one still writes into.
+    void anotherConnectionKeepsTheLocksOfTheFirst() {
+        if (test::onPostgres())
+            QSKIP("file locks are the embedded server's concern");
+        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+            QSKIP("the sqlite3 shell is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("shared.db");
+        auto first = data::Database::open(sqliteAt(path), data::Database::OpenMode::CreateIfMissing);
+        first->run("CREATE TABLE t (x INTEGER)");
+        first->run("INSERT INTO t VALUES (1)");
+        auto second = first->openAnother();
+        QCOMPARE(second->value("SELECT count(*) FROM t").toInt(), 1);
+
+        QCOMPARE(otherProcess(path, "SELECT count(*) FROM t;"), QString("1"));
+        QVERIFY2(deletedOpenFiles(path).isEmpty(), qPrintable(deletedOpenFiles(path).join(", ")));
+        QVERIFY(QFile::exists(path + "-wal"));
+
+        // Each side sees what the other committed.
+        first->run("INSERT INTO t VALUES (2)");
+        QCOMPARE(otherProcess(path, "SELECT sum(x) FROM t;"), QString("3"));
+        QCOMPARE(otherProcess(path, "INSERT INTO t VALUES (4); SELECT sum(x) FROM t;"), QString("7"));
+        QCOMPARE(second->value("SELECT sum(x) FROM t").toInt(), 7);
+        QCOMPARE(first->value("SELECT sum(x) FROM t").toInt(), 7);
+        QVERIFY2(deletedOpenFiles(path).isEmpty(), qPrintable(deletedOpenFiles(path).join(", ")));
     }
 
     void missingAndUnopenableFiles() {

@@ -1,10 +1,12 @@
 #include "data/settings_files/local_settings.h"
 
+#include "data/database.h"
 #include "data/password_hash.h"
 #include "data/settings_files/settings_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace quilla::data {
 
@@ -264,6 +266,27 @@ QString LocalSettings::clientPassFile() const {
     return sf::exists(path(kDbPass)) ? path(kDbPass) : QString();
 }
 
+void CheckCatalogName(const QString& catalog) {
+    // The catalog becomes the embedded database's file name: it must name a file in the
+    // data folder and nothing else.
+    QString why;
+    for (const QChar c : catalog)
+        if (c.unicode() < 32 || c.unicode() == 127 || c.category() == QChar::Other_Control)
+            why = QStringLiteral("it holds control characters");
+    if (why.isEmpty() && (catalog.contains(QLatin1Char('/')) || catalog.contains(QLatin1Char('\\'))))
+        why = QStringLiteral("it holds a folder separator");
+    if (why.isEmpty() && catalog.contains(QLatin1String("..")))
+        why = QStringLiteral("it holds \"..\"");
+    if (why.isEmpty() && catalog.startsWith(QLatin1Char(':')))
+        why = QStringLiteral("it starts with \":\"");
+    if (!why.isEmpty())
+        throw DatabaseError(QStringLiteral("The catalog name \"%1\" cannot be used: %2. A catalog is a "
+                                           "plain name such as QuillaRetailer.")
+                                .arg(QString(catalog).replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")),
+                                                              QStringLiteral("?")),
+                                     why));
+}
+
 DatabaseTarget WorkstationDatabase(const LocalSettings& settings, const QString& computerName,
                                    const QString& dataFolder) {
     return DatabaseFor(settings, settings.dataServer(computerName), settings.catalog(),
@@ -276,6 +299,7 @@ DatabaseTarget DatabaseFor(const LocalSettings& settings, const QString& serverT
     DatabaseTarget t;
     t.kind = settings.serverKind();
     t.catalog = catalog.trimmed().isEmpty() ? QStringLiteral("QuillaRetailer") : catalog.trimmed();
+    CheckCatalogName(t.catalog);
     if (t.kind == ServerKind::SQLite) {
         t.sqlitePath = QDir(dataFolder).filePath(t.catalog + QStringLiteral(".db"));
         return t;

@@ -108,12 +108,16 @@ private:
     QString root_;
 };
 
+// Throws DatabaseError when the catalog is not a plain name: it becomes a file name.
+void CheckCatalogName(const QString& catalog);
+
 // The database this workstation's settings name: the embedded file <catalog>.db in
 // dataFolder for SQLite; for PostgreSQL the "Data Server" and catalog, with the
 // operating-system user in "Server" mode and the "Client" login otherwise.
 DatabaseTarget WorkstationDatabase(const LocalSettings& settings, const QString& computerName,
                                    const QString& dataFolder);
-// The same for a server, catalog and mode as typed in the login window.
+// The same for a server, catalog and mode as typed in the login window. Both throw
+// DatabaseError for a catalog that is not a plain name.
 DatabaseTarget DatabaseFor(const LocalSettings& settings, const QString& server,
                            const QString& catalog, bool serverMode, const QString& computerName,
                            const QString& dataFolder);

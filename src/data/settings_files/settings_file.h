@@ -21,7 +21,13 @@ private:
 // Files are always written whole. Text is UTF-8, the code page of this platform.
 namespace settings_file {
 
+// A settings file holds a few short lines; anything longer is not one.
+inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
 bool exists(const QString& path);
+// The text of a settings file's bytes: by its byte order mark, else UTF-8, else the
+// single-byte code page.
+QString decode(const QByteArray& bytes);
 // Every line, without its line end. Throws SettingsFileError when the file cannot be read.
 QStringList readLines(const QString& path);
 // The first line, or an empty text when the file is empty.
