@@ -9,8 +9,11 @@
 #include "platform/report/report_output.h"
 #include "printing/ports.h"
 #include "printing/print_invoice.h"
+#include "printing/remote_print_queue.h"
+#include "platform/file_output.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -25,6 +28,15 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 extern "C" void requestStop(int) { stopRequested = true; }
+
+constexpr int kMaxBackOffMs = 4000;
+
+// Sleeps in short steps, so that SIGTERM or Ctrl+C ends the server at once.
+void sleepUnlessStopped(int ms) {
+    const QDeadlineTimer until(ms);
+    while (!stopRequested && !until.hasExpired())
+        QThread::msleep(ulong(std::min<qint64>(50, std::max<qint64>(1, until.remainingTime()))));
+}
 
 // The workstation's options as its settings files hold them.
 bool loadOptions(CommandContext& ctx, platform::OptionModel* options) {
@@ -95,9 +107,9 @@ int runPrintInvoice(CommandContext& ctx) {
     QString where;
     printing::PrintContext pc{session, options, [&](const QString& port, const QByteArray& bytes) {
                                   if (!output.isEmpty()) {
-                                      QFile f(output);
-                                      if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-                                          throw printing::PortError(QStringLiteral("Cannot write %1: %2.").arg(output, f.errorString()));
+                                      QString error;
+                                      if (!platform::WriteWholeFile(output, bytes, &error))
+                                          throw printing::PortError(error);
                                       where = output;
                                       return;
                                   }
@@ -181,31 +193,72 @@ int runPrintServer(CommandContext& ctx) {
     platform::Session session;
     session.MainConnection = std::move(db);
     session.CurrentUser = userName();
+    const data::DatabaseTarget target = session.db().target();
     const data::LocalSettings settings(ctx.common.settingsRoot);
     printing::PrintContext pc{session, options, [&](const QString& port, const QByteArray& bytes) {
+                                  // Ports.mmc once per invoice: a change applies to the next one.
                                   printing::WriteToPort(port, printing::PortTargetFor(settings, port, platform::DataFolder()), bytes);
                               }};
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-    ctx.out << "Serving the remote print queue of " << session.db().target().describe() << ".\n";
+    auto log = [&](QTextStream& to, const QString& text) {
+        to << QDateTime::currentDateTime().toString(Qt::ISODate) << " " << text << "\n";
+        to.flush();
+    };
+    ctx.out << "Serving the remote print queue of " << target.describe() << ".\n";
     ctx.out.flush();
+
+    // The server may go away (a restart, the network): the queue waits in the database,
+    // so the server reconnects, backing off up to a few seconds between tries, and goes
+    // on. The cause is logged once per outage.
+    auto reconnect = [&](const QString& why) -> bool {
+        log(ctx.err, QStringLiteral("lost the database: %1; reconnecting.").arg(why));
+        session.MainConnection.reset();
+        const QDateTime lost = QDateTime::currentDateTime();
+        int backOff = 250;
+        QString last = why;
+        while (!stopRequested) {
+            try {
+                session.MainConnection = data::Database::open(target, data::Database::OpenMode::MustExist);
+                log(ctx.err, QStringLiteral("reconnected to the database after %1 s.")
+                                 .arg(double(lost.msecsTo(QDateTime::currentDateTime())) / 1000.0, 0, 'f', 1));
+                return true;
+            } catch (const data::DatabaseError& e) {
+                last = e.reason();
+            }
+            sleepUnlessStopped(backOff);
+            backOff = std::min(backOff * 2, kMaxBackOffMs);
+        }
+        return false;
+    };
+
     while (!stopRequested) {
         int printed = 0;
+        int outstanding = 1;
         try {
             printed = printing::RemotePrintPoll(pc);
+            if (printed == 0 && exitWhenEmpty)
+                outstanding = printing::remote_queue::Outstanding(session.db());
+        } catch (const data::DatabaseError& e) {
+            if (session.db().alive()) {
+                log(ctx.err, e.reason());
+            } else if (exitWhenEmpty) {
+                ctx.err << "quilla-closing print-server: lost the database " << target.describe() << ": "
+                        << e.reason() << "\n";
+                return 1;
+            } else if (!reconnect(e.reason())) {
+                break;
+            }
         } catch (const std::exception& e) {
-            ctx.err << QDateTime::currentDateTime().toString(Qt::ISODate) << " " << e.what() << "\n";
-            ctx.err.flush();
+            log(ctx.err, QString::fromLocal8Bit(e.what()));
         }
         if (printed > 0) {
-            ctx.out << QDateTime::currentDateTime().toString(Qt::ISODate) << " printed invoice " << printed << "\n";
-            ctx.out.flush();
+            log(ctx.out, QStringLiteral("printed invoice %1").arg(printed));
             continue; // more may be waiting
         }
-        if (exitWhenEmpty &&
-            session.db().value(QStringLiteral("SELECT count(*) FROM RemPrint WHERE LC = 1")).toInt() == 0)
+        if (exitWhenEmpty && outstanding == 0)
             break;
-        QThread::msleep(ulong(interval));
+        sleepUnlessStopped(interval);
     }
     return 0;
 }

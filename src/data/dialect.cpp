@@ -32,6 +32,11 @@ QString Dialect::dateText(const QString& expr) const {
 QString Dialect::textCast(const QString& expr) const {
     return QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
 }
+QString Dialect::epochNow() const {
+    return isSQLite() ? QStringLiteral("CAST(strftime('%s', 'now') AS INTEGER)")
+                      : QStringLiteral("CAST(floor(extract(epoch FROM now())) AS BIGINT)");
+}
+
 QString Dialect::beginWrite() const {
     return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }

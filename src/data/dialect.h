@@ -30,6 +30,9 @@ public:
     QString dateText(const QString& expr) const;
     QString textCast(const QString& expr) const;
 
+    // The server's clock as whole seconds since 1970: one clock for every workstation.
+    QString epochNow() const;
+
     // Opens a transaction that will write: SQLite must take the write lock up front,
     // or a read-then-write transaction can fail with SQLITE_BUSY in WAL mode.
     QString beginWrite() const;

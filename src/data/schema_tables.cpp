@@ -117,7 +117,9 @@ std::vector<TableDef> buildTables() {
                  cols("Nbr"), {}, {}});
     t.push_back({"warranty", columns("sno I, txt T"), cols("sno"), {}, {}});
     t.push_back({"DefaultPrinter", columns("SNO I, PrinterName T, Def F"), cols("SNO"), {}, {}});
-    t.push_back({"RemPrint", columns("sno I, LC I, NBR I, USR T"), cols("sno"), {}, {}});
+    // ClaimBy and ClaimAt (seconds since 1970 by the server's clock) name the print server
+    // that took the rows, so that a crashed one's claim can be taken over.
+    t.push_back({"RemPrint", columns("sno I, LC I, NBR I, USR T, ClaimBy T, ClaimAt A"), cols("sno"), {}, {}});
     // Accounts.
     t.push_back({"Bank", columns("BSNO I, Name T, AccNo T, Contact T"), cols("BSNO"), {}, {}});
     t.push_back({"BStat",

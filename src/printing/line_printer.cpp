@@ -51,6 +51,16 @@ LinePrinter& LinePrinter::textRightAt(int c, const QString& s) {
     return text(s);
 }
 
+QString PrinterSafe(const QString& value) {
+    QString out = value;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 32 || (u >= 127 && u < 160))
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
 QString Fixed2(double v) { return data::fixedText(v, 2); }
 QString Whole(double v) { return data::fixedText(v, 0); }
 QString WholeOrEmpty(double v) {

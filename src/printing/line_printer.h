@@ -47,6 +47,12 @@ private:
     int column_ = 1;
 };
 
+// A value from the database as the channel may print it: every control character (below
+// 32, 127, and the C1 range a printer may also obey) becomes a blank, so a name or an
+// address can never carry a printer command (ESC p opens the cash drawer, ESC @ resets
+// the printer, FF ejects the page). The layouts' own codes do not pass through here.
+QString PrinterSafe(const QString& value);
+
 // Formats of the text layouts.
 QString Fixed2(double v);          // "0.00"
 QString Whole(double v);           // "0": halves away from zero

@@ -283,6 +283,9 @@ PageInvoice PreparePageInvoice(const platform::Session& s, const platform::Optio
     PageInvoice out;
     if (!st)
         return out;
+    // An invoice without lines (or none at all) prints nothing, not an empty form.
+    if (!s.db().run(QLatin1String(st->sql), {n}).next())
+        return out;
     auto report = std::make_unique<PageReport>(QLatin1String(st->layout));
     out.sql = QLatin1String(st->sql);
     out.values = {n};

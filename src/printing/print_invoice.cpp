@@ -1,8 +1,10 @@
 #include "printing/print_invoice.h"
 
 #include "data/lookups.h"
+#include "printing/line_printer.h"
 #include "printing/page_invoice.h"
 #include "printing/ports.h"
+#include "printing/remote_print_queue.h"
 #include "printing/text_invoice.h"
 #include "printing/usb_invoice.h"
 
@@ -18,7 +20,7 @@ TextInvoiceSettings settingsFor(const PrintContext& ctx) {
     TextInvoiceSettings s;
     QSqlQuery q = ctx.session.db().run(QStringLiteral("SELECT Valu FROM Info WHERE Nbr <= 4 ORDER BY Nbr"));
     for (int i = 0; i < 4 && q.next(); ++i)
-        s.heading[i] = q.value(0).toString();
+        s.heading[i] = PrinterSafe(q.value(0).toString());
     s.printHeading = ctx.options.Check7;
     s.printBalance = ctx.options.Check8;
     s.blankLines = qBound(0, ctx.options.Text2, 255);
@@ -27,6 +29,12 @@ TextInvoiceSettings settingsFor(const PrintContext& ctx) {
 }
 
 int endNoteOf(const platform::OptionModel& o) { return o.Option18 ? 1 : o.Option19 ? 2 : 0; }
+
+PrintResult nothingToPrint(const data::Database& db, int n) {
+    const bool exists = db.value(QStringLiteral("SELECT count(*) FROM InvM WHERE InvNo = ?"), {n}).toInt() > 0;
+    return {PrintOutcome::NothingToPrint, exists ? QStringLiteral("Invoice %1 has no lines; nothing was printed.").arg(n)
+                                                 : QStringLiteral("There is no invoice %1; nothing was printed.").arg(n)};
+}
 
 } // namespace
 
@@ -49,7 +57,7 @@ PrintResult PrintInvoice(const PrintContext& ctx, const QString& kind, int n, bo
             // Through the printing system, whatever style is chosen.
             const std::optional<TextInvoice> inv = LoadTextInvoice(ctx.session.db(), n, endNoteOf(o));
             if (!inv)
-                return {PrintOutcome::NothingToPrint, QStringLiteral("Invoice %1 has no lines; nothing was printed.").arg(n)};
+                return nothingToPrint(ctx.session.db(), n);
             if (!ctx.outputPage)
                 return {PrintOutcome::NotPrinted, QStringLiteral("Invoices for a USB printer cannot be printed here.")};
             ctx.outputPage(UsbInvoicePages(*inv, settingsFor(ctx), o), true);
@@ -61,8 +69,7 @@ PrintResult PrintInvoice(const PrintContext& ctx, const QString& kind, int n, bo
             return {PrintOutcome::NotPrinted, {}};
         const QByteArray bytes = TextInvoiceFor(ctx, style, n);
         if (bytes.isEmpty())
-            return {PrintOutcome::NothingToPrint,
-                    QStringLiteral("Invoice %1 has no lines; nothing was printed.").arg(n)};
+            return nothingToPrint(ctx.session.db(), n);
         ctx.sendToPort(port, bytes);
         return {PrintOutcome::Printed, {}};
     }
@@ -71,7 +78,7 @@ PrintResult PrintInvoice(const PrintContext& ctx, const QString& kind, int n, bo
     const int style = o.Option2 ? o.LaserStyle : o.ThermalStyle;
     PageInvoice invoice = PreparePageInvoice(ctx.session, o, style, n);
     if (!invoice.report)
-        return {PrintOutcome::NothingToPrint, QStringLiteral("Invoice %1 has no lines; nothing was printed.").arg(n)};
+        return nothingToPrint(ctx.session.db(), n);
     const platform::report::RenderedReport pages = RenderPageInvoice(ctx.session, invoice);
     if (!ctx.outputPage)
         return {PrintOutcome::NotPrinted, QStringLiteral("Page invoices cannot be shown here.")};
@@ -91,27 +98,23 @@ int RemotePrintPoll(const PrintContext& ctx) {
     if (!o.Option1 || !o.OpPL || !ctx.session.connected())
         return 0;
     const data::Database& db = ctx.session.db();
-    const QVariant next = db.value(QStringLiteral("SELECT NBR FROM RemPrint WHERE LC = 1 ORDER BY sno LIMIT 1"));
-    if (!next.isValid())
-        return 0;
-    const int n = next.toInt();
-    // The claim: only the poller whose update finds the rows still waiting prints them.
-    int claimed = 0;
-    db.transaction([&] {
-        QSqlQuery claim = db.run(QStringLiteral("UPDATE RemPrint SET LC = 0 WHERE NBR = ? AND LC = 1"), {n});
-        claimed = claim.numRowsAffected();
-    });
-    if (claimed <= 0)
+    remote_queue::TakeOverAbandonedClaims(db);
+    const std::optional<int> n = remote_queue::ClaimNext(db);
+    if (!n)
         return 0;
     try {
-        PrintInvoice(ctx, QStringLiteral("inv"), n, true);
+        PrintInvoice(ctx, QStringLiteral("inv"), *n, true);
     } catch (...) {
-        // Not printed: the rows wait again for the next poll.
-        db.run(QStringLiteral("UPDATE RemPrint SET LC = 1 WHERE NBR = ? AND LC = 0"), {n});
+        // Not printed: the rows wait again for the next poll. Should the server not
+        // hear of it, the next poll takes the claim back itself.
+        try {
+            remote_queue::Release(db, *n);
+        } catch (const data::DatabaseError&) {
+        }
         throw;
     }
-    db.run(QStringLiteral("DELETE FROM RemPrint WHERE NBR = ? AND LC = 0"), {n});
-    return n;
+    remote_queue::Finish(db, *n);
+    return *n;
 }
 
 } // namespace quilla::printing

@@ -43,7 +43,8 @@ QByteArray TextInvoiceFor(const PrintContext& ctx, int style, int n);
 // QueueRemotePrint: one row in RemPrint for the workstation that owns the printer.
 void QueueRemotePrint(const data::Database& db, int n, const QString& user);
 
-// RemotePrintPoll: on a workstation with a local dot-matrix printer, claims the invoice
+// RemotePrintPoll: on a workstation with a local dot-matrix printer, first takes over
+// the claims of pollers that are gone (remote_print_queue.h), then claims the invoice
 // of one waiting queue row (all its rows, so a copy queued twice prints once) so that
 // no other poller can print it too, prints it and deletes the rows it claimed.
 // Returns the invoice printed, or 0 when there was none (or another poller won).

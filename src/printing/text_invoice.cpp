@@ -335,6 +335,7 @@ double number(const QVariant& v) {
 
 } // namespace
 
+// Every text read here is printer-safe: the layouts join them with their own codes.
 std::optional<TextInvoice> LoadTextInvoice(const data::Database& db, int n, int endNote) {
     TextInvoice inv;
     inv.number = n;
@@ -345,17 +346,17 @@ std::optional<TextInvoice> LoadTextInvoice(const data::Database& db, int n, int 
     while (q.next()) {
         if (inv.lines.isEmpty()) {
             inv.cid = q.value(0).toInt();
-            inv.customer = q.value(1).toString();
-            inv.address = q.value(2).toString();
-            inv.contact = q.value(3).toString();
+            inv.customer = PrinterSafe(q.value(1).toString());
+            inv.address = PrinterSafe(q.value(2).toString());
+            inv.contact = PrinterSafe(q.value(3).toString());
             const QVariant d = q.value(4);
             inv.date = d.typeId() == QMetaType::QDate ? d.toDate() : QDate::fromString(d.toString().left(10), Qt::ISODate);
             inv.smid = q.value(5).toInt();
-            inv.salesman = q.value(6).toString();
+            inv.salesman = PrinterSafe(q.value(6).toString());
         }
         TextInvoiceLine l;
-        l.code = q.value(7).toString();
-        l.name = q.value(8).toString();
+        l.code = PrinterSafe(q.value(7).toString());
+        l.name = PrinterSafe(q.value(8).toString());
         l.qty = number(q.value(9));
         l.unt = number(q.value(10));
         l.bonNull = q.value(11).isNull();
@@ -373,7 +374,7 @@ std::optional<TextInvoice> LoadTextInvoice(const data::Database& db, int n, int 
     if (endNote == 1 || endNote == 2) {
         const QVariant note = data::ScalarLookup(db, QStringLiteral("warranty"), QStringLiteral("txt"),
                                                  QStringLiteral("sno = ?"), {endNote});
-        inv.note = note.isNull() || note.typeId() == QMetaType::Int ? QString() : note.toString();
+        inv.note = note.isNull() || note.typeId() == QMetaType::Int ? QString() : PrinterSafe(note.toString());
     }
     // The invoice's own entry first: a return may carry the same number.
     QSqlQuery acc = db.run(QStringLiteral("SELECT Balance, Debit, BillTot FROM CustAcc WHERE RefNo = ? AND CID = ? "

@@ -1,5 +1,8 @@
 #include "platform/report/report_output.h"
 
+#include "platform/file_output.h"
+
+#include <QBuffer>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -94,21 +97,28 @@ QImage PageImage(const RenderedReport& report, int page, double dpi) {
 }
 
 bool PdfExporter::write(const RenderedReport& report, QString* error) {
-    QPdfWriter writer(path_);
-    writer.setTitle(report.title);
-    writer.setCreator(QStringLiteral("Quilla Closing"));
-    writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(pageSizeOf(report), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        *error = QStringLiteral("Cannot write the PDF file %1.").arg(path_);
+    // Made in memory and written whole: a full disk must not leave half a PDF behind,
+    // and QPdfWriter says nothing of a failed write of its own.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool ok = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(report.title);
+        writer.setCreator(QStringLiteral("Quilla Closing"));
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(pageSizeOf(report), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            ok = paintAll(painter, writer, report, writer.resolution());
+            ok = painter.end() && ok;
+        }
+    }
+    if (!ok) {
+        *error = QStringLiteral("Cannot make the PDF file %1.").arg(path_);
         return false;
     }
-    const bool ok = paintAll(painter, writer, report, writer.resolution());
-    painter.end();
-    if (!ok)
-        *error = QStringLiteral("Cannot write the PDF file %1.").arg(path_);
-    return ok;
+    return WriteWholeFile(path_, buffer.data(), error);
 }
 
 bool PrinterExporter::write(const RenderedReport& report, QString* error) {

@@ -1,6 +1,9 @@
 #include "platform/spreadsheet/xlsx_sheet.h"
 
+#include "platform/file_output.h"
 #include "platform/formatting.h"
+
+#include <QFile>
 
 #include <xlsxwriter.h>
 
@@ -9,6 +12,7 @@
 namespace quilla::platform {
 
 struct XlsxSheet::Impl {
+    std::unique_ptr<FileReplacement> file;
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
     std::vector<lxw_format*> headerFormats, cellFormats;
@@ -19,13 +23,17 @@ XlsxSheet::XlsxSheet() : d_(std::make_unique<Impl>()) {}
 
 XlsxSheet::~XlsxSheet() {
     if (d_->book)
-        workbook_close(d_->book);
+        workbook_close(d_->book); // an abandoned sheet: its temporary file goes with d_->file
 }
 
 bool XlsxSheet::open(const QString& path, const QList<CellAlign>& alignments) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const QByteArray file = path.toLocal8Bit();
+    // Written under a temporary name and put in place only when whole.
+    d_->file = std::make_unique<FileReplacement>(path);
+    if (!d_->file->begin(&error_))
+        return false;
+    const QByteArray file = QFile::encodeName(d_->file->temporaryPath());
     d_->book = workbook_new_opt(file.constData(), &options);
     if (!d_->book) {
         error_ = QStringLiteral("Cannot create the workbook %1.").arg(path);
@@ -54,6 +62,16 @@ bool XlsxSheet::open(const QString& path, const QList<CellAlign>& alignments) {
 }
 
 namespace {
+// libxlsxwriter does not always hear of a failed write: a whole workbook ends with the
+// zip archive's end record.
+bool endsLikeAWorkbook(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 22)
+        return false;
+    f.seek(f.size() - 22);
+    return f.read(4) == QByteArray("PK\x05\x06", 4);
+}
+
 void grow(std::vector<double>& widths, size_t c, const QString& text) {
     if (c >= widths.size())
         widths.resize(c + 1, 0.0);
@@ -95,9 +113,17 @@ bool XlsxSheet::close() {
     d_->book = nullptr;
     if (e != LXW_NO_ERROR) {
         error_ = QStringLiteral("Cannot write the workbook: %1.").arg(QString::fromUtf8(lxw_strerror(e)));
+        d_->file.reset();
         return false;
     }
-    return true;
+    if (!endsLikeAWorkbook(d_->file->temporaryPath())) {
+        error_ = QStringLiteral("Cannot write the workbook: the file came out incomplete (is the disk full?).");
+        d_->file.reset();
+        return false;
+    }
+    const bool ok = d_->file->commit(&error_);
+    d_->file.reset();
+    return ok;
 }
 
 } // namespace quilla::platform

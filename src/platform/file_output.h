@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quilla::platform {
+
+// Files the program writes for the user (PDF, workbooks, printer output) are either
+// written whole or not at all: a full disk or a failing device is reported, and leaves
+// no partial file behind.
+
+// Writes bytes as the whole new content of path: through a temporary file in the same
+// folder, flushed to disk and renamed over the old one. A path that is a device or a
+// pipe is written directly, every write and the close checked. Returns false and fills
+// *error on failure.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error);
+
+// For writers that insist on a file name of their own: they write to temporaryPath(),
+// and commit() puts the result in place of the target, or fails and removes it.
+class FileReplacement {
+public:
+    explicit FileReplacement(QString target);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Reserves the temporary file; false (and *error) when the folder takes none.
+    bool begin(QString* error);
+    QString temporaryPath() const { return temporary_; }
+    bool commit(QString* error);
+
+private:
+    QString target_;
+    QString temporary_;
+    bool direct_ = false; // the target is a device or a pipe: copied into it at commit
+};
+
+} // namespace quilla::platform
