@@ -1,11 +1,12 @@
-// PrintInvoice's dispatch, the remote print queue with its claim, and two print servers
-// sharing one queue.
+// PrintInvoice's dispatch against the golden files, the remote print queue with its
+// claim, and two print servers sharing one queue.
 
 #include "data/lookups.h"
 #include "data/settings_files/settings_file.h"
 #include "printing/ports.h"
 #include "printing/printer_queue.h"
 #include "printing/print_invoice.h"
+#include "support/golden_invoice.h"
 #include "support/test_database.h"
 
 #include <QProcess>
@@ -14,6 +15,7 @@
 
 using namespace quilla;
 using quilla::test::exec;
+namespace golden = quilla::test::golden;
 
 namespace {
 
@@ -21,6 +23,27 @@ struct Sent {
     QString port;
     QByteArray bytes;
 };
+
+// Stores the invoice of the golden files: a credit customer with the invoice's ledger
+// entry and end note 1 for the full files, a cash customer for the plain ones.
+void storeGoldenInvoice(const data::Database& db, bool full) {
+    exec(db, "INSERT INTO Customer (CID, Name, Address, Contact, Typ) VALUES (?, ?, ?, ?, ?)",
+         {golden::kCid, golden::kCustomer, golden::kAddress, golden::kContact, full ? 1 : 0});
+    exec(db, "INSERT INTO Salesman (SMID, Name) VALUES (?, ?)", {golden::kSmid, golden::kSalesman});
+    exec(db, "INSERT INTO InvM (InvNo, Dat, CID, SMID) VALUES (?, ?, ?, ?)",
+         {golden::kNumber, golden::kDate, golden::kCid, golden::kSmid});
+    int sno = 0;
+    for (const golden::Line& l : golden::kLines)
+        exec(db, "INSERT INTO Invoice (InvNo, SNO, Code, Name, STP, Qty, Unt, Pack, Bon, Disc, Stax, Net) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, 10, ?, ?, ?, ?)",
+             {golden::kNumber, ++sno, l.code, l.name, l.stp, l.qty, l.unt,
+              l.bonNull ? QVariant(QMetaType(QMetaType::Double)) : QVariant(l.bon), l.disc, l.stax, golden::NetOf(l)});
+    exec(db, "INSERT INTO CustAcc (SNO, CID, Dat, Entry, RefNo, BillTot, Debit, Balance, Loc) VALUES (1, ?, ?, 1, ?, ?, ?, ?, 1)",
+         {golden::kCid, golden::kDate, golden::kNumber, golden::kBillTot, golden::kDebit, golden::kBalance});
+    exec(db, "INSERT INTO warranty (sno, txt) VALUES (1, ?), (2, 'Another note')", {golden::kNote});
+    for (int nbr = 1; nbr <= 4; ++nbr)
+        exec(db, "UPDATE Info SET Valu = ? WHERE Nbr = ?", {golden::kHeading[nbr - 1], nbr});
+}
 
 } // namespace
 
@@ -94,18 +117,35 @@ private Q_SLOTS:
     void localPortsPrintTheTextLayout_data() {
         QTest::addColumn<int>("option");
         QTest::addColumn<QString>("port");
-        QTest::newRow("LPT1") << 4 << "LPT1";
-        QTest::newRow("LPT3") << 5 << "LPT3";
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("full");
+        for (int style = 1; style <= 5; ++style) {
+            QTest::addRow("LPT1 layout %d full", style) << 4 << "LPT1" << style << true;
+            QTest::addRow("LPT1 layout %d plain", style) << 4 << "LPT1" << style << false;
+        }
+        QTest::newRow("LPT3 layout 2 full") << 5 << "LPT3" << 2 << true;
+        QTest::newRow("LPT3 layout 5 plain") << 5 << "LPT3" << 5 << false;
     }
     void localPortsPrintTheTextLayout() {
         QFETCH(int, option);
         QFETCH(QString, port);
+        QFETCH(int, style);
+        QFETCH(bool, full);
+        storeGoldenInvoice(session.db(), full);
         dotMatrix(true, option);
-        QCOMPARE(int(printing::PrintInvoice(context(), "inv", 57, true).outcome), int(printing::PrintOutcome::Printed));
+        options.selectLayout(style);
+        options.Check7 = full;    // the heading
+        options.Check8 = true;    // the balance, printed for a credit customer only
+        options.Option17 = !full; // no end note,
+        options.Option18 = full;  // or note 1
+        options.Text2 = full ? golden::kBlankLines : 0;
+        printing::PrintContext ctx = context();
+        ctx.now = golden::kTime;
+        QCOMPARE(int(printing::PrintInvoice(ctx, "inv", golden::kNumber, true).outcome), int(printing::PrintOutcome::Printed));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].port, port);
-        QCOMPARE(sent[0].bytes, printing::TextInvoiceFor(context(), 1, 57));
-        QVERIFY(sent[0].bytes.contains("AMOXIL"));
+        const QString difference = golden::DifferenceFrom(sent[0].bytes, golden::PathOf(style, full));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void anInvoiceWithoutLinesOpensNoPort() {
