@@ -1,5 +1,5 @@
 // PrintInvoice's dispatch against the golden files, the remote print queue with its
-// claim, and two print servers sharing one queue.
+// claim, and two print servers contending for one queue.
 
 #include "data/lookups.h"
 #include "data/settings_files/settings_file.h"
@@ -9,9 +9,17 @@
 #include "support/golden_invoice.h"
 #include "support/test_database.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
 
 using namespace quilla;
 using quilla::test::exec;
@@ -44,6 +52,60 @@ void storeGoldenInvoice(const data::Database& db, bool full) {
     for (int nbr = 1; nbr <= 4; ++nbr)
         exec(db, "UPDATE Info SET Valu = ? WHERE Nbr = ?", {golden::kHeading[nbr - 1], nbr});
 }
+
+// Whether the process is asleep in the kernel's timed sleep. For a print server that has
+// announced itself and finds the queue full, that is SQLite waiting for the writing lock
+// after reading the queue: it sleeps nowhere else before its first claim.
+bool sleepingProcess(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/wchan").arg(pid));
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains("nanosleep");
+}
+
+// A stand-in for the CUPS client on the print servers' path: it keeps each job as a file
+// named after its queue and holds it until the gate (a FIFO) is opened, so the test
+// decides when a print ends.
+class HeldPrinter {
+public:
+    explicit HeldPrinter(const QString& folder)
+        : bin_(folder + "/bin"), jobs_(folder + "/jobs"), gate_(folder + "/gate") {
+        QDir().mkpath(bin_);
+        QDir().mkpath(jobs_);
+        QFile lp(bin_ + "/lp");
+        if (lp.open(QIODevice::WriteOnly))
+            lp.write("#!/bin/sh\n"
+                     "# lp -d QUEUE -o raw: the job is read from standard input.\n"
+                     "cat > \"$QUILLA_TEST_JOBS/$2.$$\"\n"
+                     "exec 3< \"$QUILLA_TEST_GATE\"\n");
+        lp.close();
+        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ::mkfifo(QFile::encodeName(gate_).constData(), 0600);
+    }
+    // Lets every held job and every later one finish.
+    void open() {
+        if (fd_ < 0)
+            fd_ = ::open(QFile::encodeName(gate_).constData(), O_RDWR | O_NONBLOCK);
+    }
+    ~HeldPrinter() {
+        open(); // no stand-in stays behind waiting
+        ::close(fd_);
+    }
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", bin_ + ":" + env.value("PATH"));
+        env.insert("QUILLA_TEST_JOBS", jobs_);
+        env.insert("QUILLA_TEST_GATE", gate_);
+        return env;
+    }
+    QStringList jobs() const { return QDir(jobs_).entryList(QDir::Files, QDir::Name); }
+    QByteArray job(const QString& name) const {
+        QFile f(jobs_ + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QString bin_, jobs_, gate_;
+    int fd_ = -1;
+};
 
 } // namespace
 
@@ -242,31 +304,66 @@ private Q_SLOTS:
             invoice(session.db(), n, 1);
             printing::QueueRemotePrint(session.db(), n, "till");
         }
-        session.MainConnection.reset();
         QTemporaryDir dir;
-        QList<QProcess*> servers;
+        HeldPrinter printer(dir.path());
+        QProcess servers[2];
         for (int s = 0; s < 2; ++s) {
             const QString root = dir.filePath(QString("ws%1").arg(s));
             data::LocalSettings settings(root);
             data::settings_file::writeLines(settings.path("VSS/PrtSet.mmc"), {"D", "L1", "0", "1", "0", "0", "0"});
-            printing::SetPortTarget(settings, "LPT1", dir.filePath(QString("printer%1.prn").arg(s)));
-            auto* p = new QProcess(this);
-            p->start(qEnvironmentVariable("QUILLA_BIN"),
-                     {"print-server", "--interval", "20", "--exit-when-empty", "--settings-root", root, "--database", t->url()});
-            servers << p;
+            printing::SetPortTarget(settings, "LPT1", QString("cups:ws%1").arg(s));
+            servers[s].setProcessEnvironment(printer.environment());
+            servers[s].setProgram(qEnvironmentVariable("QUILLA_BIN"));
+            servers[s].setArguments({"print-server", "--interval", "20", "--exit-when-empty", "--settings-root", root,
+                                     "--database", t->url()});
         }
+
+        // The two servers contend for the first invoice: while this connection holds the
+        // queue's rows, both read the full queue and wait to claim its first invoice.
+        const data::Database& holder = session.db();
+        holder.run(holder.dialect().beginWrite());
+        holder.run("UPDATE RemPrint SET LC = LC");
+        for (QProcess& p : servers)
+            p.start();
+        if (test::onPostgres()) {
+            auto watcher = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
+            QTRY_VERIFY_WITH_TIMEOUT(watcher->value("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                    "current_database() AND wait_event_type = 'Lock'").toInt() == 2,
+                                     60000);
+        } else {
+            for (QProcess& p : servers)
+                QTRY_VERIFY_WITH_TIMEOUT(p.bytesAvailable() > 0 && sleepingProcess(p.processId()), 60000);
+        }
+        // Released, one claims the first invoice and its print is held; the other decides
+        // meanwhile, on rows the winner has claimed but not yet printed and deleted. Both
+        // have a job at the printer before any print ends.
+        holder.run("COMMIT");
+        session.MainConnection.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(printer.jobs().size() == 2, 60000);
+        printer.open();
+
         QStringList printed;
-        for (QProcess* p : servers) {
-            QVERIFY(p->waitForFinished(120000));
-            QCOMPARE(p->exitCode(), 0);
-            const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        for (QProcess& p : servers) {
+            QVERIFY(p.waitForFinished(120000));
+            QCOMPARE(p.exitCode(), 0);
+            const QString out = QString::fromUtf8(p.readAllStandardOutput());
             static const QRegularExpression re("printed invoice (\\d+)");
             for (auto m = re.globalMatch(out); m.hasNext();)
                 printed << m.next().captured(1);
         }
+        QStringList queued;
+        for (int n = 100; n < 150; ++n)
+            queued << QString::number(n);
         printed.sort();
-        QCOMPARE(printed.size(), 50);
-        QCOMPARE(QSet<QString>(printed.begin(), printed.end()).size(), 50); // each exactly once
+        QCOMPARE(printed, queued); // each exactly once
+        // And so the printer received them: one job each.
+        std::map<int, int> jobsOf;
+        static const QRegularExpression number("Invoice No ?: ?(\\d+)");
+        for (const QString& job : printer.jobs())
+            ++jobsOf[number.match(QString::fromLatin1(printer.job(job))).captured(1).toInt()];
+        QCOMPARE(int(jobsOf.size()), 50);
+        for (const auto& [n, jobs] : jobsOf)
+            QVERIFY2(n >= 100 && n < 150 && jobs == 1, qPrintable(QString("invoice %1: %2 jobs").arg(n).arg(jobs)));
         t->reopen();
         QCOMPARE(data::CountRows(db(), "RemPrint", "1=1"), 0);
     }
