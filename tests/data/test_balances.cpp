@@ -53,12 +53,13 @@ private Q_SLOTS:
     }
 
     void customerBillPaymentReturn() {
+        // Goods worth 30 come back; 5 of it is paid back in cash, so 25 comes off the account.
         addLedger(db(), "CustAcc", "CID", 7,
-                  {{1, d0, 1, 100, 0, 0, 0, 1}, {2, d0, 2, 0, 0, 40, 0, 0}, {3, d0, 3, 30, 0, 0, 30, 2}});
+                  {{1, d0, 1, 100, 0, 0, 0, 1}, {2, d0, 2, 0, 0, 40, 0, 0}, {3, d0, 3, 30, 0, 0, 25, 2}});
         addLedger(db(), "CustAcc", "CID", 8, {{1, d0, 1, 999, 0, 0, 0, 1}});
-        QCOMPARE(data::CustomerBalance(db(), 7), 30.0);
-        QCOMPARE(balances(db(), "CustAcc", "CID", 7), (QList<double>{100, 60, 30}));
-        QCOMPARE(data::ScalarLookup(db(), "Customer", "Balance", "CID = ?", {7}).toDouble(), 30.0);
+        QCOMPARE(data::CustomerBalance(db(), 7), 35.0);
+        QCOMPARE(balances(db(), "CustAcc", "CID", 7), (QList<double>{100, 60, 35}));
+        QCOMPARE(data::ScalarLookup(db(), "Customer", "Balance", "CID = ?", {7}).toDouble(), 35.0);
         // Another customer's rows and balance are not touched.
         QCOMPARE(balances(db(), "CustAcc", "CID", 8), (QList<double>{-1}));
         QCOMPARE(data::ScalarLookup(db(), "Customer", "Balance", "CID = ?", {8}).toDouble(), 55.0);
@@ -77,14 +78,15 @@ private Q_SLOTS:
     }
 
     void supplierSigns() {
-        // Bill 500 paid 200 at once, a debit note of 25, a payment of 100, a return of 60.
+        // Bill 500 paid 200 at once, a debit note of 25, a payment of 100, and a return of
+        // goods worth 60 of which the supplier refunds 15 in cash: 45 comes off.
         addLedger(db(), "SuppAcc", "SID", 3,
                   {{1, d0, 1, 500, 200, 0, 0, 1},
                    {2, d0, 2, 0, 0, 25, 0, 0},
                    {3, d0, 3, 0, 100, 0, 0, 0},
-                   {4, d0, 4, 60, 0, 0, 60, 2}});
-        QCOMPARE(data::SupplierBalance(db(), 3), 165.0);
-        QCOMPARE(balances(db(), "SuppAcc", "SID", 3), (QList<double>{300, 325, 225, 165}));
+                   {4, d0, 4, 60, 0, 0, 45, 2}});
+        QCOMPARE(data::SupplierBalance(db(), 3), 180.0);
+        QCOMPARE(balances(db(), "SuppAcc", "SID", 3), (QList<double>{300, 325, 225, 180}));
     }
 
     void storedBalanceRounding() {
@@ -140,10 +142,19 @@ private Q_SLOTS:
     }
 
     void qcBalAgreesWithTheLedger() {
+        // Customer 7: a bill of 100 with 20 received at once (+80), a credit entry (+15),
+        // a payment (-40), goods worth 30 returned of which 25 comes off the account (-25).
         addLedger(db(), "CustAcc", "CID", 7,
-                  {{1, d0, 1, 100, 0, 0, 0, 1}, {2, d0, 2, 0, 0, 40, 0, 0}, {3, d0, 3, 30, 0, 0, 30, 2}});
-        QCOMPARE(data::ScalarLookup(db(), "QcBal", "Bal", "CID = ?", {7}).toDouble(),
-                 data::CustomerBalance(db(), 7));
+                  {{1, d0, 1, 100, 0, 20, 0, 1},
+                   {2, d0, 2, 0, 15, 0, 0, 0},
+                   {3, d0, 3, 0, 0, 40, 0, 0},
+                   {4, d0, 4, 30, 0, 0, 25, 2}});
+        // Customer 8: a bill of 999 and goods worth 200 returned, 150 of it off the account.
+        addLedger(db(), "CustAcc", "CID", 8, {{1, d0, 1, 999, 0, 0, 0, 1}, {2, d0, 2, 200, 0, 0, 150, 2}});
+        QCOMPARE(data::ScalarLookup(db(), "QcBal", "Bal", "CID = ?", {7}).toDouble(), 30.0);
+        QCOMPARE(data::ScalarLookup(db(), "QcBal", "Bal", "CID = ?", {8}).toDouble(), 849.0);
+        QCOMPARE(data::CustomerBalance(db(), 7), 30.0);
+        QCOMPARE(data::CustomerBalance(db(), 8), 849.0);
     }
 };
 

@@ -91,17 +91,54 @@ private Q_SLOTS:
                              "AND abs(a.Debit - m.Rec) < 0.005) <> 1"), 0);
         QCOMPARE(count(db(), "SELECT count(*) FROM CustAcc a JOIN Customer c ON c.CID = a.CID WHERE c.Typ = 0"), 0);
         QVERIFY(count(db(), "SELECT count(*) FROM InvM m JOIN Customer c ON c.CID = m.CID WHERE c.Typ = 0") > 0);
+        // A return's row keeps the returned value as its bill total; what comes off the
+        // account is at most that, and less where part was paid back in cash.
         QCOMPARE(count(db(), "SELECT count(*) FROM InvR r WHERE (SELECT count(*) FROM CustAcc a WHERE "
-                             "a.CID = r.CID AND a.Loc = 2 AND a.RefNo = r.InvNo AND abs(a.Ret - "
-                             "(SELECT sum(Net) FROM InvoiceR l WHERE l.InvNo = r.InvNo)) < 0.011) <> 1"), 0);
+                             "a.CID = r.CID AND a.Loc = 2 AND a.RefNo = r.InvNo AND abs(a.BillTot - "
+                             "(SELECT sum(Net) FROM InvoiceR l WHERE l.InvNo = r.InvNo)) < 0.011 "
+                             "AND a.Ret > 0 AND a.Ret <= a.BillTot) <> 1"), 0);
+        QVERIFY(count(db(), "SELECT count(*) FROM CustAcc WHERE Loc = 2 AND Ret < BillTot - 0.5") > 0);
+        QVERIFY(count(db(), "SELECT count(*) FROM CustAcc WHERE Loc = 2 AND Ret = BillTot") > 0);
         QCOMPARE(count(db(), "SELECT count(*) FROM PurchM m WHERE (SELECT count(*) FROM SuppAcc a WHERE "
                              "a.SID = m.SID AND a.Loc = 1 AND a.RefNo = m.CRD AND abs(a.BillTot - "
                              "(SELECT sum(Net) FROM Purchase l WHERE l.CRD = m.CRD)) < 0.011) <> 1"), 0);
         QCOMPARE(count(db(), "SELECT count(*) FROM PRetM m WHERE (SELECT count(*) FROM SuppAcc a WHERE "
-                             "a.SID = m.SID AND a.Loc = 2 AND a.RefNo = m.CRD AND abs(a.Ret - "
-                             "(SELECT sum(Net) FROM PReturn l WHERE l.CRD = m.CRD)) < 0.011) <> 1"), 0);
+                             "a.SID = m.SID AND a.Loc = 2 AND a.RefNo = m.CRD AND abs(a.BillTot - "
+                             "(SELECT sum(Net) FROM PReturn l WHERE l.CRD = m.CRD)) < 0.011 "
+                             "AND a.Ret > 0 AND a.Ret <= a.BillTot) <> 1"), 0);
+        QVERIFY(count(db(), "SELECT count(*) FROM SuppAcc WHERE Loc = 2 AND Ret < BillTot - 0.5") > 0);
         QVERIFY(count(db(), "SELECT count(*) FROM CustAcc WHERE Details = 'Opening Balance'") > 0);
         QVERIFY(count(db(), "SELECT count(*) FROM CustAcc WHERE Loc = 0 AND Debit > 0") > 0);
+    }
+
+    void balancesAreTheLedgerSums() {
+        // The rule added up here on its own, by the kind of row: bills (Loc 1) add their
+        // total less what was received at once, returns (Loc 2) take off Ret, the part
+        // that came off the account, and the other rows add Credit less Debit (for a
+        // supplier the other way round).
+        const QString customerSum =
+            "(SELECT COALESCE(SUM(BillTot - Debit), 0) FROM CustAcc a WHERE a.CID = c.CID AND a.Loc = 1)"
+            " + (SELECT COALESCE(SUM(Credit - Debit), 0) FROM CustAcc a WHERE a.CID = c.CID AND a.Loc = 0)"
+            " - (SELECT COALESCE(SUM(Ret), 0) FROM CustAcc a WHERE a.CID = c.CID AND a.Loc = 2)";
+        const QString supplierSum =
+            "(SELECT COALESCE(SUM(BillTot - Credit), 0) FROM SuppAcc a WHERE a.SID = s.SID AND a.Loc = 1)"
+            " + (SELECT COALESCE(SUM(Debit - Credit), 0) FROM SuppAcc a WHERE a.SID = s.SID AND a.Loc = 0)"
+            " - (SELECT COALESCE(SUM(Ret), 0) FROM SuppAcc a WHERE a.SID = s.SID AND a.Loc = 2)";
+        QCOMPARE(count(db(), "SELECT count(*) FROM CustAcc WHERE Loc NOT IN (0, 1, 2)"), 0);
+        QCOMPARE(count(db(), "SELECT count(*) FROM SuppAcc WHERE Loc NOT IN (0, 1, 2)"), 0);
+        // The customer's balance is the sum to a whole number, the last running balance
+        // and QcBal the sum itself; the supplier keeps the full value.
+        QCOMPARE(count(db(), "SELECT count(*) FROM Customer c WHERE abs(c.Balance - (" + customerSum + ")) > 0.501"), 0);
+        QCOMPARE(count(db(), "SELECT count(*) FROM Customer c WHERE EXISTS (SELECT 1 FROM CustAcc a WHERE a.CID = c.CID) "
+                             "AND abs((SELECT a.Balance FROM CustAcc a WHERE a.CID = c.CID ORDER BY a.Dat DESC, "
+                             "a.Entry DESC, a.SNO DESC LIMIT 1) - (" + customerSum + ")) > 0.005"), 0);
+        QCOMPARE(count(db(), "SELECT count(*) FROM Customer c JOIN QcBal q ON q.CID = c.CID "
+                             "WHERE abs(q.Bal - (" + customerSum + ")) > 0.005"), 0);
+        QCOMPARE(count(db(), "SELECT count(*) FROM Supplier s WHERE abs(s.Balance - (" + supplierSum + ")) > 0.005"), 0);
+        // Returns partly paid in cash belong to customers and suppliers that keep accounts.
+        QVERIFY(count(db(), "SELECT count(*) FROM CustAcc a JOIN Customer c ON c.CID = a.CID "
+                            "WHERE a.Loc = 2 AND a.Ret < a.BillTot - 0.5 AND c.Typ <> 0") > 0);
+        QVERIFY(count(db(), "SELECT count(*) FROM Customer WHERE Balance <> 0") > 10);
     }
 
     void storedBalancesAreTheRecomputedOnes() {

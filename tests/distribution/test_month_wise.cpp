@@ -4,13 +4,17 @@
 #include "data/demo/demo_data.h"
 #include "data/lookups.h"
 #include "distribution/month_wise.h"
+#include "platform/formatting.h"
 #include "platform/report/page_report.h"
 #include "support/test_database.h"
 #include "support/xlsx_reader.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <array>
 
 using namespace quilla;
 
@@ -20,9 +24,22 @@ class TestMonthWise : public QObject {
     std::unique_ptr<test::TestDatabase> t;
     data::Database& db() { return t->db(); }
 
+    // One sum over the documents of a month, bounded by its first and the next month's first day.
     double direct(const QString& sql, int month, int year) {
-        const data::Dialect& d = db().dialect();
-        return db().value(sql.arg(d.monthOf("m.Dat"), d.yearOf("m.Dat")), {month, year}).toDouble();
+        const QDate first(year, month, 1);
+        return db().value(sql, {first, first.addMonths(1)}).toDouble();
+    }
+
+    // The six amounts of a month straight from the documents: gross sale, gross profit,
+    // returns, return profit, net sale, net profit.
+    std::array<double, 6> amounts(int month, int year) {
+        const QString sales = "SELECT SUM(l.%1) FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo "
+                              "WHERE m.Dat >= ? AND m.Dat < ?";
+        const QString returns = "SELECT SUM(l.%1) FROM InvR m JOIN InvoiceR l ON l.InvNo = m.InvNo "
+                                "WHERE m.Dat >= ? AND m.Dat < ?";
+        const double sale = direct(sales.arg("Net"), month, year), profit = direct(sales.arg("Profit"), month, year);
+        const double ret = direct(returns.arg("Net"), month, year), retProfit = direct(returns.arg("Profit"), month, year);
+        return {sale, profit, ret, retProfit, sale - ret, profit - retProfit};
     }
 
 private Q_SLOTS:
@@ -40,15 +57,18 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 14); // 16 May 2025 .. 15 Jun 2026
         QCOMPARE(rows.first().month, 5);
         QCOMPARE(rows.first().year, 2025);
+        int withReturns = 0;
         for (const distribution::MonthRow& r : rows) {
-            const double net = direct("SELECT SUM(l.Net) FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo "
-                                      "WHERE %1 = ? AND %2 = ?", r.month, r.year);
-            const double ret = direct("SELECT SUM(l.Net) FROM InvR m JOIN InvoiceR l ON l.InvNo = m.InvNo "
-                                      "WHERE %1 = ? AND %2 = ?", r.month, r.year);
-            QVERIFY(qAbs(r.net - net) < 0.006);
-            QVERIFY(qAbs(r.returns - ret) < 0.006);
-            QVERIFY(qAbs(r.netSale() - (net - ret)) < 0.011);
+            const std::array<double, 6> want = amounts(r.month, r.year);
+            const double got[6] = {r.net, r.profit, r.returns, r.returnProfit, r.netSale(), r.netProfit()};
+            for (int i = 0; i < 6; ++i)
+                QVERIFY2(qAbs(got[i] - want[i]) < (i < 4 ? 0.006 : 0.011),
+                         qPrintable(QString("%1/%2 amount %3: %4, want %5").arg(r.month).arg(r.year).arg(i + 1)
+                                        .arg(got[i], 0, 'f', 2).arg(want[i], 0, 'f', 2)));
+            withReturns += want[2] != 0;
         }
+        // Returns in most months, so that their two columns are not zero everywhere.
+        QVERIFY(withReturns >= 10);
     }
 
     void workstationsKeepTheirOwnRows() {
@@ -79,6 +99,27 @@ private Q_SLOTS:
         const double total = data::SumColumn(s.db(), "SELECT A1 FROM General WHERE CompN = ?", {"TILL-1"});
         QCOMPARE(r.elementsOf(0, "SumA1")[0]->text, QString::number(total, 'f', 2));
         QCOMPARE(r.elementsOf(0, "Text5")[0]->color, QColor("#0000c0")); // profits in blue
+
+        // Every column of every month, and the six totals, against the documents.
+        const char* amountItems[] = {"Text4", "Text5", "Text6", "Text7", "Text8", "Text9"};
+        const char* sumItems[] = {"SumA1", "SumB1", "SumC1", "SumD1", "SumE1", "SumF1"};
+        double totals[6] = {};
+        QDate month(2025, 5, 1);
+        for (int row = 0; row < 14; ++row, month = month.addMonths(1)) {
+            const auto cell = [&](const char* item) { return r.elementsOf(0, item).at(row)->text; };
+            QCOMPARE(cell("Text1"), QString::number(row + 1));
+            QCOMPARE(cell("Text2"), QLocale::c().monthName(month.month()));
+            QCOMPARE(cell("Text3"), QString::number(month.year()));
+            const std::array<double, 6> want = amounts(month.month(), month.year());
+            for (int i = 0; i < 6; ++i) {
+                QVERIFY2(cell(amountItems[i]) == platform::FormatValue(want[i], "0.00"),
+                         qPrintable(QString("%1 %2: %3, want %4").arg(cell("Text2"), amountItems[i], cell(amountItems[i]))
+                                        .arg(want[i], 0, 'f', 2)));
+                totals[i] += want[i];
+            }
+        }
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(r.elementsOf(0, sumItems[i]).at(0)->text, platform::FormatValue(totals[i], "0.00"));
     }
 
     void headlessCommand() {

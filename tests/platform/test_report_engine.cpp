@@ -133,6 +133,11 @@ private Q_SLOTS:
         QTest::newRow("0.00") << QVariant(1.005) << "0.00" << "1.01";
         QTest::newRow("#,##0.00") << QVariant(1234567.891) << "#,##0.00" << "1,234,567.89";
         QTest::newRow("#,##0 negative") << QVariant(-1234.4) << "#,##0" << "-1,234";
+        // Six digits: the first group stands right after the sign, with no separator between.
+        QTest::newRow("#,##0.00 -123456") << QVariant(-123456) << "#,##0.00" << "-123,456.00";
+        QTest::newRow("#,##0 -100000") << QVariant(-100000.0) << "#,##0" << "-100,000";
+        QTest::newRow("#,##0.00 -999.996 rounds into a group") << QVariant(-999.996) << "#,##0.00" << "-1,000.00";
+        QTest::newRow("#,##0 123456") << QVariant(123456) << "#,##0" << "123,456";
         QTest::newRow("text number") << QVariant("12.5") << "0.0" << "12.5";
         QTest::newRow("dd-MMM-yyyy") << QVariant(QDate(2026, 2, 3)) << "dd-MMM-yyyy" << "03-Feb-2026";
         QTest::newRow("MMM DD,yyyy") << QVariant(QDate(2026, 2, 3)) << "MMM DD,yyyy" << "Feb 03,2026";

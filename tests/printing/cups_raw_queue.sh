@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Prints an invoice through a real CUPS raw queue and checks that the printer receives
 # exactly the bytes of the text layout. Needs root (a CUPS backend is installed for the
-# run) and CUPS; skipped (77) without them.
+# run) and CUPS; skipped (77) without them, except under CI (CI=true), where a machine
+# that cannot run it is a failure: the build machine is meant to have both.
 set -euo pipefail
 bin=$1
-[ "$(id -u)" -eq 0 ] || { echo "skipped: installing a CUPS backend needs root"; exit 77; }
+skip() {
+  case "${CI:-}" in
+    [Tt][Rr][Uu][Ee] | 1) echo "FAIL: $1; under CI this test must run"; exit 1 ;;
+  esac
+  echo "skipped: $1"
+  exit 77
+}
+[ "$(id -u)" -eq 0 ] || skip "installing a CUPS backend needs root"
 command -v cupsd >/dev/null && command -v lpadmin >/dev/null && command -v lp >/dev/null ||
-  { echo "skipped: CUPS is not installed"; exit 77; }
+  skip "CUPS is not installed"
 
 work=$(mktemp -d /tmp/quilla-cups.XXXXXX)
 chmod 755 "$work"

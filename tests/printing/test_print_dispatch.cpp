@@ -1,25 +1,110 @@
-// PrintInvoice's dispatch, the remote print queue with its claim, and two print servers
-// sharing one queue.
+// PrintInvoice's dispatch against the golden files, the remote print queue with its
+// claim, and two print servers contending for one queue.
 
 #include "data/lookups.h"
 #include "data/settings_files/settings_file.h"
 #include "printing/ports.h"
 #include "printing/printer_queue.h"
 #include "printing/print_invoice.h"
+#include "support/golden_invoice.h"
 #include "support/test_database.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
 using namespace quilla;
 using quilla::test::exec;
+namespace golden = quilla::test::golden;
 
 namespace {
 
 struct Sent {
     QString port;
     QByteArray bytes;
+};
+
+// Stores the invoice of the golden files: a credit customer with the invoice's ledger
+// entry and end note 1 for the full files, a cash customer for the plain ones.
+void storeGoldenInvoice(const data::Database& db, bool full) {
+    exec(db, "INSERT INTO Customer (CID, Name, Address, Contact, Typ) VALUES (?, ?, ?, ?, ?)",
+         {golden::kCid, golden::kCustomer, golden::kAddress, golden::kContact, full ? 1 : 0});
+    exec(db, "INSERT INTO Salesman (SMID, Name) VALUES (?, ?)", {golden::kSmid, golden::kSalesman});
+    exec(db, "INSERT INTO InvM (InvNo, Dat, CID, SMID) VALUES (?, ?, ?, ?)",
+         {golden::kNumber, golden::kDate, golden::kCid, golden::kSmid});
+    int sno = 0;
+    for (const golden::Line& l : golden::kLines)
+        exec(db, "INSERT INTO Invoice (InvNo, SNO, Code, Name, STP, Qty, Unt, Pack, Bon, Disc, Stax, Net) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, 10, ?, ?, ?, ?)",
+             {golden::kNumber, ++sno, l.code, l.name, l.stp, l.qty, l.unt,
+              l.bonNull ? QVariant(QMetaType(QMetaType::Double)) : QVariant(l.bon), l.disc, l.stax, golden::NetOf(l)});
+    exec(db, "INSERT INTO CustAcc (SNO, CID, Dat, Entry, RefNo, BillTot, Debit, Balance, Loc) VALUES (1, ?, ?, 1, ?, ?, ?, ?, 1)",
+         {golden::kCid, golden::kDate, golden::kNumber, golden::kBillTot, golden::kDebit, golden::kBalance});
+    exec(db, "INSERT INTO warranty (sno, txt) VALUES (1, ?), (2, 'Another note')", {golden::kNote});
+    for (int nbr = 1; nbr <= 4; ++nbr)
+        exec(db, "UPDATE Info SET Valu = ? WHERE Nbr = ?", {golden::kHeading[nbr - 1], nbr});
+}
+
+// Whether the process is asleep in the kernel's timed sleep. For a print server that has
+// announced itself and finds the queue full, that is SQLite waiting for the writing lock
+// after reading the queue: it sleeps nowhere else before its first claim.
+bool sleepingProcess(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/wchan").arg(pid));
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains("nanosleep");
+}
+
+// A stand-in for the CUPS client on the print servers' path: it keeps each job as a file
+// named after its queue and holds it until the gate (a FIFO) is opened, so the test
+// decides when a print ends.
+class HeldPrinter {
+public:
+    explicit HeldPrinter(const QString& folder)
+        : bin_(folder + "/bin"), jobs_(folder + "/jobs"), gate_(folder + "/gate") {
+        QDir().mkpath(bin_);
+        QDir().mkpath(jobs_);
+        QFile lp(bin_ + "/lp");
+        if (lp.open(QIODevice::WriteOnly))
+            lp.write("#!/bin/sh\n"
+                     "# lp -d QUEUE -o raw: the job is read from standard input.\n"
+                     "cat > \"$QUILLA_TEST_JOBS/$2.$$\"\n"
+                     "exec 3< \"$QUILLA_TEST_GATE\"\n");
+        lp.close();
+        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ::mkfifo(QFile::encodeName(gate_).constData(), 0600);
+    }
+    // Lets every held job and every later one finish.
+    void open() {
+        if (fd_ < 0)
+            fd_ = ::open(QFile::encodeName(gate_).constData(), O_RDWR | O_NONBLOCK);
+    }
+    ~HeldPrinter() {
+        open(); // no stand-in stays behind waiting
+        ::close(fd_);
+    }
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", bin_ + ":" + env.value("PATH"));
+        env.insert("QUILLA_TEST_JOBS", jobs_);
+        env.insert("QUILLA_TEST_GATE", gate_);
+        return env;
+    }
+    QStringList jobs() const { return QDir(jobs_).entryList(QDir::Files, QDir::Name); }
+    QByteArray job(const QString& name) const {
+        QFile f(jobs_ + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QString bin_, jobs_, gate_;
+    int fd_ = -1;
 };
 
 } // namespace
@@ -94,18 +179,35 @@ private Q_SLOTS:
     void localPortsPrintTheTextLayout_data() {
         QTest::addColumn<int>("option");
         QTest::addColumn<QString>("port");
-        QTest::newRow("LPT1") << 4 << "LPT1";
-        QTest::newRow("LPT3") << 5 << "LPT3";
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("full");
+        for (int style = 1; style <= 5; ++style) {
+            QTest::addRow("LPT1 layout %d full", style) << 4 << "LPT1" << style << true;
+            QTest::addRow("LPT1 layout %d plain", style) << 4 << "LPT1" << style << false;
+        }
+        QTest::newRow("LPT3 layout 2 full") << 5 << "LPT3" << 2 << true;
+        QTest::newRow("LPT3 layout 5 plain") << 5 << "LPT3" << 5 << false;
     }
     void localPortsPrintTheTextLayout() {
         QFETCH(int, option);
         QFETCH(QString, port);
+        QFETCH(int, style);
+        QFETCH(bool, full);
+        storeGoldenInvoice(session.db(), full);
         dotMatrix(true, option);
-        QCOMPARE(int(printing::PrintInvoice(context(), "inv", 57, true).outcome), int(printing::PrintOutcome::Printed));
+        options.selectLayout(style);
+        options.Check7 = full;    // the heading
+        options.Check8 = true;    // the balance, printed for a credit customer only
+        options.Option17 = !full; // no end note,
+        options.Option18 = full;  // or note 1
+        options.Text2 = full ? golden::kBlankLines : 0;
+        printing::PrintContext ctx = context();
+        ctx.now = golden::kTime;
+        QCOMPARE(int(printing::PrintInvoice(ctx, "inv", golden::kNumber, true).outcome), int(printing::PrintOutcome::Printed));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].port, port);
-        QCOMPARE(sent[0].bytes, printing::TextInvoiceFor(context(), 1, 57));
-        QVERIFY(sent[0].bytes.contains("AMOXIL"));
+        const QString difference = golden::DifferenceFrom(sent[0].bytes, golden::PathOf(style, full));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void anInvoiceWithoutLinesOpensNoPort() {
@@ -202,31 +304,66 @@ private Q_SLOTS:
             invoice(session.db(), n, 1);
             printing::QueueRemotePrint(session.db(), n, "till");
         }
-        session.MainConnection.reset();
         QTemporaryDir dir;
-        QList<QProcess*> servers;
+        HeldPrinter printer(dir.path());
+        QProcess servers[2];
         for (int s = 0; s < 2; ++s) {
             const QString root = dir.filePath(QString("ws%1").arg(s));
             data::LocalSettings settings(root);
             data::settings_file::writeLines(settings.path("VSS/PrtSet.mmc"), {"D", "L1", "0", "1", "0", "0", "0"});
-            printing::SetPortTarget(settings, "LPT1", dir.filePath(QString("printer%1.prn").arg(s)));
-            auto* p = new QProcess(this);
-            p->start(qEnvironmentVariable("QUILLA_BIN"),
-                     {"print-server", "--interval", "20", "--exit-when-empty", "--settings-root", root, "--database", t->url()});
-            servers << p;
+            printing::SetPortTarget(settings, "LPT1", QString("cups:ws%1").arg(s));
+            servers[s].setProcessEnvironment(printer.environment());
+            servers[s].setProgram(qEnvironmentVariable("QUILLA_BIN"));
+            servers[s].setArguments({"print-server", "--interval", "20", "--exit-when-empty", "--settings-root", root,
+                                     "--database", t->url()});
         }
+
+        // The two servers contend for the first invoice: while this connection holds the
+        // queue's rows, both read the full queue and wait to claim its first invoice.
+        const data::Database& holder = session.db();
+        holder.run(holder.dialect().beginWrite());
+        holder.run("UPDATE RemPrint SET LC = LC");
+        for (QProcess& p : servers)
+            p.start();
+        if (test::onPostgres()) {
+            auto watcher = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
+            QTRY_VERIFY_WITH_TIMEOUT(watcher->value("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                    "current_database() AND wait_event_type = 'Lock'").toInt() == 2,
+                                     60000);
+        } else {
+            for (QProcess& p : servers)
+                QTRY_VERIFY_WITH_TIMEOUT(p.bytesAvailable() > 0 && sleepingProcess(p.processId()), 60000);
+        }
+        // Released, one claims the first invoice and its print is held; the other decides
+        // meanwhile, on rows the winner has claimed but not yet printed and deleted. Both
+        // have a job at the printer before any print ends.
+        holder.run("COMMIT");
+        session.MainConnection.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(printer.jobs().size() == 2, 60000);
+        printer.open();
+
         QStringList printed;
-        for (QProcess* p : servers) {
-            QVERIFY(p->waitForFinished(120000));
-            QCOMPARE(p->exitCode(), 0);
-            const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        for (QProcess& p : servers) {
+            QVERIFY(p.waitForFinished(120000));
+            QCOMPARE(p.exitCode(), 0);
+            const QString out = QString::fromUtf8(p.readAllStandardOutput());
             static const QRegularExpression re("printed invoice (\\d+)");
             for (auto m = re.globalMatch(out); m.hasNext();)
                 printed << m.next().captured(1);
         }
+        QStringList queued;
+        for (int n = 100; n < 150; ++n)
+            queued << QString::number(n);
         printed.sort();
-        QCOMPARE(printed.size(), 50);
-        QCOMPARE(QSet<QString>(printed.begin(), printed.end()).size(), 50); // each exactly once
+        QCOMPARE(printed, queued); // each exactly once
+        // And so the printer received them: one job each.
+        std::map<int, int> jobsOf;
+        static const QRegularExpression number("Invoice No ?: ?(\\d+)");
+        for (const QString& job : printer.jobs())
+            ++jobsOf[number.match(QString::fromLatin1(printer.job(job))).captured(1).toInt()];
+        QCOMPARE(int(jobsOf.size()), 50);
+        for (const auto& [n, jobs] : jobsOf)
+            QVERIFY2(n >= 100 && n < 150 && jobs == 1, qPrintable(QString("invoice %1: %2 jobs").arg(n).arg(jobs)));
         t->reopen();
         QCOMPARE(data::CountRows(db(), "RemPrint", "1=1"), 0);
     }

@@ -4,6 +4,7 @@
 #include "printing/line_printer.h"
 #include "printing/text_invoice.h"
 #include "printing/usb_invoice.h"
+#include "support/golden_invoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,62 +14,62 @@ using namespace quilla::printing;
 
 namespace {
 
-TextInvoiceLine line(const char* code, const char* name, double qty, double unt, double bon, double stp,
-                     double disc, double stax, bool bonNull = false) {
+namespace golden = quilla::test::golden;
+
+TextInvoiceLine line(const golden::Line& g) {
     TextInvoiceLine l;
-    l.code = code;
-    l.name = name;
-    l.qty = qty;
-    l.unt = unt;
-    l.bon = bon;
-    l.bonNull = bonNull;
-    l.stp = stp;
-    l.disc = disc;
-    l.gross = stp * qty;
-    l.discVal = stp * qty * disc / 100;
-    l.stax = stax;
-    l.net = stp * (1 - disc / 100) * (qty + unt / 10) + stax * (qty + bon);
+    l.code = g.code;
+    l.name = g.name;
+    l.qty = g.qty;
+    l.unt = g.unt;
+    l.bon = g.bon;
+    l.bonNull = g.bonNull;
+    l.stp = g.stp;
+    l.disc = g.disc;
+    l.gross = g.stp * g.qty;
+    l.discVal = g.stp * g.qty * g.disc / 100;
+    l.stax = g.stax;
+    l.net = golden::NetOf(g);
     return l;
 }
 
-// Loose units and bonus, no bonus, a zero bonus, a missing bonus, discounts and tax.
+TextInvoiceLine line(const char* code, const char* name, double qty, double unt, double bon, double stp,
+                     double disc, double stax, bool bonNull = false) {
+    return line(golden::Line{code, name, qty, unt, bon, stp, disc, stax, bonNull});
+}
+
+// The invoice of the golden files.
 TextInvoice fixture() {
     TextInvoice inv;
-    inv.number = 1452;
-    inv.cid = 37;
-    inv.customer = "Rahat Medical Store";
-    inv.address = " Shop 12, Saddar ";
-    inv.contact = "0300-1234567";
-    inv.smid = 2;
-    inv.salesman = "Bilal Khan";
-    inv.date = QDate(2026, 3, 9);
-    inv.lines << line("A0012", "Amoxil Capsules 500mg 20s blister pack", 12, 3, 2, 12.45, 10, 0.5)
-              << line("P0101", "Panadol Tablets", 1, 5, 0, 100, 5, 0)
-              << line("C0007", "Cough Syrup", 5, 0, 0, 45.5, 0, 1.25)
-              << line("V0003", "Vitamin C", 3, 0, 0, 20, 0, 0, true);
+    inv.number = golden::kNumber;
+    inv.cid = golden::kCid;
+    inv.customer = golden::kCustomer;
+    inv.address = golden::kAddress;
+    inv.contact = golden::kContact;
+    inv.smid = golden::kSmid;
+    inv.salesman = golden::kSalesman;
+    inv.date = golden::kDate;
+    for (const golden::Line& l : golden::kLines)
+        inv.lines << line(l);
     inv.hasAccount = true;
-    inv.balance = 15230.4;
-    inv.debit = 500;
-    inv.billTot = 1231.6;
+    inv.balance = golden::kBalance;
+    inv.debit = golden::kDebit;
+    inv.billTot = golden::kBillTot;
     inv.customerType = 1;
-    inv.note = "Goods once sold will not be taken back after 7 days.";
+    inv.note = golden::kNote;
     return inv;
 }
 
 TextInvoiceSettings settings(bool heading) {
     TextInvoiceSettings s;
-    s.heading[0] = "Al-Noor Medicine Distributors";
-    s.heading[1] = "Shop 14-15, Medicine Market";
-    s.heading[2] = "Tower Road, Hyderabad";
-    s.heading[3] = "Ph: 022-2781456";
+    for (int i = 0; i < 4; ++i)
+        s.heading[i] = golden::kHeading[i];
     s.printHeading = heading;
     s.printBalance = true;
-    s.blankLines = 3;
-    s.time = QTime(14, 5, 9);
+    s.blankLines = golden::kBlankLines;
+    s.time = golden::kTime;
     return s;
 }
-
-QString golden(const QString& name) { return QStringLiteral(QT_TESTCASE_SOURCEDIR "/golden/") + name; }
 
 } // namespace
 
@@ -113,23 +114,15 @@ private Q_SLOTS:
             s.blankLines = 0;
         }
         const QByteArray bytes = TextInvoiceBytes(style, inv, s);
-        const QString path = golden(QString("text_layout_%1_%2.prn").arg(style).arg(full ? "full" : "plain"));
+        const QString path = golden::PathOf(style, full);
         if (qEnvironmentVariable("QUILLA_UPDATE_GOLDEN") == "1") {
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile out(path);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(bytes);
         }
-        QFile f(path);
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
-        const QByteArray expected = f.readAll();
-        if (bytes != expected) {
-            const QList<QByteArray> a = bytes.split('\n'), b = expected.split('\n');
-            for (int i = 0; i < std::min(a.size(), b.size()); ++i)
-                QVERIFY2(a[i] == b[i], qPrintable(QString("line %1:\n got  %2\n want %3").arg(i + 1)
-                                                      .arg(QString::fromLatin1(a[i]), QString::fromLatin1(b[i]))));
-            QCOMPARE(a.size(), b.size());
-        }
+        const QString difference = golden::DifferenceFrom(bytes, path);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void edgeCases() {

@@ -1,7 +1,10 @@
 // The invoice view: opening on the highest number, Enter and stepping (gaps included),
-// F4 with and without the Report right, the total's rounding, and the export button.
+// F4 with and without the Report right and the balance it prints, the total's rounding,
+// and the export button.
 
+#include "data/lookups.h"
 #include "platform/grid/flex_grid.h"
+#include "printing/print_invoice.h"
 #include "support/fake_host.h"
 #include "support/test_database.h"
 #include "support/xlsx_reader.h"
@@ -14,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace quilla;
@@ -21,12 +25,55 @@ using quilla::test::exec;
 
 using test::FakeHost;
 
+namespace {
+
+// A host whose workstation prints for real on a dot-matrix printer at LPT1; it keeps
+// the bytes the printer last received.
+class PrintingHost : public FakeHost {
+public:
+    QByteArray lpt1;
+
+    PrintingHost() {
+        options_.selectPrinterKind(data::InvoicePrinter::DotMatrix);
+        options_.OpPL = true;
+        options_.Option4 = true;
+        options_.selectLayout(1);
+        options_.Check8 = true; // the balance block
+    }
+    QString printInvoice(const QString& kind, int n, bool flag) override {
+        FakeHost::printInvoice(kind, n, flag);
+        printing::PrintContext ctx{session_, options_, [this](const QString&, const QByteArray& bytes) { lpt1 = bytes; }};
+        return printing::PrintInvoice(ctx, kind, n, flag).message;
+    }
+};
+
+// The balance block of a printed text invoice: previous balance, cash received, net balance.
+QStringList balanceBlock(const QByteArray& printed) {
+    const QString text = QString::fromLatin1(printed);
+    QStringList block;
+    for (const char* label : {"Prev Balance  :", "Received Cash :", "Net Balance   :"}) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(label) + " *(-?[0-9.]+)").match(text);
+        block << (m.hasMatch() ? m.captured(1) : QString());
+    }
+    return block;
+}
+
+} // namespace
+
 class TestInvoiceView : public test::DatabaseTestCase {
     Q_OBJECT
 
     std::unique_ptr<FakeHost> host;
 
     void key(views::frmInvVw& v, Qt::Key k) { QTest::keyClick(v.Text4, k); }
+
+    // A workstation of the fixture's database with the Report right.
+    void attach(FakeHost& h) {
+        h.session_.MainConnection = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
+        h.session_.ComputerName = "TILL-1";
+        h.session_.Rights[0].Report = true;
+    }
 
 private Q_SLOTS:
     void init() {
@@ -44,9 +91,7 @@ private Q_SLOTS:
                    "(4, 1, 'A1', 'Amoxil', 'B1', 100, 1, 0, 0, 0, 100, 1)");
         t->close();
         host = std::make_unique<FakeHost>();
-        host->session_.MainConnection = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
-        host->session_.ComputerName = "TILL-1";
-        host->session_.Rights[0].Report = true;
+        attach(*host);
     }
     void cleanup() {
         host.reset();
@@ -138,6 +183,33 @@ private Q_SLOTS:
         QVERIFY(!v.Command3->isEnabled());
         key(v, Qt::Key_F4);
         QCOMPARE(host->printed, QList<int>{4});
+    }
+
+    void printedBalanceFollowsTheLedger() {
+        // Invoice 1's ledger entry: a bill of 1234.25 with 50 received at once, after an
+        // opening balance of 1000 and before a payment of 700 the next day. The stored
+        // running balances are stale.
+        PrintingHost printer;
+        attach(printer);
+        const data::Database& d = printer.session().db();
+        exec(d, "INSERT INTO CustAcc (SNO, CID, Dat, Entry, RefNo, BillTot, Credit, Debit, Ret, Balance, Loc) VALUES "
+                "(1, 7, '2026-03-01', 1, 0, 0, 1000, 0, 0, 0, 0), "
+                "(2, 7, '2026-03-09', 1, 1, 1234.25, 0, 50, 0, 0, 1), "
+                "(3, 7, '2026-03-10', 1, 0, 0, 0, 700, 0, 0, 0)");
+        views::frmInvVw v(printer);
+        v.Text4->setText("1");
+        key(v, Qt::Key_Return);
+        key(v, Qt::Key_F4);
+        QCOMPARE(printer.printed, QList<int>{1});
+        // The running balance at the invoice: 1000 + 1234.25 - 50, whole on the net line.
+        QCOMPARE(balanceBlock(printer.lpt1), (QStringList{"1000.00", "50.00", "2184.00"}));
+
+        // The opening balance is corrected after the invoice was made: F4 prints the new one.
+        exec(d, "UPDATE CustAcc SET Credit = 1600 WHERE CID = 7 AND SNO = 1");
+        printer.lpt1.clear();
+        key(v, Qt::Key_F4);
+        QCOMPARE(balanceBlock(printer.lpt1), (QStringList{"1600.00", "50.00", "2784.00"}));
+        QCOMPARE(data::ScalarLookup(d, "Customer", "Balance", "CID = ?", {7}).toDouble(), 2084.0);
     }
 
     void exportTheVisibleColumns() {

@@ -5,6 +5,7 @@
 #include "data/demo/demo_world.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quilla::data::demo {
 
@@ -40,6 +41,14 @@ int supplierWithStock(World& w) {
     while (w.itemsOfCompany[size_t(sid)].empty())
         sid = 1 + sid % w.companies;
     return sid;
+}
+
+// What of a return's value comes off the party's account (the ledger's Ret; BillTot
+// keeps the whole value): all of it, except on every fourth return, where half of it, in
+// whole rupees, was settled in cash across the counter. Decided by the serial, so the
+// random draws and with them the rest of the business stay as they were.
+double offTheAccount(double value, qint64 serial) {
+    return serial % 4 == 1 ? money(value - std::floor(value / 2)) : value;
 }
 
 const Item& itemOf(World& w, int company) {
@@ -131,8 +140,9 @@ void WriteSales(World& w) {
                         0, 0, 0, net, money(net - it.cost * packs)});
         }
         rhead.add({int(ret), dat, c.id, c.smid, c.srid, c.aid, "Admin", "COUNTER-1"});
-        w.customerLedger[size_t(c.id - 1)].push_back(
-            {dat, 1, int(ret), QStringLiteral("Sale Return # %1").arg(ret), money(value), 0, 0, money(value), 2, c.smid});
+        value = money(value);
+        w.customerLedger[size_t(c.id - 1)].push_back({dat, 1, int(ret), QStringLiteral("Sale Return # %1").arg(ret), value,
+                                                      0, 0, offTheAccount(value, ret), 2, c.smid});
     }
     w.summary.saleReturns = returns;
 }
@@ -199,8 +209,9 @@ void WritePurchasesAndTransfers(World& w) {
             rlines.add({int(crd), sno, it.code, it.name, it.tp, it.stp, it.cost, qty, 0, 0, 0, net});
         }
         rhead.add({int(crd), dat, sid});
-        w.supplierLedger[size_t(sid - 1)].push_back(
-            {dat, 1, int(crd), QStringLiteral("Purchase Return # %1").arg(crd), money(total), 0, 0, money(total), 2, 0});
+        total = money(total);
+        w.supplierLedger[size_t(sid - 1)].push_back({dat, 1, int(crd), QStringLiteral("Purchase Return # %1").arg(crd),
+                                                     total, 0, 0, offTheAccount(total, crd), 2, 0});
     }
 
     // Transfers between branches, samples and damaged stock.
