@@ -3,6 +3,8 @@
 # trust authentication for the local superuser "postgres".
 #   pg-test-server.sh start DIR   -> prints the administrator URL
 #   pg-test-server.sh stop DIR
+#   pg-test-server.sh halt DIR     -> stops the server, keeping its data (an outage)
+#   pg-test-server.sh resume DIR   -> starts it again on the same port
 set -euo pipefail
 action=$1
 dir=$2
@@ -22,15 +24,25 @@ start)
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then port=$candidate; break; fi
   done
   [ -n "$port" ] || { echo "no free port for the test server" >&2; exit 1; }
+  echo "$port" >"$dir/port"
   as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
     -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
     start >/dev/null
   echo "postgresql://postgres@127.0.0.1:$port/postgres"
+  ;;
+halt)
+  as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+  ;;
+resume)
+  port=$(cat "$dir/port")
+  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+    -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+    start >/dev/null
   ;;
 stop)
   [ -d "$dir/data" ] && as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
   rm -rf "$dir"
   ;;
 *)
-  echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+  echo "usage: $0 start|stop|halt|resume DIR" >&2; exit 2 ;;
 esac

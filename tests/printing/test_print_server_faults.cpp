@@ -1,0 +1,314 @@
+// The print path under faults: data texts that try to be printer commands, invoices that
+// do not exist, print servers killed in the middle of a job, a database server that
+// restarts under a running print server, and stopping.
+
+#include "data/lookups.h"
+#include "data/schema.h"
+#include "data/settings_files/settings_file.h"
+#include "printing/ports.h"
+#include "printing/print_invoice.h"
+#include "support/test_database.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quilla;
+using quilla::test::exec;
+
+namespace {
+
+QString bin() { return qEnvironmentVariable("QUILLA_BIN"); }
+
+void invoice(const data::Database& on, int n) {
+    exec(on, "INSERT INTO InvM (InvNo, Dat, CID, SMID, Net) VALUES (?, ?, 1, 1, 100)", {n, QDate(2026, 3, 1)});
+    exec(on, "INSERT INTO Invoice (InvNo, SNO, Code, Name, STP, Qty, Unt, Pack, Bon, Disc, Stax, Net) "
+             "VALUES (?, 1, 'A1', 'Amoxil', 50, 2, 0, 10, 0, 0, 0, 100)",
+         {n});
+}
+
+void business(const data::Database& on) {
+    exec(on, "INSERT INTO Customer (CID, Name, Typ) VALUES (1, 'Rahat', 1)");
+    exec(on, "INSERT INTO Salesman (SMID, Name) VALUES (1, 'Bilal')");
+    exec(on, "INSERT INTO Stock (SNO, Code, Name) VALUES (1, 'A1', 'Amoxil')");
+    exec(on, "INSERT INTO Info (Nbr, Valu) VALUES (1, 'Shop'), (2, 'Road'), (3, ''), (4, 'Ph')");
+}
+
+// A workstation with a local dot-matrix printer on LPT1, which leads to port.
+QString workstation(const QTemporaryDir& dir, const QString& name, const QString& port) {
+    const QString root = dir.filePath(name);
+    data::LocalSettings settings(root);
+    data::settings_file::writeLines(settings.path("VSS/PrtSet.mmc"), {"D", "L1", "0", "1", "0", "0", "0"});
+    printing::SetPortTarget(settings, "LPT1", port);
+    return root;
+}
+
+QProcess* startServer(QObject* parent, const QString& root, const QString& database, const QStringList& extra = {}) {
+    auto* p = new QProcess(parent);
+    // A group of its own, so that a kill reaches the server and its children together,
+    // as a power cut would.
+    p->setChildProcessModifier([] { ::setpgid(0, 0); });
+    p->start(bin(), QStringList{"print-server", "--interval", "20", "--settings-root", root, "--database", database} + extra);
+    return p;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// The invoice numbers a text layout 1 printout holds.
+QSet<int> invoicesIn(const QString& path) {
+    QFile f(path);
+    QSet<int> found;
+    if (!f.open(QIODevice::ReadOnly))
+        return found;
+    static const QRegularExpression re("Invoice No :(\\d+)");
+    for (auto m = re.globalMatch(QString::fromLatin1(f.readAll())); m.hasNext();)
+        found.insert(m.next().captured(1).toInt());
+    return found;
+}
+
+} // namespace
+
+class TestPrintServerFaults : public test::DatabaseTestCase {
+    Q_OBJECT
+
+    void setUpBusiness() { business(db()); }
+
+private Q_SLOTS:
+    // Names, addresses and item texts print with every control character as a blank:
+    // the bytes are those of the same invoice whose texts hold blanks in their place.
+    void dataTextsCarryNoPrinterCommands() {
+        setUpBusiness();
+        // PostgreSQL keeps no NUL in a text; SQLite does.
+        const QString nul = test::onPostgres() ? QString() : QString(QChar(0));
+        const QString hostile[] = {
+            QString("Rahat \x1bp") + nul + QString("\x19\x19 Store"),
+            QString("Shop 12\x1b@, Saddar\r\nKarachi"),
+            QString("0300\x07-\x0c""1234567"),
+            QString("Bilal\x1b" "E Khan\x7f"),
+            QString("A1\x1b" "p0"),
+            QString("Amoxil\x0c\x1b@ 500mg\x1b" "p\x01\x19\x19"),
+            QString("Goods once sold\r\nwill not be taken back.\x1b@"),
+        };
+        auto clean = [](QString s) {
+            for (QChar& c : s)
+                if (c.unicode() < 32 || c.unicode() == 127)
+                    c = QLatin1Char(' ');
+            return s;
+        };
+        auto store = [&](const std::function<QString(const QString&)>& f) {
+            exec(db(), "DELETE FROM Customer");
+            exec(db(), "DELETE FROM Salesman");
+            exec(db(), "DELETE FROM Invoice");
+            exec(db(), "DELETE FROM InvM");
+            exec(db(), "DELETE FROM warranty");
+            exec(db(), "INSERT INTO Customer (CID, Name, Address, Contact, Typ) VALUES (1, ?, ?, ?, 0)",
+                 {f(hostile[0]), f(hostile[1]), f(hostile[2])});
+            exec(db(), "INSERT INTO Salesman (SMID, Name) VALUES (1, ?)", {f(hostile[3])});
+            exec(db(), "INSERT INTO InvM (InvNo, Dat, CID, SMID, Net) VALUES (71, ?, 1, 1, 100)", {QDate(2026, 3, 1)});
+            exec(db(), "INSERT INTO Invoice (InvNo, SNO, Code, Name, STP, Qty, Unt, Pack, Bon, Disc, Stax, Net) "
+                       "VALUES (71, 1, ?, ?, 50, 2, 0, 10, 0, 0, 0, 100)",
+                 {f(hostile[4]), f(hostile[5])});
+            exec(db(), "INSERT INTO warranty (sno, txt) VALUES (1, ?)", {f(hostile[6])});
+        };
+        platform::Session session;
+        session.MainConnection = db().openAnother();
+        platform::OptionModel options;
+        options.selectPrinterKind(data::InvoicePrinter::DotMatrix);
+        options.OpPL = true;
+        options.Option4 = true;
+        options.Option18 = true; // the warranty note
+        options.Check7 = true;
+        printing::PrintContext pc{session, options, [](const QString&, const QByteArray&) {}};
+        pc.now = QTime(14, 5, 9);
+        for (int style = 1; style <= 5; ++style) {
+            store([](const QString& s) { return s; });
+            const QByteArray printed = printing::TextInvoiceFor(pc, style, 71);
+            store(clean);
+            const QByteArray expected = printing::TextInvoiceFor(pc, style, 71);
+            QVERIFY(!expected.isEmpty());
+            QVERIFY2(printed == expected, qPrintable(QString("style %1").arg(style)));
+            for (const char* command : {"\x1bp", "\x1b@", "\x1b" "E", "\x0c", "\x07", "\x19"})
+                QVERIFY2(!printed.contains(command), qPrintable(QString("style %1").arg(style)));
+        }
+    }
+
+    // In every style an invoice that does not exist prints nothing and says so.
+    void aMissingInvoicePrintsNothingInEveryStyle() {
+        setUpBusiness();
+        platform::Session session;
+        session.MainConnection = db().openAnother();
+        int sent = 0, pages = 0;
+        for (int style = 1; style <= 16; ++style) {
+            platform::OptionModel options;
+            options.selectLayout(style);
+            options.selectPrinterKind(style <= 5                                                  ? data::InvoicePrinter::DotMatrix
+                                      : (style == 11 || style == 13 || style == 14 || style == 16) ? data::InvoicePrinter::Thermal
+                                                                                                   : data::InvoicePrinter::Laser);
+            options.OpPL = true;
+            options.Option4 = true;
+            printing::PrintContext pc{session, options, [&](const QString&, const QByteArray&) { ++sent; }};
+            pc.outputPage = [&](const platform::report::RenderedReport&, bool) { ++pages; };
+            const printing::PrintResult r = printing::PrintInvoice(pc, "INV", 999, true);
+            QVERIFY2(r.outcome == printing::PrintOutcome::NothingToPrint, qPrintable(QString("style %1").arg(style)));
+            QVERIFY2(r.message.contains("no invoice 999"), qPrintable(r.message));
+        }
+        QCOMPARE(sent, 0);
+        QCOMPARE(pages, 0);
+    }
+
+    // Print servers killed (SIGKILL) after claiming an invoice and before it reached the
+    // printer: the next server takes the claim over, and every queued invoice prints.
+    void killedServersLoseNoInvoice() {
+        setUpBusiness();
+        for (int n = 100; n < 150; ++n) {
+            invoice(db(), n);
+            printing::QueueRemotePrint(db(), n, "till");
+        }
+        QTemporaryDir dir;
+        // A printer nobody reads: opening it blocks, as a busy port does, until killed.
+        const QString stuck = dir.filePath("stuck-printer");
+        QVERIFY(mkfifo(QFile::encodeName(stuck).constData(), 0600) == 0);
+        const QString root = workstation(dir, "ws", stuck);
+        constexpr int kCrashes = 3;
+        for (int crash = 0; crash < kCrashes; ++crash) {
+            QProcess* server = startServer(this, root, t->url());
+            QVERIFY(server->waitForStarted());
+            QVERIFY(waitFor([&] { return data::CountRows(db(), "RemPrint", "LC = 0") > 0; }, 30000));
+            ::kill(-pid_t(server->processId()), SIGKILL); // its children, were there any
+            server->kill();
+            QVERIFY(server->waitForFinished());
+        }
+        QCOMPARE(data::CountRows(db(), "RemPrint", "LC = 0"), 1); // the last one's claim
+        const QString paper = dir.filePath("paper.prn");
+        printing::SetPortTarget(data::LocalSettings(root), "LPT1", paper);
+        QProcess* last = startServer(this, root, t->url(), {"--exit-when-empty"});
+        QVERIFY(last->waitForFinished(120000));
+        QCOMPARE(last->exitCode(), 0);
+        const QSet<int> printed = invoicesIn(paper);
+        qInfo("%lld of 50 queued invoices printed after %d killed servers", qint64(printed.size()), kCrashes);
+        for (int n = 100; n < 150; ++n)
+            QVERIFY2(printed.contains(n), qPrintable(QString("invoice %1 never printed").arg(n)));
+        QCOMPARE(data::CountRows(db(), "RemPrint", "1=1"), 0);
+    }
+
+    // SIGTERM ends a server at once, not after its polling interval.
+    void aStoppedServerEndsAtOnce() {
+        setUpBusiness();
+        QTemporaryDir dir;
+        const QString root = workstation(dir, "ws", dir.filePath("paper.prn"));
+        auto* server = new QProcess(this);
+        server->start(bin(), {"print-server", "--interval", "600000", "--settings-root", root, "--database", t->url()});
+        QVERIFY(server->waitForReadyRead(20000)); // "Serving the remote print queue ..."
+        QTest::qWait(200);                        // asleep in its interval
+        server->terminate();
+        QVERIFY2(server->waitForFinished(3000), "the server outlived SIGTERM by seconds");
+        QCOMPARE(server->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(server->exitCode(), 0);
+    }
+
+    // PostgreSQL stopped and started again under a running server: it reconnects, says
+    // so once, and prints what was queued meanwhile.
+    void aServerOutlivesADatabaseRestart() {
+        if (!test::onPostgres())
+            QSKIP("a database server's restart");
+        const QString script = QStringLiteral(QUILLA_SOURCE_DIR "/scripts/pg-test-server.sh");
+        QTemporaryDir dir;
+        // The server runs as its own user, which must reach its folder.
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        const QString pgdir = dir.filePath("pg");
+        auto pg = [&](const QString& action) {
+            QProcess p;
+            p.start("bash", {script, action, pgdir});
+            p.waitForFinished(120000);
+            if (p.exitCode() != 0)
+                qWarning("pg-test-server.sh %s: %s", qPrintable(action), p.readAllStandardError().constData());
+            return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        };
+        const QString admin = pg("start");
+        QVERIFY2(admin.startsWith("postgresql://"), qPrintable(admin));
+        auto stopServer = qScopeGuard([&] { pg("stop"); });
+        data::DatabaseTarget target;
+        QString why;
+        const QString url = admin.left(admin.lastIndexOf('/') + 1) + "quilla_restart";
+        QVERIFY2(data::DatabaseTarget::parse(url, &target, &why), qPrintable(why));
+        {
+            auto own = data::Database::open(target, data::Database::OpenMode::CreateIfMissing);
+            data::EnsureSchema(*own);
+            business(*own);
+            for (int n = 100; n < 104; ++n)
+                invoice(*own, n);
+            printing::QueueRemotePrint(*own, 100, "till");
+        }
+        const QString paper = dir.filePath("paper.prn");
+        const QString root = workstation(dir, "ws", paper);
+        auto* server = new QProcess(this);
+        server->start(bin(), {"print-server", "--interval", "100", "--settings-root", root, "--database", url});
+        QVERIFY(waitFor([&] { return invoicesIn(paper).contains(100); }, 30000));
+
+        pg("halt");
+        QTest::qWait(1500); // several polls into the outage
+        pg("resume");
+        QElapsedTimer back;
+        back.start();
+        {
+            auto own = data::Database::open(target, data::Database::OpenMode::MustExist);
+            printing::QueueRemotePrint(*own, 101, "till");
+        }
+        QVERIFY(waitFor([&] { return invoicesIn(paper).contains(101); }, 60000));
+        qInfo("printing resumed %lld ms after the database server came back", qint64(back.elapsed()));
+        server->terminate();
+        QVERIFY(server->waitForFinished(5000));
+        const QString log = QString::fromUtf8(server->readAllStandardError());
+        QVERIFY2(log.count("lost the database") == 1, qPrintable(log));
+        QCOMPARE(log.count("reconnected"), 1);
+        QVERIFY2(!log.contains("SELECT") && !log.contains("not open"), qPrintable(log)); // causes, not statements
+
+        // A server that is to exit when the queue is empty and loses the database in the
+        // middle of a job exits with the reason, not with an abort.
+        const QString stuck = dir.filePath("stuck-printer");
+        QVERIFY(mkfifo(QFile::encodeName(stuck).constData(), 0600) == 0);
+        printing::SetPortTarget(data::LocalSettings(root), "LPT1", stuck);
+        {
+            auto own = data::Database::open(target, data::Database::OpenMode::MustExist);
+            printing::QueueRemotePrint(*own, 102, "till");
+        }
+        auto* once = new QProcess(this);
+        once->start(bin(), {"print-server", "--interval", "50", "--exit-when-empty", "--settings-root", root, "--database", url});
+        QVERIFY(waitFor([&] {
+            try {
+                auto own = data::Database::open(target, data::Database::OpenMode::MustExist);
+                return data::CountRows(*own, "RemPrint", "LC = 0") > 0;
+            } catch (const data::DatabaseError&) {
+                return false;
+            }
+        }, 30000));
+        pg("halt");
+        QFile reader(stuck);
+        QVERIFY(reader.open(QIODevice::ReadOnly)); // the printer takes the job now
+        reader.readAll();
+        QVERIFY(once->waitForFinished(30000));
+        QCOMPARE(once->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(once->exitCode(), 1);
+        QVERIFY(QString::fromUtf8(once->readAllStandardError()).contains("lost the database"));
+    }
+};
+
+QUILLA_DB_TEST_MAIN(TestPrintServerFaults)
+#include "test_print_server_faults.moc"
