@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quilla::platform {
@@ -45,20 +45,51 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error
     }
     if (isSpecial(info))
         return writeDirect(path, bytes, error);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Cannot write %1: %2.").arg(path, out.errorString());
+    // Plain POSIX calls, each checked: a buffered writer may report success for bytes a
+    // full disk refused when they were finally written.
+    auto fail = [&](const QString& why) {
+        *error = QStringLiteral("Cannot write %1: %2.").arg(path, why);
         return false;
+    };
+    const QString folder = info.absolutePath();
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
+    const int fd = ::mkstemps(name.data(), 5);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    auto discard = [&](int err) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return fail(QString::fromLocal8Bit(std::strerror(err)));
+    };
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return discard(n < 0 ? errno : ENOSPC);
+        done += n;
     }
-    if (out.write(bytes) != bytes.size()) {
-        *error = QStringLiteral("Cannot write %1: %2.").arg(path, out.errorString());
-        out.cancelWriting();
-        return false;
+    // Keep the permissions of the file it replaces; a new file gets the usual ones.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
     }
-    // commit() flushes to disk before the rename; a full disk shows there at the latest.
-    if (!out.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2.").arg(path, out.errorString());
-        return false;
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        return discard(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(name.constData());
+        return fail(QString::fromLocal8Bit(std::strerror(err)));
+    }
+    if (::rename(name.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;
+        ::unlink(name.constData());
+        return fail(QString::fromLocal8Bit(std::strerror(err)));
     }
     return true;
 }

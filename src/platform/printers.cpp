@@ -1,9 +1,10 @@
 #include "platform/printers.h"
 
+#include "platform/file_output.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QPrinterInfo>
 
 namespace quilla::platform {
@@ -32,11 +33,8 @@ bool MakeDefaultPrinter(const QString& name) {
                 lines << line;
     }
     lines.prepend(QStringLiteral("Default ") + name);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    return out.commit();
+    QString error;
+    return WriteWholeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &error);
 }
 
 } // namespace quilla::platform

@@ -78,7 +78,8 @@ void LocalSettings::ensureLoginFiles(const QString& computerName) const {
     for (const char* folder : {"VSL", "VSS"})
         if (!QDir().mkpath(path(QLatin1String(folder))))
             throw SettingsFileError(
-                QStringLiteral("Cannot create the settings folder %1.").arg(path(QLatin1String(folder))));
+                QStringLiteral("Cannot create the settings folder %1: %2.")
+                    .arg(path(QLatin1String(folder)), sf::whyNotCreated(path(QLatin1String(folder)))));
     sf::createIfMissing(path(kPnt), {computerName});
     sf::createIfMissing(path(kServer), {computerName});
     sf::createIfMissing(path(kUser), {QStringLiteral("Admin")});

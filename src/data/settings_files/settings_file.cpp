@@ -1,18 +1,17 @@
 #include "data/settings_files/settings_file.h"
 
+#include "platform/file_output.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QStringDecoder>
 
 #include <optional>
 
 namespace quilla::data::settings_file {
-
-namespace {
 
 // Why mkpath failed: the nearest folder that exists and what stops us there.
 QString whyNotCreated(const QString& folder) {
@@ -25,8 +24,6 @@ QString whyNotCreated(const QString& folder) {
         return QStringLiteral("the folder %1 is not writable").arg(up.absoluteFilePath());
     return QStringLiteral("the file system refused it");
 }
-
-} // namespace
 
 bool exists(const QString& path) { return QFileInfo::exists(path); }
 
@@ -92,16 +89,12 @@ void writeLines(const QString& path, const QStringList& lines) {
                                     .arg(path, folder));
     // Written to a temporary file and renamed over the old one, so that a full disk or a
     // crash never leaves a half-written settings file behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SettingsFileError(
-            QStringLiteral("Cannot write the settings file %1: %2.").arg(path, file.errorString()));
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw SettingsFileError(
-            QStringLiteral("Cannot write the settings file %1: %2.").arg(path, file.errorString()));
+    QString error;
+    if (!platform::WriteWholeFile(path, bytes, &error))
+        throw SettingsFileError(QStringLiteral("Cannot write the settings file %1").arg(error.mid(int(qstrlen("Cannot write ")))));
 }
 
 bool createIfMissing(const QString& path, const QStringList& lines) {

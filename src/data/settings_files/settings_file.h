@@ -30,6 +30,9 @@ bool exists(const QString& path);
 QString decode(const QByteArray& bytes);
 // Every line, without its line end. Throws SettingsFileError when the file cannot be read.
 QStringList readLines(const QString& path);
+// Why a folder could not be created, for the message: the nearest existing folder and
+// what stops us there.
+QString whyNotCreated(const QString& folder);
 // The first line, or an empty text when the file is empty.
 QString firstLine(const QString& path);
 // Replaces the file with these lines. Throws SettingsFileError when it cannot be written.
