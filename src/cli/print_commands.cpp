@@ -29,7 +29,7 @@ namespace {
 std::atomic<bool> stopRequested{false};
 extern "C" void requestStop(int) { stopRequested = true; }
 
-constexpr int kMaxBackOffMs = 4000;
+constexpr int kMaxBackOffMs = 2000;
 
 // Sleeps in short steps, so that SIGTERM or Ctrl+C ends the server at once.
 void sleepUnlessStopped(int ms) {
@@ -202,7 +202,7 @@ int runPrintServer(CommandContext& ctx) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     auto log = [&](QTextStream& to, const QString& text) {
-        to << QDateTime::currentDateTime().toString(Qt::ISODate) << " " << text << "\n";
+        to << QDateTime::currentDateTime().toString(Qt::ISODate) << " " << text.simplified() << "\n";
         to.flush();
     };
     ctx.out << "Serving the remote print queue of " << target.describe() << ".\n";
