@@ -8,6 +8,7 @@ packages=(
   libxlsxwriter-dev
   sqlite3 postgresql libpq-dev zlib1g-dev
   cups cups-client
+  poppler-utils
 )
 
 missing=()

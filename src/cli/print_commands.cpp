@@ -99,6 +99,9 @@ int runPrintInvoice(CommandContext& ctx) {
     session.DataFolder = platform::DataFolder();
     try {
         platform::LoadBusinessHeading(session.db(), session);
+        // The options the database keeps (the laser end note's "Use" and text), as the
+        // desktop program reads them.
+        options.readInfo(session.db());
     } catch (const data::DatabaseError& e) {
         ctx.err << "quilla-closing print-invoice: " << e.message() << "\n";
         return 1;

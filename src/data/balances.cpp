@@ -30,20 +30,23 @@ constexpr LedgerRule kSupplier{
     "ELSE COALESCE(Debit,0) - COALESCE(Credit,0) END"};
 
 // One set-based statement writes every running balance of the party: the servers add
-// the movements up in double precision, in ledger order, and (party, SNO) names each
-// row. Rows without a date or entry number come first, as they always did.
+// the movements up in double precision, in ledger order. Rows are named by the server's
+// own row identity, not by SNO: a row the point-of-sale program left without a serial
+// gets its balance too. Rows without a date, entry number or serial come first, as they
+// always did; rows alike in all three keep the order they were written in.
 double rewriteBalances(const Database& db, const LedgerRule& rule, int party,
                        double (*stored)(double)) {
     const QString ledger = QLatin1String(rule.ledger);
     const QString partyColumn = QLatin1String(rule.party);
     const QString movement = QLatin1String(rule.movement);
+    const QString row = db.dialect().rowIdentity();
     const QString running =
         QStringLiteral("UPDATE %1 SET Balance = r.b FROM ("
-                       " SELECT SNO AS rsno, SUM(%3) OVER (ORDER BY Dat NULLS FIRST,"
-                       " Entry NULLS FIRST, SNO ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)"
-                       " AS b FROM %1 WHERE %2 = ?) r"
-                       " WHERE %1.%2 = ? AND %1.SNO = r.rsno")
-            .arg(ledger, partyColumn, movement);
+                       " SELECT %4 AS rrow, SUM(%3) OVER (ORDER BY Dat NULLS FIRST,"
+                       " Entry NULLS FIRST, SNO NULLS FIRST, %4 ROWS BETWEEN UNBOUNDED PRECEDING"
+                       " AND CURRENT ROW) AS b FROM %1 WHERE %2 = ?) r"
+                       " WHERE %1.%2 = ? AND %1.%4 = r.rrow")
+            .arg(ledger, partyColumn, movement, row);
     const QString total =
         QStringLiteral("SELECT SUM(%3) FROM %1 WHERE %2 = ?").arg(ledger, partyColumn, movement);
     const QString master = QStringLiteral("UPDATE %1 SET Balance = ? WHERE %2 = ?")

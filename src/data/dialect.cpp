@@ -32,6 +32,8 @@ QString Dialect::dateText(const QString& expr) const {
 QString Dialect::textCast(const QString& expr) const {
     return QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
 }
+QString Dialect::rowIdentity() const { return isSQLite() ? QStringLiteral("rowid") : QStringLiteral("ctid"); }
+
 QString Dialect::epochNow() const {
     return isSQLite() ? QStringLiteral("CAST(strftime('%s', 'now') AS INTEGER)")
                       : QStringLiteral("CAST(floor(extract(epoch FROM now())) AS BIGINT)");

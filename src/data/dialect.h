@@ -30,6 +30,10 @@ public:
     QString dateText(const QString& expr) const;
     QString textCast(const QString& expr) const;
 
+    // The server's own identity of a table row, for naming rows that have no key of
+    // their own within one statement (rowid, ctid).
+    QString rowIdentity() const;
+
     // The server's clock as whole seconds since 1970: one clock for every workstation.
     QString epochNow() const;
 

@@ -106,15 +106,18 @@ QString qStaff() {
 // Sold (S) and returned (R) quantities in packs, one row per document line.
 QString qSRSM() {
     return QStringLiteral(
+               // AID is the customer's area: the area summaries and statements count a
+               // customer's documents under the area the customer belongs to.
                "SELECT l.Code, l.Name, s.TP, %1 AS Qt, l.Bon AS Bn, 0 AS RT, 0 AS BRT, "
-               "'S' AS SaleType, m.Dat, m.InvNo AS Invno, m.SMID, m.SRID, m.TAr AS AID, m.CID, "
+               "'S' AS SaleType, m.Dat, m.InvNo AS Invno, m.SMID, m.SRID, c.AID, m.CID, "
                "s.cmp "
                "FROM Invoice l JOIN InvM m ON m.InvNo = l.InvNo LEFT JOIN Stock s ON s.Code = l.Code "
+               "LEFT JOIN Customer c ON c.CID = m.CID "
                "UNION ALL "
                "SELECT l.Code, l.Name, s.TP, 0, 0, %1, l.Bon, 'R', r.Dat, r.InvNo, r.SMID, r.SRID, "
-               "r.TAr, r.CID, s.cmp "
+               "c.AID, r.CID, s.cmp "
                "FROM InvoiceR l JOIN InvR r ON r.InvNo = l.InvNo "
-               "LEFT JOIN Stock s ON s.Code = l.Code")
+               "LEFT JOIN Stock s ON s.Code = l.Code LEFT JOIN Customer c ON c.CID = r.CID")
         .arg(inPacks(QStringLiteral("l.Qty"), QStringLiteral("l.Unt"), QStringLiteral("s.Pack")));
 }
 

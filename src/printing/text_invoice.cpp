@@ -180,6 +180,7 @@ private:
         documentAsLayout1(1, QStringLiteral("Customer :") + inv_.customer, false);
         p_.line(Repeat('-', 78));
         p_.line(QStringLiteral("QTY  UNT  Bon Item Name                  Sale.TP    Disc   STax  Net Amount"));
+        p_.line(Repeat('-', 78)); // the frame of layout 1: a rule below the header too
         for (const TextInvoiceLine& l : inv_.lines) {
             int itemColumn = 0, fill = 0;
             const QString block = tracedQuantities(l, &itemColumn, &fill);
@@ -229,6 +230,7 @@ private:
             .text(QStringLiteral("Invoice No: ") + QString::number(inv_.number)).endLine();
         p_.line(Repeat('-', 80));
         p_.line(QStringLiteral("QTY  BON    ITEM NAME            BATCH   T.PRICE      STAX      DISC      AMOUNT"));
+        p_.line(Repeat('-', 80));
         for (const TextInvoiceLine& l : inv_.lines) {
             const QString q = num(l.qty), b = num(l.bon);
             // A bonus of zero is a value too; only a missing one gives the long block.
@@ -270,6 +272,7 @@ private:
         p_.column(1).text(QStringLiteral("ITEM NAME")).column(23).text(QStringLiteral("QTY")).column(28).text(QStringLiteral("UNT"))
             .column(32).text(QStringLiteral("BON")).column(40).text(QStringLiteral("TRADE")).column(48).text(QStringLiteral("DIS"))
             .column(52).text(QStringLiteral("NET AMOUNT")).endLine();
+        p_.line(Repeat('-', 61));
         for (const TextInvoiceLine& l : inv_.lines)
             p_.column(1).text(l.name.left(20)).numberRightAt(25, l.qty).column(29).number(l.unt).column(33).number(l.bon)
                 .textRightAt(45, Fixed2(l.stp)).textRightAt(52, Fixed2(l.disc)).textRightAt(62, Fixed2(l.net)).endLine();
@@ -284,8 +287,9 @@ private:
     void balance() {
         const QString prev = Fixed2(previousBalance(inv_)), cash = Fixed2(inv_.debit), net = Whole(inv_.balance);
         if (style_ == 5) {
-            p_.text(QStringLiteral("Prev Balance  : ")).textRightAt(62, prev).endLine();
-            p_.text(QStringLiteral("Received Cash : ")).textRightAt(62, cash).endLine();
+            // Without double width there is no SO to cancel, but the lines keep their SI.
+            p_.text(QStringLiteral("Prev Balance  : ")).textRightAt(62, prev).text(S(SI)).endLine();
+            p_.text(QStringLiteral("Received Cash : ")).textRightAt(62, cash).text(S(SI)).endLine();
             p_.line(Repeat('=', 66));
             p_.text(QStringLiteral("Net Balance   : ")).textRightAt(60, net).text(QStringLiteral(".00")).endLine();
             return;

@@ -5,13 +5,15 @@
 #include "data/lookups.h"
 #include "support/test_database.h"
 
+#include <tuple>
+
 using namespace quilla;
 using quilla::test::exec;
 
 namespace {
 
 struct Row {
-    int sno;
+    QVariant sno; // null: a row written without a serial
     QDate dat;
     int entry;
     double billTot, credit, debit, ret;
@@ -30,7 +32,7 @@ void addLedger(data::Database& db, const QString& table, const QString& party, i
 
 QList<double> balances(data::Database& db, const QString& table, const QString& party, int id) {
     QList<double> out;
-    QSqlQuery q = db.run(QString("SELECT Balance FROM %1 WHERE %2 = ? ORDER BY SNO").arg(table, party),
+    QSqlQuery q = db.run(QString("SELECT Balance FROM %1 WHERE %2 = ? ORDER BY SNO, Dat, Entry").arg(table, party),
                          {id});
     while (q.next())
         out << q.value(0).toDouble();
@@ -63,6 +65,25 @@ private Q_SLOTS:
         // Another customer's rows and balance are not touched.
         QCOMPARE(balances(db(), "CustAcc", "CID", 8), (QList<double>{-1}));
         QCOMPARE(data::ScalarLookup(db(), "Customer", "Balance", "CID = ?", {8}).toDouble(), 55.0);
+    }
+
+    // Rows the point-of-sale program wrote without a serial are part of the ledger too:
+    // each gets its running balance, in date and entry order.
+    void rowsWithoutASerialGetTheirBalance() {
+        const QVariant none;
+        addLedger(db(), "CustAcc", "CID", 7,
+                  {{none, d0, 1, 100, 0, 0, 0, 1}, {none, d0, 2, 0, 0, 40, 0, 0}, {3, d0.addDays(1), 1, 50, 0, 0, 0, 1}});
+        addLedger(db(), "SuppAcc", "SID", 3,
+                  {{none, d0, 1, 100, 0, 0, 0, 1}, {none, d0, 2, 0, 40, 0, 0, 0}, {3, d0.addDays(1), 1, 50, 0, 0, 0, 1}});
+        QCOMPARE(data::CustomerBalance(db(), 7), 110.0);
+        QCOMPARE(data::SupplierBalance(db(), 3), 110.0);
+        for (const auto& [table, party, id] : {std::tuple{"CustAcc", "CID", 7}, std::tuple{"SuppAcc", "SID", 3}}) {
+            QList<double> stored;
+            QSqlQuery q = db().run(QString("SELECT Balance FROM %1 WHERE %2 = ? ORDER BY Dat, Entry").arg(table, party), {id});
+            while (q.next())
+                stored << q.value(0).toDouble();
+            QCOMPARE(stored, (QList<double>{100, 60, 110}));
+        }
     }
 
     void ledgerOrderIsDateEntrySerial() {

@@ -80,6 +80,10 @@ private Q_SLOTS:
         QVERIFY(count(db(), "SELECT count(*) FROM Invoice WHERE Bon > 0") > 0);
         QVERIFY(count(db(), "SELECT count(*) FROM Invoice WHERE Disc > 0") > 0);
         QVERIFY(count(db(), "SELECT count(*) FROM Invoice WHERE Stax > 0") > 0);
+        // Some documents are booked to another area than their customer's, so reports by
+        // the customer's area and by the booked area differ.
+        QVERIFY(count(db(), "SELECT count(*) FROM InvM m JOIN Customer c ON c.CID = m.CID WHERE m.TAr <> c.AID") > 0);
+        QVERIFY(count(db(), "SELECT count(*) FROM InvM m JOIN Customer c ON c.CID = m.CID WHERE m.TAr = c.AID") > 250);
     }
 
     void ledgersAgreeWithDocuments() {

@@ -119,13 +119,15 @@ private Q_SLOTS:
         const QDate d(2026, 4, 2);
         exec(db, "INSERT INTO Company (ID, Name) VALUES (4, 'Getz')");
         exec(db, "INSERT INTO Area (AID, Name, ShortName) VALUES (9, 'Saddar', 'SDR')");
+        exec(db, "INSERT INTO Area (AID, Name, ShortName) VALUES (12, 'Clifton', 'CLF')");
         exec(db, "INSERT INTO Customer (CID, Name, Address, Contact, AID, Typ) VALUES (1, 'Rahat', 'Mall Rd', '0300', 9, 1)");
         exec(db, "INSERT INTO Salesman (SMID, Name) VALUES (2, 'Asif')");
         exec(db, "INSERT INTO Stock (SNO, Code, Name, cmp, Grp, Pack, Qty, TP) VALUES (1, 'A1', 'Amoxil', 4, 'A', 10, 20, 50)");
-        exec(db, "INSERT INTO InvM (InvNo, Dat, CID, SMID, TAr, Total, Disc, DiscType, Net) VALUES (10, ?, 1, 2, 9, 200, 5, 0, 190)", {d});
+        // Booked to another area than the customer's own (9).
+        exec(db, "INSERT INTO InvM (InvNo, Dat, CID, SMID, TAr, Total, Disc, DiscType, Net) VALUES (10, ?, 1, 2, 12, 200, 5, 0, 190)", {d});
         exec(db, "INSERT INTO Invoice (InvNo, SNO, Code, Name, STP, Qty, Unt, Pack, Bon, Disc, Net, Profit, SaleType) "
                  "VALUES (10, 1, 'A1', 'Amoxil', 80, 2, 5, 10, 1, 10, 200, 30, 'S')");
-        exec(db, "INSERT INTO InvR (InvNo, Dat, CID, SMID, TAr) VALUES (3, ?, 1, 2, 9)", {d});
+        exec(db, "INSERT INTO InvR (InvNo, Dat, CID, SMID, TAr) VALUES (3, ?, 1, 2, 12)", {d});
         exec(db, "INSERT INTO InvoiceR (InvNo, SNO, Code, Name, STP, Qty, Unt, Bon, Net, Profit) VALUES (3, 1, 'A1', 'Amoxil', 80, 1, 0, 0, 80, 12)");
         exec(db, "INSERT INTO PurchM (CRD, Dat, SID) VALUES (1, ?, 6)", {d});
         exec(db, "INSERT INTO Purchase (CRD, SNO, Code, Name, Qty, Bon, Net) VALUES (1, 1, 'A1', 'Amoxil', 10, 1, 450)");
@@ -136,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(data::SumColumn(db, "SELECT Net FROM SaleAndReturn WHERE cmp = ?", {4}), 120.0);
         QCOMPARE(data::SumColumn(db, "SELECT Qty FROM SaleAndReturn WHERE Categ = ?", {2}), -1.0);
         QCOMPARE(data::ScalarLookup(db, "StockSale", "AreaName", "InvNo = ? AND Categ = 1", {10}).toString(),
-                 QString("Saddar"));
+                 QString("Clifton")); // the area the document is booked to
         QCOMPARE(data::SumColumn(db, "SELECT Net FROM StockPurchase WHERE cmp = ?", {4}), 360.0);
         QCOMPARE(data::SumColumn(db, "SELECT Net FROM StockPurchase WHERE categ = ?", {2}), -90.0);
 
@@ -160,6 +162,11 @@ private Q_SLOTS:
         QCOMPARE(data::SumColumn(db, "SELECT Qt FROM QSRSM WHERE SaleType = ?", {QString("S")}), 2.5);
         QCOMPARE(data::SumColumn(db, "SELECT RT FROM QSRSM WHERE SaleType = ?", {QString("R")}), 1.0);
         QCOMPARE(data::SumColumn(db, "SELECT Qty - Ret FROM QSandRSummary WHERE Code = ?", {QString("A1")}), 1.5);
+        // The summaries count a document under its customer's area, not the booked one.
+        QCOMPARE(data::SumColumn(db, "SELECT Qt FROM QSRSM WHERE AID = ?", {9}), 2.5);
+        QCOMPARE(data::SumColumn(db, "SELECT RT FROM QSRSM WHERE AID = ?", {9}), 1.0);
+        QCOMPARE(data::SumColumn(db, "SELECT Qty - Ret FROM QSandRSummary WHERE AID = ?", {9}), 1.5);
+        QCOMPARE(data::CountRows(db, "QSRSM", "AID = ?", {12}), 0);
 
         QSqlQuery company = db.run("SELECT CompName, NetSale, Net, Closing, ClVal FROM CompanySale WHERE Code = ?",
                                    {QString("A1")});

@@ -56,6 +56,16 @@ const Item& itemOf(World& w, int company) {
     return w.items[size_t(stock[size_t(w.rnd.between(0, int(stock.size()) - 1))])];
 }
 
+// The area a document is booked to: the customer's own, but now and then another one (a
+// salesman covering a neighbouring route), so that reports which group by the customer's
+// area and those by the booked area tell the two apart. Chosen by number, not drawn, so
+// the rest of the business stays as it was.
+int bookedArea(const World& w, const Party& c, qint64 number) {
+    if (c.aid == 0 || w.areas < 2 || number % 23 != 0)
+        return c.aid;
+    return c.aid % w.areas + 1;
+}
+
 } // namespace
 
 void WriteSales(World& w) {
@@ -107,7 +117,7 @@ void WriteSales(World& w) {
         const double net = money(total - discAmount);
         const bool cash = c.typ == 0;
         const double rec = cash ? net : (r.chance(0.35) ? net : money(net * r.between(0, 6) / 10.0));
-        head.add({int(inv), dat, timeOf(r), c.id, c.smid, c.srid, c.aid, total, disc, discType, net,
+        head.add({int(inv), dat, timeOf(r), c.id, c.smid, c.srid, bookedArea(w, c, inv), total, disc, discType, net,
                   rec, 0, inv % 17 == 0 ? QStringLiteral("Deliver before noon") : QString(),
                   QString::number(100000 + inv), clerks[inv % 2], tills[inv % 2]});
         if (!cash)
@@ -139,7 +149,7 @@ void WriteSales(World& w) {
             rlines.add({int(ret), sno, it.code, it.name, it.batch, it.stp, it.tp, it.cost, qty, unt,
                         0, 0, 0, net, money(net - it.cost * packs)});
         }
-        rhead.add({int(ret), dat, c.id, c.smid, c.srid, c.aid, "Admin", "COUNTER-1"});
+        rhead.add({int(ret), dat, c.id, c.smid, c.srid, bookedArea(w, c, ret), "Admin", "COUNTER-1"});
         value = money(value);
         w.customerLedger[size_t(c.id - 1)].push_back({dat, 1, int(ret), QStringLiteral("Sale Return # %1").arg(ret), value,
                                                       0, 0, offTheAccount(value, ret), 2, c.smid});
