@@ -1,6 +1,9 @@
 #include "cli/command_line.h"
 
+#include "data/lookups.h"
+#include "distribution/area_sale.h"
 #include "distribution/month_wise.h"
+#include "platform/formatting.h"
 #include "platform/printers.h"
 #include "platform/report/page_report.h"
 #include "platform/report/report_output.h"
@@ -23,7 +26,92 @@ struct ReportRun {
     QString sql;
     QVariantList values;
     bool heading = true;
+    QStringList notes; // told on standard error, the report is produced all the same
 };
+
+// A report's criterion that cannot be read: the command says which and why.
+class CriterionError : public std::runtime_error {
+public:
+    explicit CriterionError(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+QDate isoDate(const QMap<QString, QString>& sets, const QString& name) {
+    const QDate d = QDate::fromString(sets.value(name), Qt::ISODate);
+    if (!d.isValid())
+        throw CriterionError(QStringLiteral("--set %1 takes a date as YYYY-MM-DD, not \"%2\".").arg(name, sets.value(name)));
+    return d;
+}
+
+int wholeNumber(const QMap<QString, QString>& sets, const QString& name, int low, int high) {
+    bool ok = false;
+    const int n = sets.value(name).toInt(&ok);
+    if (!ok || n < low || n > high)
+        throw CriterionError(QStringLiteral("--set %1 takes a number from %2 to %3, not \"%4\".")
+                                 .arg(name)
+                                 .arg(low)
+                                 .arg(high)
+                                 .arg(sets.value(name)));
+    return n;
+}
+
+// The criteria of the "Stock and Sale Report" tab from --set values.
+distribution::AreaSaleCriteria areaSaleCriteria(const data::Database& db, const QMap<QString, QString>& sets) {
+    distribution::AreaSaleCriteria c;
+    if (sets.contains(QStringLiteral("from")) || sets.contains(QStringLiteral("to"))) {
+        c.from = sets.contains(QStringLiteral("from")) ? isoDate(sets, QStringLiteral("from")) : QDate(1900, 1, 1);
+        c.to = sets.contains(QStringLiteral("to")) ? isoDate(sets, QStringLiteral("to")) : QDate::currentDate();
+        if (*c.from > *c.to)
+            throw CriterionError(QStringLiteral("the period ends before it starts."));
+    }
+    if (sets.contains(QStringLiteral("company"))) {
+        c.company = wholeNumber(sets, QStringLiteral("company"), 0, 99999);
+        const QVariant name = data::ScalarLookup(db, QStringLiteral("Company"), QStringLiteral("Name"),
+                                                 QStringLiteral("ID = ?"), {*c.company});
+        if (!name.isValid())
+            throw CriterionError(QStringLiteral("there is no company %1.").arg(*c.company));
+        c.companyText = QStringLiteral("%1      %2").arg(*c.company).arg(name.toString());
+    }
+    if (sets.contains(QStringLiteral("group-from")) || sets.contains(QStringLiteral("group-to"))) {
+        c.groupFrom = sets.value(QStringLiteral("group-from"));
+        c.groupTo = sets.contains(QStringLiteral("group-to")) ? sets.value(QStringLiteral("group-to")) : QStringLiteral("\uffff");
+    }
+    const QString basis = sets.value(QStringLiteral("basis"), QStringLiteral("tp")).toLower();
+    if (basis == QLatin1String("tp"))
+        c.basis = distribution::ValueBasis::TradePrice;
+    else if (basis == QLatin1String("stp"))
+        c.basis = distribution::ValueBasis::SalePrice;
+    else if (basis == QLatin1String("cost"))
+        c.basis = distribution::ValueBasis::CostPrice;
+    else
+        throw CriterionError(QStringLiteral("--set basis takes tp, stp or cost, not \"%1\".").arg(basis));
+    c.openArea = sets.contains(QStringLiteral("open-area")) && wholeNumber(sets, QStringLiteral("open-area"), 0, 1) == 1;
+    return c;
+}
+
+ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets) {
+    const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
+    const int list = sets.contains(QStringLiteral("list")) ? wholeNumber(sets, QStringLiteral("list"), 1, 6) : 1;
+    const QString workstation = platform::ComputerName();
+    const distribution::AreaSaleGeneration g = distribution::GenerateAreaSale(db, workstation, c);
+    if (g.lines == 0)
+        throw CriterionError(QStringLiteral("No Sale Record found. Please Change the criteria"));
+    if (list > g.lists())
+        throw CriterionError(QStringLiteral("there are %1 lists of areas; list %2 does not exist.").arg(g.lists()).arg(list));
+    const distribution::AreaSaleList l = distribution::PrepareAreaSaleList(db, workstation, list, c.basis);
+    ReportRun run{std::make_unique<PageReport>(QStringLiteral("rptAreaSale")), l.statement, l.values, true, {}};
+    run.report->setCaption(QStringLiteral("LbList"), QStringLiteral("List:%1").arg(list));
+    run.report->setCaption(QStringLiteral("LbCriteria"), l.criteria);
+    for (int j = 0; j < distribution::kAreasPerList; ++j) {
+        run.report->setCaption(QStringLiteral("Area%1").arg(j + 1), l.captions.value(j));
+        run.report->setCaption(QStringLiteral("Foot%1").arg(j + 1),
+                               platform::FormatValue(l.areaTotals.value(j), QStringLiteral("0.00")));
+    }
+    if (!g.areasLeftOut.isEmpty())
+        run.notes << QStringLiteral("%1 areas have sales, but the lists show sixty; left out: %2.")
+                         .arg(g.areas)
+                         .arg(g.areasLeftOut.join(QStringLiteral(", ")));
+    return run;
+}
 
 struct ReportDefinition {
     QString name;
@@ -39,16 +127,27 @@ const std::vector<ReportDefinition>& definitions() {
              const QString workstation = platform::ComputerName();
              distribution::WriteMonthWiseSummary(db, workstation, distribution::MonthWiseRows(db));
              return ReportRun{std::make_unique<PageReport>(QStringLiteral("rptMonthRep")),
-                              distribution::MonthWiseReportStatement(), {workstation}, true};
+                              distribution::MonthWiseReportStatement(), {workstation}, true, {}};
          }},
+        {QStringLiteral("area-wise"),
+         QStringLiteral("Area-wise sale report: generates, then prints one list of ten areas (rptAreaSale)"),
+         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
+          QStringLiteral("group-to"), QStringLiteral("basis"), QStringLiteral("open-area"), QStringLiteral("list")},
+         areaWise},
     };
     return all;
 }
 
 QString usage() {
     QString text = QStringLiteral("NAME [--set NAME=VALUE ...] (--pdf FILE | --xlsx FILE | --print [PRINTER])\n\nReports:\n");
-    for (const ReportDefinition& d : definitions())
+    for (const ReportDefinition& d : definitions()) {
         text += QStringLiteral("  %1%2\n").arg(d.name.leftJustified(14), d.summary);
+        if (!d.settings.isEmpty())
+            text += QStringLiteral("  %1--set %2\n").arg(QString(14, QLatin1Char(' ')), d.settings.join(QStringLiteral("= ")) +
+                                                                                        QLatin1Char('='));
+    }
+    text += QStringLiteral("\nDates are YYYY-MM-DD; an omitted period is the whole period. area-wise: company is the\n"
+                           "company's id, basis tp, stp or cost, open-area 0 or 1, list 1 to 6 (ten areas each).\n");
     return text;
 }
 
@@ -99,6 +198,8 @@ int runReport(CommandContext& ctx) {
         return 1;
     try {
         ReportRun run = def->prepare(*db, sets);
+        for (const QString& note : run.notes)
+            ctx.err << "quilla-closing report: " << note << "\n";
         if (!xlsx.isEmpty()) {
             const platform::report::ReportTable table = platform::report::LoadTable(*db, run.sql, run.values);
             platform::XlsxSheet sheet;
@@ -152,6 +253,9 @@ int runReport(CommandContext& ctx) {
         }
         ctx.out << "Sent " << rendered.pages.size() << " pages to " << name << ".\n";
         return 0;
+    } catch (const CriterionError& e) {
+        ctx.err << "quilla-closing report: " << QString::fromStdString(e.what()) << "\n";
+        return 1;
     } catch (const std::exception& e) {
         const platform::report::ReportFailure f = platform::report::DescribeReportFailure(e);
         ctx.err << "quilla-closing report: " << f.text << "\n";

@@ -162,8 +162,9 @@ std::vector<TableDef> buildTables() {
                  {}, {}, {cols("CompN,Code")}});
     t.push_back({"Arsale", areaSaleGrid(), {}, {}, {cols("CompN,Code")}});
     t.push_back({"RT",
+                 // AreaNo: the area's column number in Arsale (A1/B1 …), fixed once per generation.
                  columns("SNO I, Area T, ICode T, IName T, NetQty A, NetBon A, Cost A, TP A, "
-                         "STP A, CrtA T, CompN T"),
+                         "STP A, CrtA T, CompN T, AreaNo I"),
                  {}, {}, {cols("CompN,ICode")}});
     t.push_back({"SaleSummary",
                  columns("SNO I, Profit A, CID I, Name T, Address T, Invno I, BillTot A, Rec A, "
