@@ -8,6 +8,8 @@
 #include <QTextLayout>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace quilla::platform::report {
 
@@ -171,16 +173,16 @@ private:
         return c;
     }
 
-    // The page footer's height as laid out for the page's last row (its texts may grow).
-    int footerHeight() {
-        const Section* f = l_.section(SectionKind::PageFooter);
-        return f && f->visible ? arrange(*f, lastRow_, nullptr).height : 0;
-    }
+    // The room the page footer takes, as laid out for the page's first row (its texts may
+    // grow); worked out once a page.
+    int footerHeight() const { return footerHeight_; }
 
     void startPage(bool first, const QVariantList& row) {
         out_.pages.append(RenderedPage{});
         y_ = l_.marginTop;
         lastRow_ = row;
+        const Section* f = l_.section(SectionKind::PageFooter);
+        footerHeight_ = f && f->visible ? arrange(*f, row, nullptr).height : 0;
         if (first)
             if (const Section* h = l_.section(SectionKind::ReportHeader))
                 put(arrange(*h, row, nullptr));
@@ -340,6 +342,7 @@ private:
     Totals report_;
     QVariantList lastRow_;
     int y_ = 0;
+    int footerHeight_ = 0;
 };
 
 } // namespace
@@ -388,6 +391,39 @@ QList<int> lineStarts(const QString& text, const QFont& font, int width) {
     return starts;
 }
 
+// A report fits the same few fonts thousands of times: their metrics are kept.
+struct Measure {
+    QFont font;
+    QFontMetricsF metrics;
+    int lineHeight;
+    double ascii[128] = {}; // the advance of each printable ASCII character on its own
+    explicit Measure(const QFont& f) : font(f), metrics(f), lineHeight(int(std::ceil(metrics.lineSpacing()))) {
+        for (char16_t c = 32; c < 127; ++c)
+            ascii[c] = metrics.horizontalAdvance(QChar(c));
+    }
+    // Whether a one-line text surely fits, without shaping it: the sum of its characters'
+    // advances with room to spare for kerning. Most figures and names of a report do.
+    bool surelyFits(const QString& text, int width) const {
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() < 32 || c.unicode() > 126)
+                return false;
+            sum += ascii[c.unicode()];
+        }
+        return sum * 1.05 + 1 <= width;
+    }
+};
+
+const Measure& measureOf(const FontSpec& spec) {
+    thread_local std::vector<std::pair<FontSpec, std::unique_ptr<Measure>>> cache;
+    for (const auto& [known, measure] : cache)
+        if (known.size == spec.size && known.bold == spec.bold && known.italic == spec.italic &&
+            known.underline == spec.underline && known.family == spec.family)
+            return *measure;
+    cache.emplace_back(spec, std::make_unique<Measure>(ReportFont(spec)));
+    return *cache.back().second;
+}
+
 } // namespace
 
 FittedText FitText(const QString& text, const FontSpec& spec, int width, int height, bool wrap, bool canGrow) {
@@ -397,12 +433,14 @@ FittedText FitText(const QString& text, const FontSpec& spec, int width, int hei
         out.lineHeight = height;
         return out;
     }
-    const QFont font = ReportFont(spec);
-    const QFontMetricsF metrics(font);
-    out.lineHeight = int(std::ceil(metrics.lineSpacing()));
+    const Measure& measure = measureOf(spec);
+    const QFont& font = measure.font;
+    const QFontMetricsF& metrics = measure.metrics;
+    out.lineHeight = measure.lineHeight;
     const auto elided = [&](const QString& t) { return metrics.elidedText(t.trimmed(), Qt::ElideRight, width); };
     if (!wrap) {
-        out.lines << elided(oneLine(text));
+        const QString line = oneLine(text);
+        out.lines << (measure.surelyFits(line, width) ? line.trimmed() : elided(line));
         return out;
     }
     QString t = text;
