@@ -280,10 +280,12 @@ bool fillCompanyWise(const platform::Session& s, const platform::OptionModel& o,
     return true;
 }
 
+} // namespace
+
 // The layouts carry a ".00" caption after their total, from the days the total printed
 // as a whole number. The totals print their decimals now: the caption shows only after a
-// figure printed whole, never after one that has its own decimals.
-void decimalsCaptions(PageReport& r) {
+// figure printed whole, never after one that has decimals of its own.
+void ShowDecimalsCaptions(PageReport& r) {
     for (platform::report::Section& s : r.layout().sections)
         for (platform::report::Item& caption : s.items) {
             if (caption.kind != platform::report::ItemKind::Label || caption.text != QLatin1String(".00"))
@@ -300,8 +302,6 @@ void decimalsCaptions(PageReport& r) {
             caption.visible = caption.visible && whole;
         }
 }
-
-} // namespace
 
 PageInvoice PreparePageInvoice(const platform::Session& s, const platform::OptionModel& o, int style, int n) {
     const Style* st = nullptr;
@@ -333,7 +333,7 @@ PageInvoice PreparePageInvoice(const platform::Session& s, const platform::Optio
         out.heading = o.Check7;
         break;
     }
-    decimalsCaptions(*report);
+    ShowDecimalsCaptions(*report);
     out.report = std::move(report);
     return out;
 }

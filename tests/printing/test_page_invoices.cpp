@@ -229,6 +229,41 @@ private Q_SLOTS:
         QVERIFY(!texts(r).contains(".00"));
     }
 
+    void decimalsCaptionOnlyAfterAWholeNumber_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("figure"); // the item before the caption
+        QTest::addColumn<QString>("format"); // a field's format, or a label's text
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("total with decimals") << "rptInv2" << "SumNet" << "#,##0.00" << false;
+        QTest::newRow("whole total") << "rptInv2" << "SumNet" << "#,##0" << true;
+        QTest::newRow("whole total, company-wise") << "rptInvComp" << "SumNet" << "#,##0" << true;
+        QTest::newRow("amount with decimals") << "rptInvThermGS15" << "Label36" << "9643.64" << false;
+        QTest::newRow("whole amount") << "rptInvThermGS15" << "Label36" << "9644" << true;
+        QTest::newRow("no amount") << "rptInvThermGS15" << "Label36" << "" << false;
+    }
+    void decimalsCaptionOnlyAfterAWholeNumber() {
+        QFETCH(QString, layout);
+        QFETCH(QString, figure);
+        QFETCH(QString, format);
+        QFETCH(bool, shown);
+        platform::report::PageReport r(layout);
+        platform::report::Item* it = r.layout().item(figure);
+        QVERIFY(it);
+        if (it->kind == platform::report::ItemKind::Field)
+            it->format = format;
+        else
+            it->text = format;
+        printing::ShowDecimalsCaptions(r);
+        int captions = 0;
+        for (const auto& s : r.layout().sections)
+            for (const auto& c : s.items)
+                if (c.text == ".00") {
+                    ++captions;
+                    QCOMPARE(c.visible, shown);
+                }
+        QCOMPARE(captions, 1);
+    }
+
     void noPlaceholdersForAnEmptyHeading() {
         session.AddressLine1 = "Plot 7, Hyderi Market";
         session.AddressLine2 = ".";
