@@ -26,7 +26,8 @@ QString longNote() {
 
 // Invoice 12: the hard case. 95 lines with 60-character names and amounts that are binary
 // fractions as sums read back from the database are; a customer with a long name and
-// address whose balance is negative and six digits long; an 850-character warranty note.
+// address whose balance is negative and six digits long; an 850-character warranty note
+// and a 400-character end note.
 void hardInvoice(const data::Database& db) {
     const QDate d(2026, 3, 10);
     const QString name = "Clavulanate Potassium Extended Release Film-Coated Tablets"; // 60 with the prefix
@@ -47,6 +48,7 @@ void hardInvoice(const data::Database& db) {
              "VALUES (2, 8, ?, 1, 12, 8053.28000000001, 1246.6, -123456.78, 1)",
              {d});
     exec(db, "UPDATE warranty SET txt = ? WHERE sno = 1", {longNote()});
+    exec(db, "UPDATE Info SET Valu2 = ? WHERE Nbr = 4", {longNote().left(400)}); // the end note
 }
 
 } // namespace
@@ -159,7 +161,7 @@ private Q_SLOTS:
         const platform::report::Layout& l = inv.report->layout();
         const auto r = printing::RenderPageInvoice(session, inv);
         QVERIFY(!r.pages.isEmpty());
-        QStringList notes;
+        QStringList notes, endNotes;
         for (int p = 0; p < r.pages.size(); ++p) {
             QList<const platform::report::PageElement*> inked;
             for (const auto& e : r.pages[p].elements) {
@@ -179,6 +181,8 @@ private Q_SLOTS:
                     QVERIFY2(m.horizontalAdvance(line) <= e.rect.width(), qPrintable(where + " is wider than its box"));
                 if (e.item == "Lbwr")
                     notes << e.text;
+                if (e.item == "LblNote")
+                    endNotes << e.text;
             }
             for (int a = 0; a < inked.size(); ++a)
                 for (int b = a + 1; b < inked.size(); ++b)
@@ -191,6 +195,10 @@ private Q_SLOTS:
         if (style != 11 && style != 16) { // two receipts without one
             QVERIFY(!notes.isEmpty());
             QCOMPARE(notes.first().replace('\n', ' ').simplified(), longNote().simplified());
+        }
+        if (style != 7 && style != 8) { // the end note, where the layout prints one
+            QVERIFY(!endNotes.isEmpty());
+            QCOMPARE(endNotes.last().replace('\n', ' ').simplified(), longNote().left(400).simplified());
         }
     }
 
