@@ -56,6 +56,8 @@ const Style kStyles[] = {
 };
 
 QString text(const QVariant& v) { return v.isNull() || !v.isValid() ? QString() : v.toString(); }
+// Amounts the layouts name no format for print with two decimals: a sum read back from
+// the database is a binary fraction ("8053.28000000001").
 QString fixed2(const QVariant& v) { return platform::FormatValue(v.toDouble(), QStringLiteral("0.00")); }
 
 struct Account {
@@ -112,9 +114,12 @@ const QStringList kBalanceItems{QStringLiteral("Label28"), QStringLiteral("Label
                                 QStringLiteral("Label35"), QStringLiteral("Label36"), QStringLiteral("Line2"),
                                 QStringLiteral("Line3")};
 
-void warrantyNote(const platform::Session& s, const platform::OptionModel& o, PageReport& r, bool withBox) {
+// The warranty note, its heading ("Lbwh" on the page layouts; the receipts, whose "Lbwh"
+// heads the end note, call theirs "LbwrH"), "For  " and the business, the signature.
+void warrantyNote(const platform::Session& s, const platform::OptionModel& o, PageReport& r, bool withBox,
+                  const QString& heading = QStringLiteral("Lbwh")) {
     const int which = o.Option18 ? 1 : o.Option19 ? 2 : 0;
-    const QStringList items{QStringLiteral("Lbwh"), QStringLiteral("Lbwr"), QStringLiteral("Lbwf"), QStringLiteral("ImgSig"),
+    const QStringList items{heading, QStringLiteral("Lbwr"), QStringLiteral("Lbwf"), QStringLiteral("ImgSig"),
                             QStringLiteral("Shape4"), QStringLiteral("Line1")};
     showAll(r, items, which != 0);
     if (which == 0)
@@ -211,8 +216,8 @@ void fillThermal(const platform::Session& s, const platform::OptionModel& o, Pag
         r.setCaption(QStringLiteral("Label16"), s.CurrentUser + QStringLiteral(" / ") + QString::number(s.CurrentUserId));
         r.setCaption(QStringLiteral("Label18"), fixed2(q.value(6)));
         r.setCaption(QStringLiteral("Label36"), fixed2(q.value(7)));
-        r.setCaption(QStringLiteral("lblRecA"), platform::FormatValue(q.value(8), QString()));
-        r.setCaption(QStringLiteral("lblRetA"), platform::FormatValue(q.value(9), QString()));
+        r.setCaption(QStringLiteral("lblRecA"), fixed2(q.value(8)));
+        r.setCaption(QStringLiteral("lblRetA"), fixed2(q.value(9)));
     }
     r.setCaption(QStringLiteral("Label24"),
                  type != 0 ? QStringLiteral("Net Balanace : ") +
@@ -225,6 +230,8 @@ void fillThermal(const platform::Session& s, const platform::OptionModel& o, Pag
     r.setVisible(QStringLiteral("Lbwh"), show);
     r.setVisible(QStringLiteral("LblNote"), show);
     r.setCaption(QStringLiteral("LblNote"), show ? note.toString() : QString());
+    if (r.layout().item(QStringLiteral("LbwrH")))
+        warrantyNote(s, o, r, false, QStringLiteral("LbwrH"));
 }
 
 bool fillCompanyWise(const platform::Session& s, const platform::OptionModel& o, PageReport& r, int n) {
@@ -248,10 +255,10 @@ bool fillCompanyWise(const platform::Session& s, const platform::OptionModel& o,
                 QStringLiteral("Line32")},
             balance);
     if (balance) {
-        r.setCaption(QStringLiteral("Label29"), platform::FormatValue(a.previous(), QString()));
-        r.setCaption(QStringLiteral("Label32"), platform::FormatValue(a.previous() + a.billTot, QString()));
-        r.setCaption(QStringLiteral("Label34"), platform::FormatValue(a.debit, QString()));
-        r.setCaption(QStringLiteral("Label36"), platform::FormatValue(a.balance, QString()));
+        r.setCaption(QStringLiteral("Label29"), fixed2(a.previous()));
+        r.setCaption(QStringLiteral("Label32"), fixed2(a.previous() + a.billTot));
+        r.setCaption(QStringLiteral("Label34"), fixed2(a.debit));
+        r.setCaption(QStringLiteral("Label36"), fixed2(a.balance));
     }
     if (o.Check18)
         r.setCaption(QStringLiteral("LblNote"), endNote(s));
@@ -274,6 +281,27 @@ bool fillCompanyWise(const platform::Session& s, const platform::OptionModel& o,
 }
 
 } // namespace
+
+// The layouts carry a ".00" caption after their total, from the days the total printed
+// as a whole number. The totals print their decimals now: the caption shows only after a
+// figure printed whole, never after one that has decimals of its own.
+void ShowDecimalsCaptions(PageReport& r) {
+    for (platform::report::Section& s : r.layout().sections)
+        for (platform::report::Item& caption : s.items) {
+            if (caption.kind != platform::report::ItemKind::Label || caption.text != QLatin1String(".00"))
+                continue;
+            const platform::report::Item* figure = nullptr; // the nearest item ending left of it on its row
+            for (const platform::report::Item& it : s.items)
+                if (&it != &caption && it.top == caption.top && it.left + it.width <= caption.left &&
+                    (!figure || it.left > figure->left))
+                    figure = &it;
+            const bool whole = figure && figure->visible &&
+                               (figure->kind == platform::report::ItemKind::Field
+                                    ? !figure->format.isEmpty() && !figure->format.contains(QLatin1Char('.'))
+                                    : !figure->text.isEmpty() && !figure->text.contains(QLatin1Char('.')));
+            caption.visible = caption.visible && whole;
+        }
+}
 
 PageInvoice PreparePageInvoice(const platform::Session& s, const platform::OptionModel& o, int style, int n) {
     const Style* st = nullptr;
@@ -305,6 +333,7 @@ PageInvoice PreparePageInvoice(const platform::Session& s, const platform::Optio
         out.heading = o.Check7;
         break;
     }
+    ShowDecimalsCaptions(*report);
     out.report = std::move(report);
     return out;
 }

@@ -23,6 +23,11 @@ struct PageInvoice {
 PageInvoice PreparePageInvoice(const platform::Session& session, const platform::OptionModel& options,
                                int style, int n);
 
+// The ".00" captions of a filled layout show only after a figure printed as a whole
+// number (a total with the format "#,##0", a label holding "120"); PreparePageInvoice
+// applies it.
+void ShowDecimalsCaptions(platform::report::PageReport& report);
+
 // The laid-out pages of a prepared invoice.
 platform::report::RenderedReport RenderPageInvoice(const platform::Session& session, PageInvoice& invoice);
 

@@ -120,6 +120,18 @@ private Q_SLOTS:
         }
         for (int i = 0; i < 6; ++i)
             QCOMPARE(r.elementsOf(0, sumItems[i]).at(0)->text, platform::FormatValue(totals[i], "0.00"));
+
+        // The amount columns, their captions and their totals stand where the report puts
+        // them (twips from the report's left edge), each right-aligned.
+        const char* captions[] = {"Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
+        const int lefts[] = {3564, 4572, 5874, 6996, 8424, 9570};
+        for (int i = 0; i < 6; ++i)
+            for (const char* it : {captions[i], amountItems[i], sumItems[i]}) {
+                const auto* e = r.elementsOf(0, it).at(0);
+                QVERIFY2(e->rect.left() - 200 == lefts[i], it);
+                QVERIFY2(i == 5 || e->rect.right() < 200 + lefts[i + 1], it);
+                QCOMPARE(e->align, Qt::Alignment(Qt::AlignRight));
+            }
     }
 
     void headlessCommand() {

@@ -5,7 +5,9 @@
 #include "platform/report/report_engine.h"
 #include "platform/report/report_output.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +56,48 @@ ReportTable table() {
 }
 
 int count(const QStringList& texts, const QString& text) { return int(texts.count(text)); }
+
+// A footer as the invoices have it: a framed note that grows, its signature line below it
+// in the frame, a balance beside it that stays where it is, a rule under the frame that
+// moves down with it; a detail row whose name is longer than its box.
+const char* kGrowing = R"({
+  "name": "rptGrow", "width": 9000,
+  "paper": { "width": 12240, "height": 15840, "margins": { "left": 1440, "right": 1440, "top": 1440, "bottom": 1440 } },
+  "sections": [
+    { "name": "Section1", "kind": "detail", "height": 300, "items": [
+      { "name": "txtName", "type": "field", "field": "Name", "left": 0, "top": 30, "width": 2400, "height": 240 },
+      { "name": "txtNet", "type": "field", "field": "Net", "format": "0.00", "left": 2400, "top": 30, "width": 1200, "height": 240, "align": "right" } ]},
+    { "name": "Section5", "kind": "reportFooter", "height": 1400, "items": [
+      { "name": "Shape4", "type": "box", "left": 0, "top": 0, "width": 4000, "height": 1000 },
+      { "name": "Lbwr", "text": "", "left": 60, "top": 60, "width": 3880, "height": 480, "canGrow": true },
+      { "name": "Lbwf", "text": "For  Al-Noor Medicine Distributors", "left": 60, "top": 600, "width": 3880, "height": 240 },
+      { "name": "Label35", "text": "Net Balance:", "left": 5000, "top": 60, "width": 1800, "height": 240 },
+      { "name": "Label36", "text": "-123,456.78", "left": 6800, "top": 60, "width": 2200, "height": 240, "align": "right" },
+      { "name": "Line9", "type": "line", "left": 0, "top": 1100, "width": 9000 },
+      { "name": "Credit", "text": "Designed by Quilla", "left": 0, "top": 1140, "width": 4000, "height": 240 } ]}
+  ]})";
+
+QString warrantyNote() {
+    QString note;
+    for (int i = 1; note.size() < 850; ++i)
+        note += QString("Clause %1: goods once sold are taken back within seven days with the bill; ").arg(i);
+    return note.left(850);
+}
+
+double widthOf(const QString& text, const PageElement& e) { return QFontMetricsF(ReportFont(e.font)).horizontalAdvance(text); }
+
+// Every line of every text stands inside its element's rectangle.
+void verifyLinesFit(const RenderedReport& r) {
+    for (const RenderedPage& page : r.pages)
+        for (const PageElement& e : page.elements) {
+            if (e.kind != PageElement::Kind::Text)
+                continue;
+            const QStringList lines = e.text.split('\n');
+            QVERIFY2(lines.size() * e.lineHeight <= e.rect.height() || lines.size() == 1, qPrintable(e.item));
+            for (const QString& line : lines)
+                QVERIFY2(widthOf(line, e) <= e.rect.width(), qPrintable(e.item + ": " + line));
+        }
+}
 
 } // namespace
 
@@ -149,6 +193,165 @@ private Q_SLOTS:
         QFETCH(QVariant, value);
         QFETCH(QString, pattern);
         QTEST(FormatValue(value, pattern), "text");
+    }
+
+    void fittingTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<bool>("canGrow");
+        QTest::addColumn<int>("lines");      // -1: more than three
+        QTest::addColumn<bool>("shortened"); // ends in an ellipsis
+        const QString name = "Amoxicillin Clavulanate Potassium Extended Release Film-Coated Tablets";
+        QTest::newRow("fits") << "Brufen 400mg" << 2400 << 240 << false << false << 1 << false;
+        QTest::newRow("long name elided") << name << 2400 << 240 << false << false << 1 << true;
+        QTest::newRow("line breaks read as blanks") << "Saddar\nKarachi" << 4000 << 240 << false << false << 1 << false;
+        QTest::newRow("wrapped into two fixed lines") << warrantyNote() << 3880 << 480 << true << false << 2 << true;
+        QTest::newRow("wrapped and grown") << warrantyNote() << 3880 << 480 << true << true << -1 << false;
+        QTest::newRow("a word wider than the box") << "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ" << 700 << 240 << true << true << -1 << false;
+        QTest::newRow("empty") << "" << 1000 << 240 << true << true << 1 << false;
+    }
+    void fittingTexts() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, wrap);
+        QFETCH(bool, canGrow);
+        QFETCH(int, lines);
+        QFETCH(bool, shortened);
+        FontSpec font{"DejaVu Sans", 9, false, false, false};
+        const FittedText f = FitText(text, font, width, height, wrap, canGrow);
+        if (lines > 0)
+            QCOMPARE(f.lines.size(), lines);
+        else
+            QVERIFY(f.lines.size() > 3);
+        QCOMPARE(f.lines.last().endsWith(QChar(0x2026)), shortened);
+        const QFontMetricsF m(ReportFont(font));
+        QVERIFY(f.lineHeight >= m.height());
+        for (const QString& line : f.lines)
+            QVERIFY2(m.horizontalAdvance(line) <= width, qPrintable(line));
+        if (!shortened) // nothing is lost: the lines hold every character of the text
+            QCOMPARE(f.lines.join("").remove(' '), QString(text).remove(' ').remove('\n'));
+        else // and a shortened text is the text's beginning
+            QVERIFY(QString(text).replace('\n', ' ').simplified().startsWith(f.lines.join(' ').chopped(1).simplified()));
+    }
+
+    void aGrowingNoteMovesWhatIsBelowIt() {
+        Layout l = ParseLayout(kGrowing, "test");
+        l.item("Lbwr")->text = warrantyNote();
+        ReportTable t;
+        t.columns = {"Name", "Net"};
+        t.rows << QVariantList{"Amoxicillin Clavulanate Potassium Extended Release Film-Coated Tablets", 1246.6};
+        const RenderedReport r = LayOut(l, t, QDate(2026, 3, 5));
+        QCOMPARE(r.pages.size(), 1);
+        verifyLinesFit(r);
+        const PageElement* note = r.elementsOf(0, "Lbwr").first();
+        const int lines = int(note->text.count('\n')) + 1;
+        QVERIFY(lines > 2);
+        const int grow = lines * note->lineHeight - 480;
+        const int footerTop = 1440 + 300;
+        QCOMPARE(note->rect, QRect(1440 + 60, footerTop + 60, 3880, 480 + grow));
+        QVERIFY(!note->text.contains(QChar(0x2026)));
+        QCOMPARE(QString(note->text).replace('\n', ' ').simplified(), warrantyNote().simplified());
+        // Below it in the frame, and under the frame: moved down by the growth.
+        QCOMPARE(r.elementsOf(0, "Lbwf").first()->rect.top(), footerTop + 600 + grow);
+        QCOMPARE(r.elementsOf(0, "Line9").first()->rect.top(), footerTop + 1100 + grow);
+        QCOMPARE(r.elementsOf(0, "Credit").first()->rect.top(), footerTop + 1140 + grow);
+        // The frame stretches around it; what stands beside it stays.
+        QCOMPARE(r.elementsOf(0, "Shape4").first()->rect, QRect(1440, footerTop, 4000, 1000 + grow));
+        QCOMPARE(r.elementsOf(0, "Label35").first()->rect.top(), footerTop + 60);
+        QCOMPARE(r.elementsOf(0, "Label36").first()->text, QString("-123,456.78"));
+        // The long name is shortened to its box, not run into the amount.
+        const PageElement* name = r.elementsOf(0, "txtName").first();
+        QVERIFY(name->text.startsWith("Amoxicillin"));
+        QVERIFY(name->text.endsWith(QChar(0x2026)));
+        QCOMPARE(r.elementsOf(0, "txtNet").first()->text, QString("1246.60"));
+    }
+
+    void aGrowingFooterStartsANewPage() {
+        // 38 rows of 300 leave 1560 of the page's 12960 twips: room for the footer as
+        // designed (1400), not for the footer its note makes grow.
+        Layout l = ParseLayout(kGrowing, "test");
+        l.item("Lbwr")->text = warrantyNote();
+        ReportTable t;
+        t.columns = {"Name", "Net"};
+        for (int i = 0; i < 38; ++i)
+            t.rows << QVariantList{QString("Item %1").arg(i), i};
+        const RenderedReport r = LayOut(l, t, QDate(2026, 3, 5));
+        QCOMPARE(r.pages.size(), 2);
+        QCOMPARE(r.elementsOf(1, "Lbwr").first()->rect.top(), 1440 + 60);
+        for (const RenderedPage& page : r.pages)
+            for (const PageElement& e : page.elements)
+                QVERIFY2(e.rect.bottom() < 15840 - 1440, qPrintable(e.item));
+    }
+
+    // Painted, nothing reaches past the rectangles the layout pass gave out.
+    void paintStaysInsideTheElements() {
+        Layout l = ParseLayout(kGrowing, "test");
+        l.item("Lbwr")->text = warrantyNote();
+        l.item("Shape4")->visible = false; // its lines stand on the rectangle's edge
+        l.item("Line9")->visible = false;
+        ReportTable t;
+        t.columns = {"Name", "Net"};
+        t.rows << QVariantList{"Amoxicillin Clavulanate Potassium Extended Release Film-Coated Tablets", -4334.69000000015};
+        const RenderedReport r = LayOut(l, t, QDate(2026, 3, 5));
+        for (const double dpi : {60.0, 144.0}) {
+            const QImage image = PageImage(r, 0, dpi);
+            const double k = dpi / 1440;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qGray(image.pixel(x, y)) > 200)
+                        continue;
+                    bool inside = false;
+                    for (const PageElement& e : r.pages[0].elements) {
+                        const QRectF box(e.rect.x() * k - 1, e.rect.y() * k - 1, e.rect.width() * k + 2, e.rect.height() * k + 2);
+                        inside = inside || box.contains(x + 0.5, y + 0.5);
+                    }
+                    QVERIFY2(inside, qPrintable(QString("ink at %1,%2 (%3 dpi)").arg(x).arg(y).arg(dpi)));
+                }
+        }
+    }
+
+    void layoutCheck_data() {
+        QTest::addColumn<QString>("items"); // two or three items of a 600-twip section
+        QTest::addColumn<QString>("fault"); // empty: none
+        QTest::newRow("apart") << R"({ "name": "A", "text": "Qty", "left": 0, "width": 900 }, { "name": "B", "text": "Rate", "left": 900, "width": 900 })" << "";
+        QTest::newRow("overlapping boxes") << R"({ "name": "A", "text": "Qty", "left": 0, "width": 1000 }, { "name": "B", "text": "Rate", "left": 900, "width": 900 })" << "A and B overlap";
+        QTest::newRow("overlap declared") << R"({ "name": "A", "text": "Qty", "left": 0, "width": 1000, "overlaps": ["B"] }, { "name": "B", "text": "Rate", "left": 900, "width": 900 })" << "";
+        QTest::newRow("caption wider than its box") << R"({ "name": "A", "text": "Net Amount", "left": 0, "width": 400 })" << "\"Net Amount\" does not fit";
+        QTest::newRow("caption wraps in its box") << R"({ "name": "A", "text": "Net Amount", "left": 0, "width": 900, "height": 480, "wrap": true })" << "";
+        QTest::newRow("past the printable width") << R"({ "name": "A", "text": "Qty", "left": 8500, "width": 900 })" << "outside the printable width 9360";
+        QTest::newRow("below the section") << R"({ "name": "A", "text": "Qty", "top": 400, "width": 900 })" << "below its section's height 600";
+        QTest::newRow("lower than its font") << R"({ "name": "A", "text": "Qty", "width": 900, "height": 120 })" << "lower than a line of its font";
+        QTest::newRow("framed text") << R"({ "name": "F", "type": "box", "left": 0, "width": 2000, "height": 400 }, { "name": "A", "text": "Qty", "left": 60, "top": 60, "width": 900 })" << "";
+        QTest::newRow("text across a frame") << R"({ "name": "F", "type": "box", "left": 0, "width": 2000, "height": 400 }, { "name": "A", "text": "Qty", "left": 1500, "top": 60, "width": 900 })" << "F and A overlap";
+        QTest::newRow("text on a rule") << R"({ "name": "R", "type": "line", "left": 0, "top": 100, "width": 2000 }, { "name": "A", "text": "Qty", "left": 60, "top": 0, "width": 900 })" << "R and A overlap";
+        QTest::newRow("rules cross") << R"({ "name": "R", "type": "line", "left": 0, "top": 100, "width": 2000 }, { "name": "S", "type": "line", "left": 100, "top": 0, "width": 0, "height": 400 })" << "";
+    }
+    void layoutCheck() {
+        QFETCH(QString, items);
+        QFETCH(QString, fault);
+        const QString json = QString(R"({ "name": "rptCheck", "paper": { "width": 12240, "height": 15840 },
+            "sections": [ { "name": "Section1", "kind": "detail", "height": 600, "items": [ %1 ] } ] })").arg(items);
+        const QStringList faults = CheckLayout(ParseLayout(json.toUtf8(), "test"));
+        if (fault.isEmpty())
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+        else
+            QVERIFY2(faults.size() == 1 && faults.first().contains(fault), qPrintable(faults.join("\n")));
+    }
+
+    // Every layout the program carries, as designed.
+    void everyLayoutIsSound() {
+        const QDir dir(QStringLiteral(QUILLA_SOURCE_DIR "/layouts"));
+        const QStringList files = dir.entryList({"*.json"});
+        QVERIFY(!files.isEmpty());
+        QStringList faults;
+        for (const QString& f : files)
+            faults << CheckLayout(LoadLayout(dir.filePath(f)));
+        for (const QString& fault : faults) // each in full: a long list would be cut short
+            qWarning().noquote() << fault;
+        QVERIFY(faults.isEmpty());
     }
 
     void pdfFromTheLaidOutPages() {

@@ -43,10 +43,12 @@ bool PageReport::setSectionVisible(const QString& section, bool visible) {
 }
 
 void SetReportHeading(PageReport& report, const Session& s) {
-    report.setCaption(QStringLiteral("Lbcomp"), s.BusinessName);
-    report.setCaption(QStringLiteral("Lbadd1"), s.AddressLine1);
-    report.setCaption(QStringLiteral("Lbadd2"), s.AddressLine2);
-    report.setCaption(QStringLiteral("LbTel"), s.ContactLine);
+    // A blank heading row reads "." in the business information; on paper it is blank.
+    const auto shown = [](const QString& v) { return v == QLatin1String(".") ? QString() : v; };
+    report.setCaption(QStringLiteral("Lbcomp"), shown(s.BusinessName));
+    report.setCaption(QStringLiteral("Lbadd1"), shown(s.AddressLine1));
+    report.setCaption(QStringLiteral("Lbadd2"), shown(s.AddressLine2));
+    report.setCaption(QStringLiteral("LbTel"), shown(s.ContactLine));
 }
 
 void SetMonogram(PageReport& report, const Session& s) {

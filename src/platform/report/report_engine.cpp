@@ -2,9 +2,14 @@
 
 #include "platform/formatting.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QSqlRecord>
+#include <QTextLayout>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace quilla::platform::report {
 
@@ -168,38 +173,41 @@ private:
         return c;
     }
 
-    int footerHeight() const {
-        const Section* f = l_.section(SectionKind::PageFooter);
-        return f && f->visible ? f->height : 0;
-    }
+    // The room the page footer takes, as laid out for the page's first row (its texts may
+    // grow); worked out once a page.
+    int footerHeight() const { return footerHeight_; }
 
     void startPage(bool first, const QVariantList& row) {
         out_.pages.append(RenderedPage{});
         y_ = l_.marginTop;
+        lastRow_ = row;
+        const Section* f = l_.section(SectionKind::PageFooter);
+        footerHeight_ = f && f->visible ? arrange(*f, row, nullptr).height : 0;
         if (first)
             if (const Section* h = l_.section(SectionKind::ReportHeader))
-                draw(*h, row, nullptr);
+                put(arrange(*h, row, nullptr));
         if (const Section* h = l_.section(SectionKind::PageHeader))
-            draw(*h, row, nullptr);
-        lastRow_ = row;
+            put(arrange(*h, row, nullptr));
     }
 
     void finishPage() {
         const Section* f = l_.section(SectionKind::PageFooter);
         if (f && f->visible) {
-            y_ = l_.paperHeight - l_.marginBottom - f->height;
-            draw(*f, lastRow_, nullptr);
+            const Arranged a = arrange(*f, lastRow_, nullptr);
+            y_ = l_.paperHeight - l_.marginBottom - a.height;
+            put(a);
         }
     }
 
     void place(const Section& s, const QVariantList& row, const Totals* group) {
         if (!s.visible || s.height <= 0)
             return;
-        if (y_ + s.height > l_.paperHeight - l_.marginBottom - footerHeight()) {
+        const Arranged a = arrange(s, row, group);
+        if (y_ + a.height > l_.paperHeight - l_.marginBottom - footerHeight()) {
             finishPage();
             startPage(false, row);
         }
-        draw(s, row, group);
+        put(a);
         lastRow_ = row;
     }
 
@@ -218,26 +226,39 @@ private:
         return FormatValue(row[c], it.format);
     }
 
-    void draw(const Section& s, const QVariantList& row, const Totals* group) {
-        RenderedPage& page = out_.pages.last();
+    // A section's elements, placed from the section's top (y 0), and the height it takes.
+    struct Arranged {
+        QList<PageElement> elements;
+        int height = 0;
+    };
+
+    Arranged arrange(const Section& s, const QVariantList& row, const Totals* group) {
+        struct Placed {
+            const Item* item;
+            PageElement e;
+            int grow = 0;  // how much taller than designed its text made it
+            int shift = 0; // how far down the growth above it moves it
+        };
+        QList<Placed> placed;
         for (const Item& it : s.items) {
             if (!it.visible)
                 continue;
             PageElement e;
             e.item = it.name;
             e.section = s.name;
-            e.rect = QRect(l_.marginLeft + it.left, y_ + it.top, it.width, it.height);
+            e.rect = QRect(l_.marginLeft + it.left, it.top, it.width, it.height);
             e.font = it.font;
             e.align = it.align;
             e.color = it.color;
             e.lineWidth = it.lineWidth;
+            QString text;
             switch (it.kind) {
             case ItemKind::Label:
-                e.text = it.text;
-                e.text.replace(QLatin1String("%D"), FormatDate(today_, QStringLiteral("dd-MMM-yyyy")));
+                text = it.text;
+                text.replace(QLatin1String("%D"), FormatDate(today_, QStringLiteral("dd-MMM-yyyy")));
                 break;
             case ItemKind::Field:
-                e.text = valueText(it, row, group);
+                text = valueText(it, row, group);
                 break;
             case ItemKind::Line:
                 e.kind = PageElement::Kind::Line;
@@ -252,9 +273,55 @@ private:
                 e.kind = PageElement::Kind::Image;
                 break;
             }
+            int grow = 0;
+            if (e.kind == PageElement::Kind::Text) {
+                const FittedText f = FitText(text, it.font, it.width, it.height, it.wrap, it.canGrow);
+                e.text = f.lines.join(QLatin1Char('\n'));
+                e.lineHeight = f.lineHeight;
+                if (it.canGrow && f.height() > it.height) {
+                    grow = f.height() - it.height;
+                    e.rect.setHeight(f.height());
+                }
+            }
+            placed << Placed{&it, e, grow, 0};
+        }
+        // What stands wholly below a growing text moves down by its growth (and by the
+        // growth of what moved it); a box or a rule around it stretches with it.
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const Placed& a, const Placed& b) { return a.item->top < b.item->top; });
+        for (int j = 0; j < placed.size(); ++j)
+            for (int i = 0; i < j; ++i)
+                if (placed[i].grow > 0 && placed[j].item->top >= placed[i].item->top + placed[i].item->height)
+                    placed[j].shift = std::max(placed[j].shift, placed[i].shift + placed[i].grow);
+        int growth = 0;
+        for (Placed& p : placed) {
+            const Item& it = *p.item;
+            int stretch = 0;
+            if (it.kind == ItemKind::Box || it.kind == ItemKind::Line)
+                for (const Placed& q : placed)
+                    if (q.grow > 0 && it.top <= q.item->top && it.top + it.height >= q.item->top + q.item->height)
+                        stretch = std::max(stretch, q.shift + q.grow - p.shift);
+            p.e.rect.translate(0, p.shift);
+            p.e.rect.setHeight(p.e.rect.height() + stretch);
+            growth = std::max(growth, p.shift + p.grow + stretch);
+        }
+        Arranged a;
+        a.height = s.height + growth;
+        // Painted in the order the layout lists them, as before the growth was worked out.
+        for (const Item& it : s.items)
+            for (const Placed& p : placed)
+                if (p.item == &it)
+                    a.elements << p.e;
+        return a;
+    }
+
+    void put(const Arranged& a) {
+        RenderedPage& page = out_.pages.last();
+        for (PageElement e : a.elements) {
+            e.rect.translate(0, y_);
             page.elements << e;
         }
-        y_ += s.height;
+        y_ += a.height;
     }
 
     void fillPageNumbers() {
@@ -275,12 +342,180 @@ private:
     Totals report_;
     QVariantList lastRow_;
     int y_ = 0;
+    int footerHeight_ = 0;
 };
 
 } // namespace
 
 RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today) {
     return Pass(layout, table, today).run();
+}
+
+QFont ReportFont(const FontSpec& spec) {
+    QFont f(spec.family.isEmpty() ? QStringLiteral("DejaVu Sans") : spec.family);
+    f.setPixelSize(std::max(1, int(std::lround((spec.size > 0 ? spec.size : 9) * 20))));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+namespace {
+
+// Fonts can be measured only once the application has its font database; without one
+// (a command without a screen that lays nothing out) texts are left as they are.
+bool canMeasure() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+QString oneLine(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+// Where each line of a word-wrapped text starts in it.
+QList<int> lineStarts(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts << line.textStart();
+    }
+    layout.endLayout();
+    return starts;
+}
+
+// A report fits the same few fonts thousands of times: their metrics are kept.
+struct Measure {
+    QFont font;
+    QFontMetricsF metrics;
+    int lineHeight;
+    double ascii[128] = {}; // the advance of each printable ASCII character on its own
+    explicit Measure(const QFont& f) : font(f), metrics(f), lineHeight(int(std::ceil(metrics.lineSpacing()))) {
+        for (char16_t c = 32; c < 127; ++c)
+            ascii[c] = metrics.horizontalAdvance(QChar(c));
+    }
+    // Whether a one-line text surely fits, without shaping it: the sum of its characters'
+    // advances with room to spare for kerning. Most figures and names of a report do.
+    bool surelyFits(const QString& text, int width) const {
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() < 32 || c.unicode() > 126)
+                return false;
+            sum += ascii[c.unicode()];
+        }
+        return sum * 1.05 + 1 <= width;
+    }
+};
+
+const Measure& measureOf(const FontSpec& spec) {
+    thread_local std::vector<std::pair<FontSpec, std::unique_ptr<Measure>>> cache;
+    for (const auto& [known, measure] : cache)
+        if (known.size == spec.size && known.bold == spec.bold && known.italic == spec.italic &&
+            known.underline == spec.underline && known.family == spec.family)
+            return *measure;
+    cache.emplace_back(spec, std::make_unique<Measure>(ReportFont(spec)));
+    return *cache.back().second;
+}
+
+} // namespace
+
+FittedText FitText(const QString& text, const FontSpec& spec, int width, int height, bool wrap, bool canGrow) {
+    FittedText out;
+    if (!canMeasure()) {
+        out.lines << oneLine(text);
+        out.lineHeight = height;
+        return out;
+    }
+    const Measure& measure = measureOf(spec);
+    const QFont& font = measure.font;
+    const QFontMetricsF& metrics = measure.metrics;
+    out.lineHeight = measure.lineHeight;
+    const auto elided = [&](const QString& t) { return metrics.elidedText(t.trimmed(), Qt::ElideRight, width); };
+    if (!wrap) {
+        const QString line = oneLine(text);
+        out.lines << (measure.surelyFits(line, width) ? line.trimmed() : elided(line));
+        return out;
+    }
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QList<int> starts = lineStarts(t, font, width);
+    const int room = canGrow ? int(starts.size()) : std::max(1, height / std::max(1, out.lineHeight));
+    for (int i = 0; i < starts.size() && i < room; ++i) {
+        const bool last = i + 1 == starts.size();
+        if (i + 1 == room && !last) {
+            // The text goes on past the box: its last line ends in an ellipsis.
+            out.lines << elided(oneLine(t.mid(starts[i])));
+            break;
+        }
+        const QString line = oneLine(t.mid(starts[i], last ? -1 : starts[i + 1] - starts[i])).trimmed();
+        out.lines << elided(line); // a single glyph wider than the box
+    }
+    if (out.lines.isEmpty())
+        out.lines << QString();
+    return out;
+}
+
+QStringList CheckLayout(const Layout& l) {
+    QStringList faults;
+    const int printable = l.contentWidth();
+    const auto isText = [](const Item& it) { return it.kind == ItemKind::Label || it.kind == ItemKind::Field; };
+    const auto isShape = [](const Item& it) { return it.kind == ItemKind::Line || it.kind == ItemKind::Box; };
+    // A rule is as thick as it is drawn; a zero size still covers one twip.
+    const auto area = [](const Item& it) { return QRect(it.left, it.top, std::max(1, it.width), std::max(1, it.height)); };
+    for (const Section& s : l.sections) {
+        for (const Item& it : s.items) {
+            const QString where = QStringLiteral("%1: %2 (%3)").arg(l.name, it.name, s.name);
+            if (it.left < 0 || it.left + it.width > printable)
+                faults << QStringLiteral("%1 runs from %2 to %3 twips, outside the printable width %4.")
+                              .arg(where).arg(it.left).arg(it.left + it.width).arg(printable);
+            if (it.top < 0 || it.top + it.height > s.height)
+                faults << QStringLiteral("%1 reaches %2 twips down, below its section's height %3.")
+                              .arg(where).arg(it.top + it.height).arg(s.height);
+            if (!isText(it))
+                continue;
+            const FittedText one = FitText(QStringLiteral("Xg"), it.font, it.width, it.height, false, false);
+            if (one.lineHeight > it.height)
+                faults << QStringLiteral("%1 is %2 twips high, lower than a line of its font (%3).")
+                              .arg(where).arg(it.height).arg(one.lineHeight);
+            if (it.kind == ItemKind::Label && !it.text.contains(QLatin1Char('%'))) {
+                const FittedText f = FitText(it.text, it.font, it.width, it.height, it.wrap, it.canGrow);
+                if (f.lines.join(QLatin1Char(' ')).simplified() != oneLine(it.text).simplified())
+                    faults << QStringLiteral("%1: its caption \"%2\" does not fit its box (%3 twips wide, "
+                                             "%4 needed on one line).")
+                                  .arg(where, it.text)
+                                  .arg(it.width)
+                                  .arg(std::ceil(QFontMetricsF(ReportFont(it.font)).horizontalAdvance(it.text)));
+            }
+        }
+        for (int a = 0; a < s.items.size(); ++a)
+            for (int b = a + 1; b < s.items.size(); ++b) {
+                const Item& x = s.items[a];
+                const Item& y = s.items[b];
+                if ((isShape(x) && isShape(y)) || x.overlaps.contains(y.name, Qt::CaseInsensitive) ||
+                    y.overlaps.contains(x.name, Qt::CaseInsensitive))
+                    continue;
+                const QRect rx = area(x), ry = area(y);
+                if (!rx.intersects(ry))
+                    continue;
+                // A frame drawn around a text or picture: the thing stands inside its lines.
+                const auto framed = [](const Item& box, const QRect& frame, const QRect& inner) {
+                    return box.kind == ItemKind::Box && inner.left() > frame.left() && inner.top() > frame.top() &&
+                           inner.right() < frame.right() && inner.bottom() < frame.bottom();
+                };
+                if (framed(x, rx, ry) || framed(y, ry, rx))
+                    continue;
+                faults << QStringLiteral("%1: %2 and %3 overlap in %4.").arg(l.name, x.name, y.name, s.name);
+            }
+    }
+    return faults;
 }
 
 } // namespace quilla::platform::report

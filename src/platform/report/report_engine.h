@@ -4,6 +4,7 @@
 #include "platform/report/report_layout.h"
 
 #include <QDate>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -27,7 +28,8 @@ struct PageElement {
     enum class Kind { Text, Line, Box, Image };
     Kind kind = Kind::Text;
     QRect rect;
-    QString text;
+    QString text;       // the final lines as they are printed, "\n" between them
+    int lineHeight = 0; // twips from one line of the text to the next
     FontSpec font;
     Qt::Alignment align = Qt::AlignLeft;
     QColor color = Qt::black;
@@ -62,5 +64,25 @@ public:
 // headers and footers, sums and counts, and %D, %p, %P filled in. Throws ReportTooWide
 // when the report does not fit the paper, LayoutError for a field the rows lack.
 RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today);
+
+// The font an item is measured and painted with, at one pixel per twip: the layout pass
+// fits texts with it and the paint routine draws with it (unhinted, so a text is as wide
+// on every device as it was when it was fitted).
+QFont ReportFont(const FontSpec& spec);
+
+// A text fitted into a box of the given width and height in twips: wrapped or shortened
+// as the item says (see Item::wrap and Item::canGrow).
+struct FittedText {
+    QStringList lines;
+    int lineHeight = 0;
+    int height() const { return int(lines.size()) * lineHeight; }
+};
+FittedText FitText(const QString& text, const FontSpec& font, int width, int height, bool wrap, bool canGrow);
+
+// The faults of a layout's design, one sentence each: an item outside the printable
+// width or below its section, a text box lower than one line of its font, a caption
+// that does not fit its box, and two items of a section that overlap without the layout
+// saying so ("overlaps"). A text inside a box drawn around it is not an overlap.
+QStringList CheckLayout(const Layout& layout);
 
 } // namespace quilla::platform::report

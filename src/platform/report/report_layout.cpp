@@ -75,6 +75,10 @@ Item itemOf(const QJsonObject& o, const FontSpec& font, const QString& origin) {
     it.lineWidth = o.value(QLatin1String("lineWidth")).toInt(10);
     it.visible = o.value(QLatin1String("visible")).toBool(true);
     it.picturePath = o.value(QLatin1String("picture")).toString();
+    it.canGrow = o.value(QLatin1String("canGrow")).toBool(false);
+    it.wrap = it.canGrow || o.value(QLatin1String("wrap")).toBool(false);
+    for (const QJsonValue& other : o.value(QLatin1String("overlaps")).toArray())
+        it.overlaps << other.toString();
     return it;
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -40,6 +41,16 @@ struct Item {
     bool visible = true;
     QImage picture;
     QString picturePath; // loaded when it exists; a missing file leaves the picture out
+    // A text that is wider than its box breaks into lines at word boundaries ("wrap");
+    // lines that still do not fit the box's height end in an ellipsis, unless the box
+    // may grow ("canGrow", which implies wrapping): then it is as tall as its lines, its
+    // section grows with it and whatever stands below it in the section moves down.
+    // A text without either is shortened to what fits its width.
+    bool wrap = false;
+    bool canGrow = false;
+    // Items of the same section this one is designed to overlap; the layout check
+    // accepts those pairs and no others.
+    QStringList overlaps;
 };
 
 struct Section {

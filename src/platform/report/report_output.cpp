@@ -16,21 +16,6 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
-QRectF scaled(const QRect& r, double dpi) {
-    const double k = dpi / kTwipsPerInch;
-    return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
-}
-
-QFont fontFor(const FontSpec& spec, double dpi) {
-    QFont f(spec.family.isEmpty() ? QStringLiteral("DejaVu Sans") : spec.family);
-    // Sized in pixels of this device, so a page looks the same on every resolution.
-    f.setPixelSize(std::max(1, int(std::lround((spec.size > 0 ? spec.size : 9) * dpi / 72.0))));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
-    return f;
-}
-
 QPageSize pageSizeOf(const RenderedReport& r) {
     return QPageSize(QSizeF(r.pageWidth / 20.0, r.pageHeight / 20.0), QPageSize::Point,
                      QString(), QPageSize::ExactMatch);
@@ -51,24 +36,35 @@ void PaintPage(QPainter& painter, const RenderedPage& page, double dpi) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // Drawn in twips with the fonts the texts were fitted with, scaled to the device:
+    // every line is exactly as wide as the layout pass measured it.
+    painter.scale(dpi / kTwipsPerInch, dpi / kTwipsPerInch);
+    const double pixel = kTwipsPerInch / dpi; // the thinnest rule the device can draw
     for (const PageElement& e : page.elements) {
-        const QRectF r = scaled(e.rect, dpi);
+        const QRectF r(e.rect);
         switch (e.kind) {
-        case PageElement::Kind::Text:
+        case PageElement::Kind::Text: {
             painter.setPen(e.color);
-            painter.setFont(fontFor(e.font, dpi));
-            painter.drawText(r, int(e.align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), e.text);
+            painter.setFont(ReportFont(e.font));
+            const QStringList lines = e.text.split(QLatin1Char('\n'));
+            const double step = e.lineHeight > 0 ? e.lineHeight : r.height();
+            // A text lower than its box stands in the box's middle, as a single line did.
+            const double top = r.top() + std::max(0.0, (r.height() - step * lines.size()) / 2);
+            for (int i = 0; i < lines.size(); ++i)
+                painter.drawText(QRectF(r.left(), top + i * step, r.width(), step),
+                                 int(e.align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), lines[i]);
             break;
+        }
         case PageElement::Kind::Line: {
             QPen pen(e.color);
-            pen.setWidthF(std::max(1.0, e.lineWidth * dpi / kTwipsPerInch));
+            pen.setWidthF(std::max(pixel, double(e.lineWidth)));
             painter.setPen(pen);
             painter.drawLine(r.topLeft(), r.topLeft() + QPointF(r.width(), r.height()));
             break;
         }
         case PageElement::Kind::Box: {
             QPen pen(e.color);
-            pen.setWidthF(std::max(1.0, e.lineWidth * dpi / kTwipsPerInch));
+            pen.setWidthF(std::max(pixel, double(e.lineWidth)));
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r);
