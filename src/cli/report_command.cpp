@@ -3,6 +3,8 @@
 #include "data/lookups.h"
 #include "distribution/area_sale.h"
 #include "distribution/month_wise.h"
+#include "distribution/stock_statements.h"
+#include "data/stock_quantity.h"
 #include "platform/formatting.h"
 #include "platform/printers.h"
 #include "platform/report/page_report.h"
@@ -88,6 +90,17 @@ distribution::AreaSaleCriteria areaSaleCriteria(const data::Database& db, const 
     return c;
 }
 
+// "&Show List" of the stock and sale statements: a list, written as a workbook.
+ReportRun stockMovement(const data::Database& db, const QMap<QString, QString>& sets) {
+    const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
+    const QString why = distribution::StatementCriteriaError(c);
+    if (!why.isEmpty())
+        throw CriterionError(why);
+    data::UpdateQty(db, QString()); // every item's stock, in one statement
+    const distribution::Statement st = distribution::StockMovementStatement(c);
+    return ReportRun{nullptr, st.sql, st.values, false, {}};
+}
+
 ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets) {
     const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
     const int list = sets.contains(QStringLiteral("list")) ? wholeNumber(sets, QStringLiteral("list"), 1, 6) : 1;
@@ -134,6 +147,11 @@ const std::vector<ReportDefinition>& definitions() {
          {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
           QStringLiteral("group-to"), QStringLiteral("basis"), QStringLiteral("open-area"), QStringLiteral("list")},
          areaWise},
+        {QStringLiteral("stock-movement"),
+         QStringLiteral("Stock movement list per item: opening, purchases, returns, sales, closing (--xlsx)"),
+         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
+          QStringLiteral("group-to")},
+         stockMovement},
     };
     return all;
 }
@@ -223,6 +241,10 @@ int runReport(CommandContext& ctx) {
             }
             ctx.out << "Wrote " << table.rows.size() << " rows to " << xlsx << ".\n";
             return 0;
+        }
+        if (!run.report) {
+            ctx.err << "quilla-closing report: " << def->name << " is a list; write it with --xlsx FILE.\n";
+            return 2;
         }
         platform::Session session;
         session.MainConnection = std::move(db);

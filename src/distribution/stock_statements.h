@@ -1,0 +1,30 @@
+#pragma once
+
+#include "distribution/area_sale.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace quilla::distribution {
+
+// The stock and sale statements of the "Stock and Sale Report" tab, over its criteria
+// (date range, company, group range; the same criteria as the area-wise report).
+
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+
+// "&Show List": per item its opening stock and bonus, the period's purchases, purchase
+// returns, sales and sale returns with their bonus, and the closing stock and its value
+// at trade price, ordered by company and group. Every movement sum comes from one
+// grouped aggregate per document kind joined to Stock. Without a date range the period
+// is all time: the opening is the stock before any movement and the closing the
+// item's stock now.
+Statement StockMovementStatement(const AreaSaleCriteria& criteria);
+
+// Why the criteria cannot be used ("Enter Correct date Range Please" for a period that
+// ends before it starts), or an empty text.
+QString StatementCriteriaError(const AreaSaleCriteria& criteria);
+
+} // namespace quilla::distribution

@@ -1,0 +1,108 @@
+// The stock movement list: every column of an item against movements placed before, in
+// and after the period, with and without a date range, and the criteria checks.
+
+#include "distribution/stock_statements.h"
+#include "support/test_database.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace quilla;
+using quilla::test::exec;
+
+namespace {
+
+distribution::AreaSaleCriteria march() {
+    distribution::AreaSaleCriteria c;
+    c.from = QDate(2026, 3, 1);
+    c.to = QDate(2026, 3, 31);
+    return c;
+}
+
+} // namespace
+
+class TestStockStatements : public test::DatabaseTestCase {
+    Q_OBJECT
+
+    // Code -> the list's columns after Code.
+    QMap<QString, QList<double>> list(const distribution::AreaSaleCriteria& c) {
+        const distribution::Statement st = distribution::StockMovementStatement(c);
+        QSqlQuery q = db().run(st.sql, st.values);
+        QMap<QString, QList<double>> rows;
+        while (q.next()) {
+            QList<double> r;
+            for (int i = 3; i < 16; ++i)
+                r << q.value(i).toDouble();
+            rows.insert(q.value(0).toString(), r);
+        }
+        return rows;
+    }
+
+private Q_SLOTS:
+    void init() {
+        freshDatabase();
+        exec(db(), "INSERT INTO Stock (SNO, Code, Name, cmp, Grp, TP, Qty, Bonus) VALUES "
+                   "(1, 'A1', 'Amoxil', 1, 'A', 50, 100, 5), (2, 'P1', 'Panadol', 2, 'B', 10, 40, 0)");
+        exec(db(), "INSERT INTO PurchM (CRD, Dat) VALUES (1, ?)", {QDate(2026, 2, 15)});
+        exec(db(), "INSERT INTO Purchase (CRD, SNO, Code, Qty, Bon) VALUES (1, 1, 'A1', 20, 2)");
+        exec(db(), "INSERT INTO InvM (InvNo, Dat) VALUES (1, ?), (2, ?)", {QDate(2026, 3, 5), QDate(2026, 4, 2)});
+        exec(db(), "INSERT INTO Invoice (InvNo, SNO, Code, Qty, Bon) VALUES (1, 1, 'A1', 7, 1), (2, 1, 'A1', 4, 0)");
+        exec(db(), "INSERT INTO InvR (InvNo, Dat) VALUES (1, ?)", {QDate(2026, 3, 10)});
+        exec(db(), "INSERT INTO InvoiceR (InvNo, SNO, Code, Qty, Bon) VALUES (1, 1, 'A1', 2, 0)");
+        exec(db(), "INSERT INTO PRetM (CRD, Dat) VALUES (1, ?)", {QDate(2026, 3, 20)});
+        exec(db(), "INSERT INTO PReturn (CRD, SNO, Code, Qty, Bon) VALUES (1, 1, 'A1', 3, 0)");
+    }
+
+    void theListOfAPeriod() {
+        const auto rows = list(march());
+        // TP, OpQty, OpBon, Pur, PurB, PRet, PRetB, Sale, SaleB, SRet, SRetB, ClQty, ClVal.
+        // Opening: stock now 100, plus sales 7 + 4 and the purchase return 3 since the
+        // first, less the sale return 2. Closing: 100 plus the April sale.
+        QCOMPARE(rows.value("A1"), (QList<double>{50, 112, 6, 0, 0, 3, 0, 7, 1, 2, 0, 104, 5200}));
+        QCOMPARE(rows.value("P1"), (QList<double>{10, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 400}));
+    }
+
+    void withoutADateThePeriodIsAllTime() {
+        const auto rows = list(distribution::AreaSaleCriteria{});
+        // Opening before every movement; closing the stock now.
+        QCOMPARE(rows.value("A1"), (QList<double>{50, 92, 4, 20, 2, 3, 0, 11, 1, 2, 0, 100, 5000}));
+    }
+
+    void companyAndGroupNarrowTheItems() {
+        distribution::AreaSaleCriteria c = march();
+        c.company = 2;
+        QCOMPARE(list(c).keys(), QStringList{"P1"});
+        c = march();
+        c.groupFrom = "A";
+        c.groupTo = "A";
+        QCOMPARE(list(c).keys(), QStringList{"A1"});
+    }
+
+    void onlyAPeriodEndingBeforeItStartsIsRefused() {
+        distribution::AreaSaleCriteria c;
+        c.from = c.to = QDate(2026, 3, 1);
+        QVERIFY(distribution::StatementCriteriaError(c).isEmpty()); // one day is a period
+        c.from = QDate(2026, 3, 2);
+        QCOMPARE(distribution::StatementCriteriaError(c), QString("Enter Correct date Range Please"));
+    }
+
+    void theCommandWritesTheListAfterRecountingStock() {
+        t->close();
+        QTemporaryDir dir;
+        QProcess p;
+        p.start(qEnvironmentVariable("QUILLA_BIN"), {"report", "stock-movement", "--set", "from=2026-03-01", "--set",
+                                                     "to=2026-03-31", "--xlsx", dir.filePath("m.xlsx"), "--database", t->url()});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("Wrote 2 rows"));
+        p.start(qEnvironmentVariable("QUILLA_BIN"), {"report", "stock-movement", "--pdf", dir.filePath("m.pdf"), "--database", t->url()});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        t->reopen();
+        // The recount: 20 bought, 3 returned, 11 sold, 2 taken back.
+        QCOMPARE(db().value("SELECT Qty FROM Stock WHERE Code = 'A1'").toDouble(), 8.0);
+    }
+};
+
+QUILLA_DB_TEST_MAIN(TestStockStatements)
+#include "test_stock_statements.moc"
