@@ -101,6 +101,25 @@ ReportRun stockMovement(const data::Database& db, const QMap<QString, QString>& 
     return ReportRun{nullptr, st.sql, st.values, false, {}};
 }
 
+// "&Unit Wise Sale Report": values at trade price; the basis only names the price column.
+ReportRun unitWise(const data::Database& db, const QMap<QString, QString>& sets) {
+    const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
+    const QString why = distribution::StatementCriteriaError(c);
+    if (!why.isEmpty())
+        throw CriterionError(why);
+    data::UpdateQty(db, QString());
+    const distribution::Statement st = distribution::UnitWiseStatement(c);
+    ReportRun run{std::make_unique<PageReport>(QStringLiteral("rptUnitWise")), st.sql, st.values, true, {}};
+    const QStringList headings = distribution::UnitWiseHeadings(c);
+    run.report->setCaption(QStringLiteral("LbDates"), headings.value(0));
+    run.report->setCaption(QStringLiteral("LbCompany"), headings.value(1));
+    run.report->setCaption(QStringLiteral("LbGroup"), headings.value(2));
+    run.report->setCaption(QStringLiteral("LbPrice"), c.basis == distribution::ValueBasis::TradePrice  ? QStringLiteral("TP")
+                                                      : c.basis == distribution::ValueBasis::SalePrice ? QStringLiteral("STP")
+                                                                                                       : QStringLiteral("Cost"));
+    return run;
+}
+
 ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets) {
     const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
     const int list = sets.contains(QStringLiteral("list")) ? wholeNumber(sets, QStringLiteral("list"), 1, 6) : 1;
@@ -152,6 +171,10 @@ const std::vector<ReportDefinition>& definitions() {
          {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
           QStringLiteral("group-to")},
          stockMovement},
+        {QStringLiteral("unit-wise"), QStringLiteral("Unit-wise sale statement per item (rptUnitWise)"),
+         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
+          QStringLiteral("group-to"), QStringLiteral("basis")},
+         unitWise},
     };
     return all;
 }

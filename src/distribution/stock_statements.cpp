@@ -49,37 +49,83 @@ QString StatementCriteriaError(const AreaSaleCriteria& c) {
     return {};
 }
 
-Statement StockMovementStatement(const AreaSaleCriteria& c) {
-    Statement st;
+namespace {
+
+// The figures both statements share, as SQL over the joined aggregates.
+struct Figures {
+    QString opening, openingBonus, closing;
+    QString joins, where;
+    QVariantList values;
+};
+
+Figures figures(const AreaSaleCriteria& c) {
+    Figures f;
     QStringList joins;
     for (const Movement& m : kMovements)
-        joins << aggregate(m, c, &st.values);
+        joins << aggregate(m, c, &f.values);
+    f.joins = joins.join(QLatin1Char(' '));
     // Stock now, less what came in and plus what went out since the from date: the stock
     // the period opened with.
-    const QString opening = QStringLiteral("COALESCE(s.Qty, 0) + %1 - %2 - %3 + %4")
-                                .arg(z("sa", "q0"), z("sr", "q0"), z("pu", "q0"), z("pr", "q0"));
-    const QString openingBonus = QStringLiteral("COALESCE(s.Bonus, 0) + %1 - %2 - %3 + %4")
-                                     .arg(z("sa", "b0"), z("sr", "b0"), z("pu", "b0"), z("pr", "b0"));
-    const QString closing = QStringLiteral("COALESCE(s.Qty, 0) + %1 - %2 - %3 + %4")
-                                .arg(z("sa", "q2"), z("sr", "q2"), z("pu", "q2"), z("pr", "q2"));
-    QString where = QStringLiteral("1 = 1");
+    f.opening = QStringLiteral("COALESCE(s.Qty, 0) + %1 - %2 - %3 + %4")
+                    .arg(z("sa", "q0"), z("sr", "q0"), z("pu", "q0"), z("pr", "q0"));
+    f.openingBonus = QStringLiteral("COALESCE(s.Bonus, 0) + %1 - %2 - %3 + %4")
+                         .arg(z("sa", "b0"), z("sr", "b0"), z("pu", "b0"), z("pr", "b0"));
+    f.closing = QStringLiteral("COALESCE(s.Qty, 0) + %1 - %2 - %3 + %4")
+                    .arg(z("sa", "q2"), z("sr", "q2"), z("pu", "q2"), z("pr", "q2"));
+    f.where = QStringLiteral("1 = 1");
     if (c.company) {
-        where += QStringLiteral(" AND s.cmp = ?");
-        st.values << *c.company;
+        f.where += QStringLiteral(" AND s.cmp = ?");
+        f.values << *c.company;
     }
     if (c.groupFrom && c.groupTo) {
-        where += QStringLiteral(" AND s.Grp >= ? AND s.Grp <= ?");
-        st.values << *c.groupFrom << *c.groupTo;
+        f.where += QStringLiteral(" AND s.Grp >= ? AND s.Grp <= ?");
+        f.values << *c.groupFrom << *c.groupTo;
     }
-    st.sql = QStringLiteral(
-                 "SELECT s.Code AS \"Code\", s.Grp AS \"Grp\", s.Name AS \"Name\", s.TP AS \"TP\", %1 AS \"OpQty\", "
-                 "%2 AS \"OpBon\", %3 AS \"Pur\", %4 AS \"PurB\", %5 AS \"PRet\", %6 AS \"PRetB\", %7 AS \"Sale\", "
-                 "%8 AS \"SaleB\", %9 AS \"SRet\", %10 AS \"SRetB\", %11 AS \"ClQty\", (%11) * COALESCE(s.TP, 0) AS \"ClVal\" "
-                 "FROM Stock s %12 WHERE %13 ORDER BY s.cmp, s.Grp, s.Code")
-                 .arg(opening, openingBonus, z("pu", "q1"), z("pu", "b1"), z("pr", "q1"), z("pr", "b1"), z("sa", "q1"),
-                      z("sa", "b1"), z("sr", "q1"))
-                 .arg(z("sr", "b1"), closing, joins.join(QLatin1Char(' ')), where);
-    return st;
+    return f;
+}
+
+// Purchases, purchase returns, sales and sale returns of the period with their bonus.
+QString periodColumns() {
+    return QStringLiteral("%1 AS \"Pur\", %2 AS \"PurB\", %3 AS \"PRet\", %4 AS \"PRetB\", %5 AS \"Sale\", "
+                          "%6 AS \"SaleB\", %7 AS \"SRet\", %8 AS \"SRetB\"")
+        .arg(z("pu", "q1"), z("pu", "b1"), z("pr", "q1"), z("pr", "b1"), z("sa", "q1"), z("sa", "b1"), z("sr", "q1"),
+             z("sr", "b1"));
+}
+
+} // namespace
+
+Statement StockMovementStatement(const AreaSaleCriteria& c) {
+    const Figures f = figures(c);
+    return {QStringLiteral("SELECT s.Code AS \"Code\", s.Grp AS \"Grp\", s.Name AS \"Name\", s.TP AS \"TP\", "
+                           "%1 AS \"OpQty\", %2 AS \"OpBon\", %3, %4 AS \"ClQty\", (%4) * COALESCE(s.TP, 0) AS \"ClVal\" "
+                           "FROM Stock s %5 WHERE %6 ORDER BY s.cmp, s.Grp, s.Code")
+                .arg(f.opening, f.openingBonus, periodColumns(), f.closing, f.joins, f.where),
+            f.values};
+}
+
+Statement UnitWiseStatement(const AreaSaleCriteria& c) {
+    const Figures f = figures(c);
+    const QString netSale = QStringLiteral("%1 - %2").arg(z("sa", "q1"), z("sr", "q1"));
+    const QString netBonus = QStringLiteral("%1 - %2").arg(z("sa", "b1"), z("sr", "b1"));
+    const QString tp = QStringLiteral("COALESCE(s.TP, 0)");
+    return {QStringLiteral("SELECT s.Code AS \"Code\", s.Grp AS \"Grp\", s.Name AS \"Name\", s.TP AS \"TP\", "
+                           "%1 AS \"OpQty\", %2, %3 AS \"NSale\", %4 AS \"NetB\", %5 AS \"ClQty\", "
+                           "(%5) * %6 AS \"ClVal\", (%1) * %6 AS \"OpVal\", (%3) * %6 AS \"NSaleVal\", "
+                           "COALESCE(s.Bonus, 0) AS \"Bonus\", %7 AS \"OpBon\" "
+                           "FROM Stock s %8 WHERE %9 ORDER BY s.cmp, s.Grp, s.Code")
+                .arg(f.opening, periodColumns(), netSale, netBonus, f.closing, tp, f.openingBonus, f.joins, f.where),
+            f.values};
+}
+
+QStringList UnitWiseHeadings(const AreaSaleCriteria& c) {
+    const QString date = c.from && c.to ? QStringLiteral("From : %1  To : %2")
+                                              .arg(c.from->toString(QStringLiteral("dd/MM/yyyy")),
+                                                   c.to->toString(QStringLiteral("dd/MM/yyyy")))
+                                        : QStringLiteral(" ");
+    const QString company = QStringLiteral("Company : ") + (c.company ? c.companyText : QString());
+    const QString group = c.groupFrom && c.groupTo ? QStringLiteral("From Group : %1  To : %2").arg(*c.groupFrom, *c.groupTo)
+                                                   : QStringLiteral("Group : ");
+    return {date, company, group};
 }
 
 } // namespace quilla::distribution

@@ -23,6 +23,15 @@ struct Statement {
 // item's stock now.
 Statement StockMovementStatement(const AreaSaleCriteria& criteria);
 
+// "&Unit Wise Sale Report": the list's movements with the net sale (quantity, bonus and
+// value), the closing value and the opening value, all at trade price, and the stock's
+// bonus. Changed from the old statement: the opening value and opening bonus are taken
+// over the same span as the opening quantity (since the from date), so the three agree.
+Statement UnitWiseStatement(const AreaSaleCriteria& criteria);
+
+// The three heading lines of the unit-wise reports: date, company and group texts.
+QStringList UnitWiseHeadings(const AreaSaleCriteria& criteria);
+
 // Why the criteria cannot be used ("Enter Correct date Range Please" for a period that
 // ends before it starts), or an empty text.
 QString StatementCriteriaError(const AreaSaleCriteria& criteria);

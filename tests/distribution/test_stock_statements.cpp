@@ -5,6 +5,7 @@
 #include "support/test_database.h"
 
 #include <QProcess>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 using namespace quilla;
@@ -24,18 +25,20 @@ distribution::AreaSaleCriteria march() {
 class TestStockStatements : public test::DatabaseTestCase {
     Q_OBJECT
 
-    // Code -> the list's columns after Code.
-    QMap<QString, QList<double>> list(const distribution::AreaSaleCriteria& c) {
-        const distribution::Statement st = distribution::StockMovementStatement(c);
+    // Code -> the statement's figures (every column from TP on).
+    QMap<QString, QList<double>> rowsOf(const distribution::Statement& st) {
         QSqlQuery q = db().run(st.sql, st.values);
         QMap<QString, QList<double>> rows;
         while (q.next()) {
             QList<double> r;
-            for (int i = 3; i < 16; ++i)
+            for (int i = 3; i < q.record().count(); ++i)
                 r << q.value(i).toDouble();
             rows.insert(q.value(0).toString(), r);
         }
         return rows;
+    }
+    QMap<QString, QList<double>> list(const distribution::AreaSaleCriteria& c) {
+        return rowsOf(distribution::StockMovementStatement(c));
     }
 
 private Q_SLOTS:
@@ -68,6 +71,22 @@ private Q_SLOTS:
         QCOMPARE(rows.value("A1"), (QList<double>{50, 92, 4, 20, 2, 3, 0, 11, 1, 2, 0, 100, 5000}));
     }
 
+    void theUnitWiseStatementNetsTheSaleAndValuesAtTradePrice() {
+        const auto rows = rowsOf(distribution::UnitWiseStatement(march()));
+        // TP, OpQty, Pur, PurB, PRet, PRetB, Sale, SaleB, SRet, SRetB, NSale, NetB, ClQty,
+        // ClVal, OpVal, NSaleVal, Bonus, OpBon. The opening value and bonus are over the
+        // same span as the opening quantity.
+        QCOMPARE(rows.value("A1"), (QList<double>{50, 112, 0, 0, 3, 0, 7, 1, 2, 0, 5, 1, 104, 5200, 5600, 250, 5, 6}));
+        QCOMPARE(distribution::UnitWiseHeadings(march()),
+                 (QStringList{"From : 01/03/2026  To : 31/03/2026", "Company : ", "Group : "}));
+        distribution::AreaSaleCriteria c;
+        c.company = 1;
+        c.companyText = "1      Getz";
+        c.groupFrom = "A";
+        c.groupTo = "C";
+        QCOMPARE(distribution::UnitWiseHeadings(c), (QStringList{" ", "Company : 1      Getz", "From Group : A  To : C"}));
+    }
+
     void companyAndGroupNarrowTheItems() {
         distribution::AreaSaleCriteria c = march();
         c.company = 2;
@@ -98,6 +117,17 @@ private Q_SLOTS:
         p.start(qEnvironmentVariable("QUILLA_BIN"), {"report", "stock-movement", "--pdf", dir.filePath("m.pdf"), "--database", t->url()});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 2);
+        p.start(qEnvironmentVariable("QUILLA_BIN"), {"report", "unit-wise", "--set", "from=2026-03-01", "--set", "to=2026-03-31",
+                                                     "--pdf", dir.filePath("u.pdf"), "--database", t->url()});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QProcess text;
+        text.start("pdftotext", {"-layout", dir.filePath("u.pdf"), "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains("UNIT WISE SALE STATEMENT") && printed.contains("Amoxil") &&
+                     printed.contains("From : 01/03/2026"),
+                 qPrintable(printed));
         t->reopen();
         // The recount: 20 bought, 3 returned, 11 sold, 2 taken back.
         QCOMPARE(db().value("SELECT Qty FROM Stock WHERE Code = 'A1'").toDouble(), 8.0);
