@@ -101,22 +101,22 @@ ReportRun stockMovement(const data::Database& db, const QMap<QString, QString>& 
     return ReportRun{nullptr, st.sql, st.values, false, {}};
 }
 
-// "&Unit Wise Sale Report": values at trade price; the basis only names the price column.
-ReportRun unitWise(const data::Database& db, const QMap<QString, QString>& sets) {
+// The unit-wise reports: "&Unit Wise Sale Report" (values at trade price; the basis
+// only names the price column) and the one with bonus (valued at the basis's price).
+ReportRun unitWiseReport(const data::Database& db, const QMap<QString, QString>& sets, bool withBonus) {
     const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
     const QString why = distribution::StatementCriteriaError(c);
     if (!why.isEmpty())
         throw CriterionError(why);
     data::UpdateQty(db, QString());
-    const distribution::Statement st = distribution::UnitWiseStatement(c);
-    ReportRun run{std::make_unique<PageReport>(QStringLiteral("rptUnitWise")), st.sql, st.values, true, {}};
+    const distribution::Statement st = withBonus ? distribution::UnitWiseBonusStatement(c) : distribution::UnitWiseStatement(c);
+    ReportRun run{std::make_unique<PageReport>(withBonus ? QStringLiteral("rptUnitWiseBonus") : QStringLiteral("rptUnitWise")),
+                  st.sql, st.values, true, {}};
     const QStringList headings = distribution::UnitWiseHeadings(c);
     run.report->setCaption(QStringLiteral("LbDates"), headings.value(0));
     run.report->setCaption(QStringLiteral("LbCompany"), headings.value(1));
     run.report->setCaption(QStringLiteral("LbGroup"), headings.value(2));
-    run.report->setCaption(QStringLiteral("LbPrice"), c.basis == distribution::ValueBasis::TradePrice  ? QStringLiteral("TP")
-                                                      : c.basis == distribution::ValueBasis::SalePrice ? QStringLiteral("STP")
-                                                                                                       : QStringLiteral("Cost"));
+    run.report->setCaption(QStringLiteral("LbPrice"), distribution::BasisColumn(c.basis));
     return run;
 }
 
@@ -174,7 +174,11 @@ const std::vector<ReportDefinition>& definitions() {
         {QStringLiteral("unit-wise"), QStringLiteral("Unit-wise sale statement per item (rptUnitWise)"),
          {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
           QStringLiteral("group-to"), QStringLiteral("basis")},
-         unitWise},
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return unitWiseReport(db, sets, false); }},
+        {QStringLiteral("unit-wise-bonus"), QStringLiteral("Unit-wise sale statement with bonus (rptUnitWiseBonus)"),
+         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
+          QStringLiteral("group-to"), QStringLiteral("basis")},
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return unitWiseReport(db, sets, true); }},
     };
     return all;
 }

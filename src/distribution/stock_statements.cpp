@@ -117,6 +117,51 @@ Statement UnitWiseStatement(const AreaSaleCriteria& c) {
             f.values};
 }
 
+QString BasisColumn(ValueBasis basis) {
+    return basis == ValueBasis::TradePrice ? QStringLiteral("TP")
+           : basis == ValueBasis::SalePrice ? QStringLiteral("STP")
+                                            : QStringLiteral("Cost");
+}
+
+Statement UnitWiseBonusStatement(const AreaSaleCriteria& c) {
+    Statement st;
+    const bool dated = c.from && c.to;
+    QStringList sums;
+    for (const char* column : {"PQ", "PB", "SQ", "SB", "RQ", "RB", "PRt", "PRB", "TRI", "TRIB", "TRO", "TROB"})
+        sums << QStringLiteral("SUM(%1) AS %1").arg(QLatin1String(column));
+    if (dated)
+        st.values << *c.from << *c.to;
+    const QString movements = QStringLiteral("LEFT JOIN (SELECT Code, %1 FROM QStockTransaction WHERE %2 GROUP BY Code) t "
+                                             "ON t.Code = s.Code")
+                                  .arg(sums.join(QStringLiteral(", ")),
+                                       dated ? QStringLiteral("dat >= ? AND dat <= ?") : QStringLiteral("1 = 1"));
+    auto m = [](const char* column) { return QStringLiteral("COALESCE(t.%1, 0)").arg(QLatin1String(column)); };
+    const QString price = QStringLiteral("COALESCE(s.%1, 0)").arg(BasisColumn(c.basis));
+    const QString opening = QStringLiteral("COALESCE(s.Qty, 0) - %1 + %2 - %3 + %4 - %5 + %6 - COALESCE(s.OpQty, 0)")
+                                .arg(m("PQ"), m("SQ"), m("RQ"), m("PRt"), m("TRI"), m("TRO"));
+    const QString openingBonus = QStringLiteral("COALESCE(s.Bonus, 0) - %1 + %2 - %3 + %4 - %5 + %6 - COALESCE(s.OpBonus, 0)")
+                                     .arg(m("PB"), m("SB"), m("RB"), m("PRB"), m("TRIB"), m("TROB"));
+    QString where = dated ? QStringLiteral("t.Code IS NOT NULL") : QStringLiteral("1 = 1");
+    if (c.company) {
+        where += QStringLiteral(" AND s.cmp = ?");
+        st.values << *c.company;
+    }
+    if (c.groupFrom && c.groupTo) {
+        where += QStringLiteral(" AND s.Grp >= ? AND s.Grp <= ?");
+        st.values << *c.groupFrom << *c.groupTo;
+    }
+    st.sql = QStringLiteral("SELECT s.Code AS \"Code\", s.Grp AS \"Grp\", s.Name AS \"Name\", s.%1 AS \"%1\", "
+                            "%2 AS \"OpQty\", %3 AS \"Pur\", %4 AS \"PurB\", %5 AS \"PRet\", %6 AS \"PRetB\", "
+                            "%7 AS \"Sale\", %8 AS \"SaleB\", %9 AS \"SRet\", %10 AS \"SRetB\", ")
+                 .arg(BasisColumn(c.basis), opening, m("PQ"), m("PB"), m("PRt"), m("PRB"), m("SQ"), m("SB"), m("RQ"))
+                 .arg(m("RB")) +
+             QStringLiteral("%1 - %2 AS \"NSale\", %3 - %4 AS \"NetB\", COALESCE(s.Qty, 0) AS \"ClQty\", "
+                            "COALESCE(s.Qty, 0) * %5 AS \"ClVal\", (%6) * %5 AS \"OpVal\", (%1 - %2) * %5 AS \"NSaleVal\", "
+                            "%7 AS \"OpBon\" FROM Stock s %8 WHERE %9 ORDER BY s.cmp, s.Grp, s.Code")
+                 .arg(m("SQ"), m("RQ"), m("SB"), m("RB"), price, opening, openingBonus, movements, where);
+    return st;
+}
+
 QStringList UnitWiseHeadings(const AreaSaleCriteria& c) {
     const QString date = c.from && c.to ? QStringLiteral("From : %1  To : %2")
                                               .arg(c.from->toString(QStringLiteral("dd/MM/yyyy")),

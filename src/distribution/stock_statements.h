@@ -29,6 +29,14 @@ Statement StockMovementStatement(const AreaSaleCriteria& criteria);
 // over the same span as the opening quantity (since the from date), so the three agree.
 Statement UnitWiseStatement(const AreaSaleCriteria& criteria);
 
+// "Unit Wise Sale Report with Bonus": the movements of QStockTransaction in the period,
+// one grouped aggregate joined to Stock, valued at the chosen basis's price. With a date
+// range an item without movements in the period is left out.
+Statement UnitWiseBonusStatement(const AreaSaleCriteria& criteria);
+
+// The price column of a basis: TP, STP or Cost.
+QString BasisColumn(ValueBasis basis);
+
 // The three heading lines of the unit-wise reports: date, company and group texts.
 QStringList UnitWiseHeadings(const AreaSaleCriteria& criteria);
 

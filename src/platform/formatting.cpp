@@ -11,7 +11,9 @@ namespace quilla::platform {
 namespace {
 
 bool isNumberPattern(const QString& p) {
-    static const QRegularExpression number(QStringLiteral("^[#,]*0(\\.0+)?$"));
+    // "0.##": decimals after the zeros are shown only when they are not zero; "0." is
+    // the settings' amount format for no decimals.
+    static const QRegularExpression number(QStringLiteral("^[#,]*0(\\.0*#*)?$"));
     return number.match(p).hasMatch();
 }
 
@@ -68,7 +70,16 @@ QString FormatValue(const QVariant& value, const QString& pattern) {
             return value.toString();
         const int point = pattern.indexOf(QLatin1Char('.'));
         const int decimals = point < 0 ? 0 : int(pattern.size() - point - 1);
-        const QString fixed = data::fixedText(d, decimals);
+        const int required = point < 0 ? 0 : int(pattern.mid(point + 1).count(QLatin1Char('0')));
+        QString fixed = data::fixedText(d, decimals);
+        if (fixed.contains(QLatin1Char('.'))) {
+            for (int extra = decimals - required; extra > 0 && fixed.endsWith(QLatin1Char('0')); --extra)
+                fixed.chop(1);
+            if (fixed.endsWith(QLatin1Char('.')))
+                fixed.chop(1);
+            if (fixed == QLatin1String("-0"))
+                fixed = QStringLiteral("0");
+        }
         return pattern.contains(QLatin1Char(',')) ? grouped(fixed) : fixed;
     }
     const QDate d = asDate(value);

@@ -87,6 +87,18 @@ private Q_SLOTS:
         QCOMPARE(distribution::UnitWiseHeadings(c), (QStringList{" ", "Company : 1      Getz", "From Group : A  To : C"}));
     }
 
+    void theBonusStatementValuesAtTheChosenPrice() {
+        exec(db(), "UPDATE Stock SET STP = 60 WHERE Code = 'A1'");
+        distribution::AreaSaleCriteria c = march();
+        c.basis = distribution::ValueBasis::SalePrice;
+        const auto rows = rowsOf(distribution::UnitWiseBonusStatement(c));
+        // STP, OpQty, Pur, PurB, PRet, PRetB, Sale, SaleB, SRet, SRetB, NSale, NetB, ClQty,
+        // ClVal, OpVal, NSaleVal, OpBon. Panadol moved nothing in March: left out.
+        QCOMPARE(rows.keys(), QStringList{"A1"});
+        QCOMPARE(rows.value("A1"), (QList<double>{60, 108, 0, 0, 3, 0, 7, 1, 2, 0, 5, 1, 100, 6000, 6480, 300, 6}));
+        QCOMPARE(rowsOf(distribution::UnitWiseBonusStatement(distribution::AreaSaleCriteria{})).keys(), (QStringList{"A1", "P1"}));
+    }
+
     void companyAndGroupNarrowTheItems() {
         distribution::AreaSaleCriteria c = march();
         c.company = 2;

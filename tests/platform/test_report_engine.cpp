@@ -179,6 +179,10 @@ private Q_SLOTS:
         QTest::newRow("#,##0 negative") << QVariant(-1234.4) << "#,##0" << "-1,234";
         // Six digits: the first group stands right after the sign, with no separator between.
         QTest::newRow("#,##0.00 -123456") << QVariant(-123456) << "#,##0.00" << "-123,456.00";
+        QTest::newRow("0.## whole") << QVariant(12.0) << "0.##" << "12";
+        QTest::newRow("0.## packs") << QVariant(3.0833333333) << "0.##" << "3.08";
+        QTest::newRow("0.## one decimal") << QVariant(-119.6000000001) << "0.##" << "-119.6";
+        QTest::newRow("0.## rounds to nothing") << QVariant(-0.001) << "0.##" << "0";
         QTest::newRow("#,##0 -100000") << QVariant(-100000.0) << "#,##0" << "-100,000";
         QTest::newRow("#,##0.00 -999.996 rounds into a group") << QVariant(-999.996) << "#,##0.00" << "-1,000.00";
         QTest::newRow("#,##0 123456") << QVariant(123456) << "#,##0" << "123,456";
