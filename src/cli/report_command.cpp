@@ -120,6 +120,18 @@ ReportRun unitWiseReport(const data::Database& db, const QMap<QString, QString>&
     return run;
 }
 
+// "Group Sale" over the main connection; the shop heading when the invoice heading
+// option is on.
+ReportRun groupSale(const data::Database& db, const QMap<QString, QString>& sets) {
+    const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
+    const distribution::Statement st = distribution::GroupSaleStatement(db.dialect(), c);
+    ReportRun run{std::make_unique<PageReport>(QStringLiteral("Groupsale")), st.sql, st.values, true, {}};
+    const QStringList headings = distribution::GroupSaleHeadings(c);
+    run.report->setCaption(QStringLiteral("LbCompany"), headings.value(0));
+    run.report->setCaption(QStringLiteral("LbDates"), headings.value(1));
+    return run;
+}
+
 ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets) {
     const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
     const int list = sets.contains(QStringLiteral("list")) ? wholeNumber(sets, QStringLiteral("list"), 1, 6) : 1;
@@ -179,6 +191,10 @@ const std::vector<ReportDefinition>& definitions() {
          {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
           QStringLiteral("group-to"), QStringLiteral("basis")},
          [](const data::Database& db, const QMap<QString, QString>& sets) { return unitWiseReport(db, sets, true); }},
+        {QStringLiteral("group-sale"), QStringLiteral("Group sale: each company group's net sale and closing stock (Groupsale)"),
+         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
+          QStringLiteral("group-to")},
+         groupSale},
     };
     return all;
 }

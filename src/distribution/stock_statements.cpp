@@ -1,5 +1,7 @@
 #include "distribution/stock_statements.h"
 
+#include <QLocale>
+
 namespace quilla::distribution {
 
 namespace {
@@ -160,6 +162,34 @@ Statement UnitWiseBonusStatement(const AreaSaleCriteria& c) {
                             "%7 AS \"OpBon\" FROM Stock s %8 WHERE %9 ORDER BY s.cmp, s.Grp, s.Code")
                  .arg(m("SQ"), m("RQ"), m("SB"), m("RB"), price, opening, openingBonus, movements, where);
     return st;
+}
+
+Statement GroupSaleStatement(const data::Dialect& d, const AreaSaleCriteria& c) {
+    Statement st;
+    QString where = QStringLiteral("1 = 1");
+    if (c.company) {
+        where += QStringLiteral(" AND cmp = ?");
+        st.values << *c.company;
+    }
+    if (c.groupFrom && c.groupTo) {
+        where += QStringLiteral(" AND Grp >= ? AND Grp <= ?");
+        st.values << *c.groupFrom << *c.groupTo;
+    }
+    // Groups break on the company too: two companies may both have a group "A".
+    st.sql = QStringLiteral("SELECT cmp AS \"cmp\", CompName AS \"CompName\", Grp AS \"Grp\", Code AS \"Code\", "
+                            "Name AS \"Name\", NetSale AS \"NetSale\", Net AS \"Net\", Closing AS \"Closing\", "
+                            "ClVal AS \"ClVal\", %1 || '|' || COALESCE(Grp, '') AS \"GKey\" FROM CompanySale WHERE %2 "
+                            "ORDER BY cmp, Grp, Code")
+                 .arg(d.textCast(QStringLiteral("cmp")), where);
+    return st;
+}
+
+QStringList GroupSaleHeadings(const AreaSaleCriteria& c) {
+    const QLocale en = QLocale::c();
+    const QString from = c.from ? en.toString(*c.from, QStringLiteral("dd - MMM - yyyy")) : QString();
+    const QString to = c.to ? en.toString(*c.to, QStringLiteral("dd - MMM - yyyy")) : QString();
+    return {QStringLiteral("Company : ") + (c.company ? c.companyText : QString()),
+            c.from && c.to ? QStringLiteral("From Date : %1   To Date : %2").arg(from, to) : QString()};
 }
 
 QStringList UnitWiseHeadings(const AreaSaleCriteria& c) {

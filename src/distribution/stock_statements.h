@@ -34,6 +34,13 @@ Statement UnitWiseStatement(const AreaSaleCriteria& criteria);
 // range an item without movements in the period is left out.
 Statement UnitWiseBonusStatement(const AreaSaleCriteria& criteria);
 
+// "Group Sale": each item's net sale, its value and its closing stock and value from
+// CompanySale, grouped by company and group (GKey). The view has no dates; the company
+// and group criteria narrow it.
+Statement GroupSaleStatement(const data::Dialect& dialect, const AreaSaleCriteria& criteria);
+// Its two heading lines: company, and the period ("dd - MMM - yyyy").
+QStringList GroupSaleHeadings(const AreaSaleCriteria& criteria);
+
 // The price column of a basis: TP, STP or Cost.
 QString BasisColumn(ValueBasis basis);
 

@@ -99,6 +99,27 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(distribution::UnitWiseBonusStatement(distribution::AreaSaleCriteria{})).keys(), (QStringList{"A1", "P1"}));
     }
 
+    void theGroupSaleBreaksOnCompanyAndGroup() {
+        exec(db(), "INSERT INTO Company (ID, Name) VALUES (1, 'Getz'), (2, 'Abbott')");
+        exec(db(), "UPDATE Stock SET Grp = 'A'"); // the same group name in both companies
+        const distribution::Statement st = distribution::GroupSaleStatement(db().dialect(), distribution::AreaSaleCriteria{});
+        QSqlQuery q = db().run(st.sql, st.values);
+        QStringList keys, names;
+        while (q.next()) {
+            keys << q.value(9).toString();
+            names << q.value(1).toString();
+        }
+        QCOMPARE(keys, (QStringList{"1|A", "2|A"}));
+        QCOMPARE(names, (QStringList{"Getz", "Abbott"}));
+        distribution::AreaSaleCriteria c = march();
+        c.company = 2;
+        c.companyText = "2      Abbott";
+        const distribution::Statement one = distribution::GroupSaleStatement(db().dialect(), c);
+        QCOMPARE(db().value("SELECT count(*) FROM (" + one.sql + ") g", one.values).toInt(), 1);
+        QCOMPARE(distribution::GroupSaleHeadings(c),
+                 (QStringList{"Company : 2      Abbott", "From Date : 01 - Mar - 2026   To Date : 31 - Mar - 2026"}));
+    }
+
     void companyAndGroupNarrowTheItems() {
         distribution::AreaSaleCriteria c = march();
         c.company = 2;
