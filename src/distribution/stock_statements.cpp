@@ -38,6 +38,20 @@ QString aggregate(const Movement& m, const AreaSaleCriteria& c, QVariantList* va
              QLatin1String(m.head), QLatin1String(m.lines), QLatin1String(m.key), QLatin1String(m.alias));
 }
 
+// The company and group criteria on the item's columns (prefix names their table).
+QString itemFilter(const AreaSaleCriteria& c, const QString& prefix, QVariantList* values) {
+    QString where;
+    if (c.company) {
+        where += QStringLiteral(" AND %1cmp = ?").arg(prefix);
+        *values << *c.company;
+    }
+    if (c.groupFrom && c.groupTo) {
+        where += QStringLiteral(" AND %1Grp >= ? AND %1Grp <= ?").arg(prefix);
+        *values << *c.groupFrom << *c.groupTo;
+    }
+    return where;
+}
+
 QString z(const char* alias, const char* column) {
     return QStringLiteral("COALESCE(%1.%2, 0)").arg(QLatin1String(alias), QLatin1String(column));
 }
@@ -74,15 +88,7 @@ Figures figures(const AreaSaleCriteria& c) {
                          .arg(z("sa", "b0"), z("sr", "b0"), z("pu", "b0"), z("pr", "b0"));
     f.closing = QStringLiteral("COALESCE(s.Qty, 0) + %1 - %2 - %3 + %4")
                     .arg(z("sa", "q2"), z("sr", "q2"), z("pu", "q2"), z("pr", "q2"));
-    f.where = QStringLiteral("1 = 1");
-    if (c.company) {
-        f.where += QStringLiteral(" AND s.cmp = ?");
-        f.values << *c.company;
-    }
-    if (c.groupFrom && c.groupTo) {
-        f.where += QStringLiteral(" AND s.Grp >= ? AND s.Grp <= ?");
-        f.values << *c.groupFrom << *c.groupTo;
-    }
+    f.where = QStringLiteral("1 = 1") + itemFilter(c, QStringLiteral("s."), &f.values);
     return f;
 }
 
@@ -143,15 +149,8 @@ Statement UnitWiseBonusStatement(const AreaSaleCriteria& c) {
                                 .arg(m("PQ"), m("SQ"), m("RQ"), m("PRt"), m("TRI"), m("TRO"));
     const QString openingBonus = QStringLiteral("COALESCE(s.Bonus, 0) - %1 + %2 - %3 + %4 - %5 + %6 - COALESCE(s.OpBonus, 0)")
                                      .arg(m("PB"), m("SB"), m("RB"), m("PRB"), m("TRIB"), m("TROB"));
-    QString where = dated ? QStringLiteral("t.Code IS NOT NULL") : QStringLiteral("1 = 1");
-    if (c.company) {
-        where += QStringLiteral(" AND s.cmp = ?");
-        st.values << *c.company;
-    }
-    if (c.groupFrom && c.groupTo) {
-        where += QStringLiteral(" AND s.Grp >= ? AND s.Grp <= ?");
-        st.values << *c.groupFrom << *c.groupTo;
-    }
+    const QString where = (dated ? QStringLiteral("t.Code IS NOT NULL") : QStringLiteral("1 = 1")) +
+                          itemFilter(c, QStringLiteral("s."), &st.values);
     st.sql = QStringLiteral("SELECT s.Code AS \"Code\", s.Grp AS \"Grp\", s.Name AS \"Name\", s.%1 AS \"%1\", "
                             "%2 AS \"OpQty\", %3 AS \"Pur\", %4 AS \"PurB\", %5 AS \"PRet\", %6 AS \"PRetB\", "
                             "%7 AS \"Sale\", %8 AS \"SaleB\", %9 AS \"SRet\", %10 AS \"SRetB\", ")
@@ -166,15 +165,7 @@ Statement UnitWiseBonusStatement(const AreaSaleCriteria& c) {
 
 Statement GroupSaleStatement(const data::Dialect& d, const AreaSaleCriteria& c) {
     Statement st;
-    QString where = QStringLiteral("1 = 1");
-    if (c.company) {
-        where += QStringLiteral(" AND cmp = ?");
-        st.values << *c.company;
-    }
-    if (c.groupFrom && c.groupTo) {
-        where += QStringLiteral(" AND Grp >= ? AND Grp <= ?");
-        st.values << *c.groupFrom << *c.groupTo;
-    }
+    const QString where = QStringLiteral("1 = 1") + itemFilter(c, QString(), &st.values);
     // Groups break on the company too: two companies may both have a group "A".
     st.sql = QStringLiteral("SELECT cmp AS \"cmp\", CompName AS \"CompName\", Grp AS \"Grp\", Code AS \"Code\", "
                             "Name AS \"Name\", NetSale AS \"NetSale\", Net AS \"Net\", Closing AS \"Closing\", "
