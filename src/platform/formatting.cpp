@@ -11,7 +11,8 @@ namespace quilla::platform {
 namespace {
 
 bool isNumberPattern(const QString& p) {
-    static const QRegularExpression number(QStringLiteral("^[#,]*0(\\.0+)?$"));
+    // "0." is the settings' amount format for no decimals.
+    static const QRegularExpression number(QStringLiteral("^[#,]*0(\\.0*)?$"));
     return number.match(p).hasMatch();
 }
 
