@@ -248,6 +248,9 @@ void frmAdmin::ok() {
         return;
     }
     Text1->clear();
+    // Whatever is done here from now on is done as the administrator (queued prints and
+    // the like carry this name). The password itself is not kept in the session.
+    md_.session().CurrentUser = md_.session().AdminName;
     Tabs->show();
 }
 
