@@ -270,7 +270,7 @@ QWidget* frmOptions::invoiceTab() {
         auto* b = new QPushButton(QStringLiteral("&Browse"), box);
         b->setObjectName(browse);
         connect(b, &QPushButton::clicked, this, [this, slot] { browsePicture(slot); });
-        l->addWidget(b);
+        l->addWidget(b, 0, Qt::AlignLeft);
         return box;
     };
     Label4 = new QLabel(tab);
@@ -286,10 +286,12 @@ QWidget* frmOptions::invoiceTab() {
     Text6->setObjectName(QStringLiteral("Text6"));
     Text6->setEchoMode(QLineEdit::Password);
     Text6->setMaxLength(6);
+    Text6->setFixedWidth(Text6->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMM")) + 16); // six characters
     Command8 = new QPushButton(QStringLiteral("Save"), security);
     Command8->setObjectName(QStringLiteral("Command8"));
     secLayout->addWidget(Text6);
     secLayout->addWidget(Command8);
+    secLayout->addStretch(1);
     connect(Command8, &QPushButton::clicked, this, [this] {
         if (!md_.session().connected())
             return;

@@ -123,6 +123,7 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     t->addWidget(Text11, 2, 4);
     t->addWidget(Label2, 0, 5);
     t->addWidget(Label3, 1, 5);
+    t->setColumnStretch(6, 1); // the totals keep together at the left
     layout->addWidget(totals);
 
     auto* buttons = new QHBoxLayout;

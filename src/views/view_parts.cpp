@@ -44,7 +44,7 @@ QLineEdit* HeaderBox(const char* name, QWidget* parent) {
 void SizeFor(QLineEdit* box, Holds what) {
     const char* widest = what == Holds::Amount ? "-99,999,999.00" : what == Holds::DateTime ? "30-Sep-2026 / 12:59:59 PM" : "99999999";
     const QMargins m = box->textMargins() + box->contentsMargins();
-    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1String(widest)) + m.left() + m.right() + 16);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QLatin1String(widest)) + m.left() + m.right() + 16);
 }
 
 platform::FlexGrid* LinesGrid(QWidget* parent, QVBoxLayout* content) {

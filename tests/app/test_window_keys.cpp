@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -170,6 +171,25 @@ private Q_SLOTS:
         QVERIFY(subOf(md->child("frmMain"))->isMaximized());
         for (const char* closed : {"frmOptions", "frmPrinter", "frmInvVw"})
             QVERIFY2(subOf(md->child(closed))->isHidden(), closed);
+    }
+
+    void directPrintWithoutAPrinterOffersThePreview() {
+        if (!QPrinterInfo::defaultPrinterName().isEmpty())
+            QSKIP("this machine has a default printer");
+        exec(w->session.db(), "INSERT INTO InvM (InvNo, Dat, INVTIME, CID, SMID, Disc, DiscType, Net, Rec, Returned) "
+                              "VALUES (9, ?, '10:30', 7, 0, 0, 1, 99.5, 0, 0)",
+             {QDate(2026, 4, 2)});
+        exec(w->session.db(), "INSERT INTO Invoice (InvNo, SNO, Code, Name, STP, Qty, Unt, Stax, Disc, Net, Profit) VALUES "
+                              "(9, 1, 'A1', 'Amoxil', 10, 1, 0, 0, 0, 99.5, 1)");
+        showMain();
+        md->options().Check12 = true; // "Print Invoice Directly without view on the screen", laser
+        w->answer = false;
+        QCOMPARE(md->printInvoice("INV", 9, true), QString());
+        QVERIFY(w->lastText().startsWith("There is no default printer"));
+        QCOMPARE(previews(*md), 0);
+        w->answer = true;
+        QCOMPARE(md->printInvoice("INV", 9, true), QString());
+        QCOMPARE(previews(*md), 1);
     }
 
     void loginComesBackWholeAfterTheAdminWindow() {
