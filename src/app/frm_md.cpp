@@ -20,6 +20,7 @@
 #include "platform/calculator.h"
 #include "platform/printers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -64,6 +65,10 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     layout->addWidget(progressStrip_);
     layout->addWidget(area_, 1);
     setCentralWidget(central);
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub)
+            lastFront_ = sub;
+    });
 
     registerWindow(QStringLiteral("frmLogin"), [this] { return new frmLogin(*this); });
     registerWindow(QStringLiteral("frmMain"), [this] { return new frmMain(*this); });
@@ -87,7 +92,15 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     resize(1200, 800);
 }
 
-frmMD::~frmMD() = default;
+frmMD::~frmMD() {
+    // The children are destroyed after this object's members: they must not call back
+    // into them (a preview's destroyed signal, a child's hide on the way out).
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        sub->removeEventFilter(this);
+        disconnect(sub, nullptr, this, nullptr);
+    }
+    disconnect(area_, nullptr, this, nullptr);
+}
 
 void frmMD::registerWindow(const QString& name, std::function<QWidget*()> make) {
     factories_.insert(name, std::move(make));
@@ -277,26 +290,29 @@ QWidget* frmMD::openChild(const QString& requested) {
 void frmMD::showProgress(bool visible) { progressStrip_->setVisible(visible); }
 
 void frmMD::showChild(QWidget* window) {
-    QPointer<QMdiSubWindow> from = area_->activeSubWindow();
+    // The last window in front, not the active one: with a question box just gone, the
+    // main window is not active yet and has no active child.
+    QPointer<QMdiSubWindow> from = lastFront_;
     QMdiSubWindow* sub = area_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose, true); // previews are not kept when closed
     watchChild(sub);
-    connect(sub, &QObject::destroyed, this, [this, from] {
-        returnTo_ = from;
-        scheduleSettle();
-    });
+    previewFrom_.insert(sub, from);
+    connect(sub, &QObject::destroyed, this, [this, sub] { previewFrom_.remove(sub); });
     sub->showMaximized();
     area_->setActiveSubWindow(sub);
+    // Shown while a question box was up, the main window would give the focus back to
+    // the view behind, which brings the view in front of its own preview.
+    window->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMD::watchChild(QMdiSubWindow* sub) {
     sub->installEventFilter(this);
     // The subwindow's own close key (Ctrl+W here) would shadow the menu's "Invoice View";
     // Ctrl+F4 still closes the window in front.
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W), ctrlF4(Qt::CTRL | Qt::Key_F4);
     for (QAction* a : sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction*>{})
-        a->setShortcuts(a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))
-                            ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_F4)}
-                            : QList<QKeySequence>{});
+        if (a->shortcuts().contains(ctrlW) || a->shortcuts().contains(ctrlF4))
+            a->setShortcuts({ctrlF4});
 }
 
 bool frmMD::eventFilter(QObject* watched, QEvent* event) {
@@ -311,6 +327,10 @@ bool frmMD::eventFilter(QObject* watched, QEvent* event) {
     }
     // Only a window hidden itself counts as closed, not one hidden with the main window.
     if (sub && event->type() == QEvent::Hide && sub->isHidden() && !changingState_.contains(sub)) {
+        // A preview going back to the window it was opened from, whatever the area
+        // brings forward meanwhile.
+        if (previewFrom_.contains(sub))
+            returnTo_ = previewFrom_.take(sub);
         sub->setProperty("closedByUser", true);
         scheduleSettle();
     }
@@ -347,6 +367,10 @@ void frmMD::settleWindows() {
     if (!target->isMaximized())
         target->showMaximized();
     target->raise();
+    // The focus follows, or a child of the window that went last would pull another
+    // window forward when it gets the focus.
+    if (target->widget() && !target->widget()->isAncestorOf(QApplication::focusWidget()))
+        target->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMD::CloseAllForms() {

@@ -89,7 +89,9 @@ private:
     QList<QMenu*> topMenus_;
     QHash<QString, std::function<QWidget*()>> factories_;
     QString lastPrintError_;
-    QPointer<QMdiSubWindow> returnTo_; // the window a closed preview was opened from
+    QPointer<QMdiSubWindow> returnTo_;  // the window a closed preview was opened from
+    QPointer<QMdiSubWindow> lastFront_; // the last window activated
+    QHash<QObject*, QPointer<QMdiSubWindow>> previewFrom_; // open previews and where they came from
     bool settlePending_ = false;
     QSet<QObject*> changingState_; // subwindows inside a maximise or restore
 };

@@ -119,6 +119,9 @@ private Q_SLOTS:
         QTest::keyClick(v->findChild<QWidget*>("DG1"), Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(front(), QString("frmInvVw"));
         QVERIFY(!subOf(v)->isHidden()); // the window behind it was not closed instead
+        // Ctrl+F4 still closes the window in front.
+        QTest::keyClick(md->child("frmInvVw")->findChild<QWidget*>("DG1"), Qt::Key_F4, Qt::ControlModifier);
+        QVERIFY(subOf(md->child("frmInvVw"))->isHidden());
     }
 
     void noKeyIsClaimedTwice() {
@@ -153,9 +156,19 @@ private Q_SLOTS:
             subOf(md->child(closed))->close();
         }
         QWidget* v = md->openChild("frmInvVw");
+        QTest::qWait(20); // the view takes the focus
         auto* preview = new QLabel("page");
+        preview->setObjectName("preview");
+        preview->setFocusPolicy(Qt::StrongFocus);
         preview->setWindowTitle("Preview");
+        // Shown just as a question box goes (the main window not yet active again): the
+        // preview stays in front when the main window gets its focus back.
+        QApplication::setActiveWindow(nullptr);
         md->showChild(preview);
+        QApplication::setActiveWindow(md.get());
+        QTest::qWait(20);
+        QCOMPARE(front(), preview->objectName());
+        QVERIFY(front() != QString("frmInvVw"));
         subOf(preview)->close();
         QTest::qWait(20);
         // Back on the view the preview came from, maximised; the closed ones stay closed.
