@@ -114,6 +114,7 @@ frmAdmin::frmAdmin(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
     GRD->verticalHeader()->hide();
     GRD->setColumnWidth(1, 2000 / 15);
     GRD->setColumnWidth(2, 3000 / 15);
+    GRD->horizontalHeader()->setStretchLastSection(true); // the list fills its side
     usersLayout->addWidget(GRD, 1);
     Tabs->addTab(users, QStringLiteral("Users"));
 
@@ -155,7 +156,8 @@ frmAdmin::frmAdmin(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
         QFont f = h->font();
         f.setBold(true);
         h->setFont(f);
-        grid->addWidget(h, 0, c);
+        // The flags' headings stand over their check boxes, which are centred too.
+        grid->addWidget(h, 0, c, c == 0 ? Qt::Alignment() : Qt::AlignHCenter);
     }
     for (int s = 0; s < 8; ++s) {
         grid->addWidget(new QLabel(QLatin1String(kSections[s]), gridBox), s + 1, 0);
@@ -166,7 +168,7 @@ frmAdmin::frmAdmin(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
             grid->addWidget(box, s + 1, f + 1, Qt::AlignHCenter);
         }
     }
-    rightsLayout->addWidget(gridBox);
+    rightsLayout->addWidget(gridBox, 0, Qt::AlignLeft); // a table of ticks, not a screen's width
     Command8 = button(QStringLiteral("Command8"), QStringLiteral("Save"), rightsTab);
     rightsLayout->addWidget(Command8, 0, Qt::AlignLeft);
     rightsLayout->addStretch(1);
@@ -248,6 +250,9 @@ void frmAdmin::ok() {
         return;
     }
     Text1->clear();
+    // Whatever is done here from now on is done as the administrator (queued prints and
+    // the like carry this name). The password itself is not kept in the session.
+    md_.session().CurrentUser = md_.session().AdminName;
     Tabs->show();
 }
 

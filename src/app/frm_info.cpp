@@ -34,6 +34,9 @@ frmInfo::frmInfo(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
     Text3 = line("Text3");
     Text4 = line("Text4");
     Text5 = line("Text5");
+    // Room for a sixty-character name or address line, not the whole screen.
+    for (QLineEdit* e : {Text1, Text2, Text3, Text4, Text5})
+        e->setMaximumWidth(e->fontMetrics().averageCharWidth() * 66);
     auto* businessLabel = new QLabel(QStringLiteral("Business Name:"), company);
     QFont bold = businessLabel->font();
     bold.setBold(true);

@@ -20,6 +20,7 @@
 #include "platform/calculator.h"
 #include "platform/printers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -64,6 +65,10 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     layout->addWidget(progressStrip_);
     layout->addWidget(area_, 1);
     setCentralWidget(central);
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub)
+            lastFront_ = sub;
+    });
 
     registerWindow(QStringLiteral("frmLogin"), [this] { return new frmLogin(*this); });
     registerWindow(QStringLiteral("frmMain"), [this] { return new frmMain(*this); });
@@ -87,7 +92,15 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     resize(1200, 800);
 }
 
-frmMD::~frmMD() = default;
+frmMD::~frmMD() {
+    // The children are destroyed after this object's members: they must not call back
+    // into them (a preview's destroyed signal, a child's hide on the way out).
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        sub->removeEventFilter(this);
+        disconnect(sub, nullptr, this, nullptr);
+    }
+    disconnect(area_, nullptr, this, nullptr);
+}
 
 void frmMD::registerWindow(const QString& name, std::function<QWidget*()> make) {
     factories_.insert(name, std::move(make));
@@ -264,7 +277,9 @@ QWidget* frmMD::openChild(const QString& requested) {
         sub = area_->addSubWindow(w);
         // Closing a window hides it; it stays loaded until close-all.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        watchChild(sub);
     }
+    sub->setProperty("closedByUser", false);
     sub->showMaximized();
     sub->widget()->show();
     area_->setActiveSubWindow(sub);
@@ -275,16 +290,94 @@ QWidget* frmMD::openChild(const QString& requested) {
 void frmMD::showProgress(bool visible) { progressStrip_->setVisible(visible); }
 
 void frmMD::showChild(QWidget* window) {
+    // The last window in front, not the active one: with a question box just gone, the
+    // main window is not active yet and has no active child.
+    QPointer<QMdiSubWindow> from = lastFront_;
     QMdiSubWindow* sub = area_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose, true); // previews are not kept when closed
+    watchChild(sub);
+    previewFrom_.insert(sub, from);
+    connect(sub, &QObject::destroyed, this, [this, sub] { previewFrom_.remove(sub); });
     sub->showMaximized();
     area_->setActiveSubWindow(sub);
+    // Shown while a question box was up, the main window would give the focus back to
+    // the view behind, which brings the view in front of its own preview.
+    window->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMD::watchChild(QMdiSubWindow* sub) {
+    sub->installEventFilter(this);
+    // The subwindow's own close key (Ctrl+W here) would shadow the menu's "Invoice View";
+    // Ctrl+F4 still closes the window in front.
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W), ctrlF4(Qt::CTRL | Qt::Key_F4);
+    for (QAction* a : sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction*>{})
+        if (a->shortcuts().contains(ctrlW) || a->shortcuts().contains(ctrlF4))
+            a->setShortcuts({ctrlF4});
+}
+
+bool frmMD::eventFilter(QObject* watched, QEvent* event) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+    if (sub && event->type() == QEvent::WindowStateChange && !changingState_.contains(sub)) {
+        // A subwindow hides and shows itself while it is maximised or restored: those
+        // hides are no close. The event is delivered here, inside the mark.
+        changingState_.insert(sub);
+        static_cast<QObject*>(sub)->event(event);
+        changingState_.remove(sub);
+        return true;
+    }
+    // Only a window hidden itself counts as closed, not one hidden with the main window.
+    if (sub && event->type() == QEvent::Hide && sub->isHidden() && !changingState_.contains(sub)) {
+        // A preview going back to the window it was opened from, whatever the area
+        // brings forward meanwhile.
+        if (previewFrom_.contains(sub))
+            returnTo_ = previewFrom_.take(sub);
+        sub->setProperty("closedByUser", true);
+        scheduleSettle();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMD::scheduleSettle() {
+    if (settlePending_)
+        return;
+    settlePending_ = true;
+    QTimer::singleShot(0, this, [this] { settleWindows(); });
+}
+
+void frmMD::settleWindows() {
+    settlePending_ = false;
+    // The MDI area shows every child again when a maximised one goes, and brings the
+    // first in line to the front, small.
+    const QList<QMdiSubWindow*> history = area_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (QMdiSubWindow* sub : history)
+        if (sub->property("closedByUser").toBool() && !sub->isHidden())
+            sub->hide();
+    auto open = [](QMdiSubWindow* sub) { return sub && !sub->isHidden() && !sub->property("closedByUser").toBool(); };
+    QMdiSubWindow* target = open(returnTo_) ? returnTo_.data() : nullptr;
+    returnTo_ = nullptr;
+    if (!target && open(area_->activeSubWindow()))
+        target = area_->activeSubWindow();
+    for (auto it = history.rbegin(); !target && it != history.rend(); ++it)
+        if (open(*it))
+            target = *it;
+    if (!target)
+        return;
+    if (area_->activeSubWindow() != target)
+        area_->setActiveSubWindow(target);
+    if (!target->isMaximized())
+        target->showMaximized();
+    target->raise();
+    // The focus follows, or a child of the window that went last would pull another
+    // window forward when it gets the focus.
+    if (target->widget() && !target->widget()->isAncestorOf(QApplication::focusWidget()))
+        target->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMD::CloseAllForms() {
     for (QMdiSubWindow* sub : area_->subWindowList()) {
         if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmMain"))
             continue;
+        sub->removeEventFilter(this);
         area_->removeSubWindow(sub);
         delete sub;
     }
@@ -297,6 +390,7 @@ platform::OptionModel& frmMD::options() {
         w->setObjectName(QStringLiteral("frmOptions"));
         QMdiSubWindow* sub = area_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        watchChild(sub);
         sub->hide();
     }
     return w->model();
@@ -354,8 +448,14 @@ printing::PrintContext frmMD::printContext() {
         QPrinter printer(QPrinter::HighResolution);
         const QString name = QPrinterInfo::defaultPrinter().printerName();
         QString error;
-        if (name.isEmpty() || !platform::SelectPrinterByName(printer, name))
-            throw printing::PortError(QStringLiteral("There is no default printer to print the invoice on."));
+        if (name.isEmpty() || !platform::SelectPrinterByName(printer, name)) {
+            // The invoice is ready; a missing printer should not cost the user it.
+            if (platform::Messages::ask(QStringLiteral("There is no default printer to print the invoice on.\n"
+                                                       "Show the invoice on the screen instead?"),
+                                        QStringLiteral("Print")))
+                showChild(new platform::report::ReportPreview(pages));
+            return;
+        }
         platform::report::PrinterExporter out(printer);
         if (!out.write(pages, &error))
             throw printing::PortError(error);

@@ -6,7 +6,9 @@
 #include "printing/print_invoice.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -63,7 +65,15 @@ public:
     // Registers how a window is made; later windows register theirs here.
     void registerWindow(const QString& name, std::function<QWidget*()> make);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A child window closed (hidden), or a preview gone: the windows the user closed stay
+    // closed, and the one in front is the one the user came from, maximised.
+    void watchChild(QMdiSubWindow* sub);
+    void scheduleSettle();
+    void settleWindows();
     void buildMenus();
     void buildToolbar();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
@@ -79,6 +89,11 @@ private:
     QList<QMenu*> topMenus_;
     QHash<QString, std::function<QWidget*()>> factories_;
     QString lastPrintError_;
+    QPointer<QMdiSubWindow> returnTo_;  // the window a closed preview was opened from
+    QPointer<QMdiSubWindow> lastFront_; // the last window activated
+    QHash<QObject*, QPointer<QMdiSubWindow>> previewFrom_; // open previews and where they came from
+    bool settlePending_ = false;
+    QSet<QObject*> changingState_; // subwindows inside a maximise or restore
 };
 
 // "Tovan Quilla Retailer (V : 0.1)", with "   (Printer : NAME )" once a printer is known.

@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -124,8 +125,12 @@ frmOptions::frmOptions(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
     const data::LocalSettings settings = s.settings();
     try {
         if (!model_.readFiles(settings)) {
-            // A thirteen-line OpGen.mmc (as the first start writes it) is completed once.
-            settings.repairGeneralOptionsIfShort();
+            // A thirteen-line OpGen.mmc (as the first start writes it) is completed once,
+            // the way "&Save Settings" writes every file: the invoice style saved is the
+            // one selected in the chosen printer kind's set (a laser printer's first style
+            // is 6, not the 1 a new PrtSet.mmc holds). The Info rows are not read yet, so
+            // they are not written either.
+            model_.save(settings, nullptr);
             model_.readFiles(settings);
             platform::Messages::information(QStringLiteral("Settings Saved"), QStringLiteral("Save"));
         }
@@ -133,6 +138,10 @@ frmOptions::frmOptions(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
         // Options that could not be read keep their defaults.
     }
     List1->addItems(platform::InstalledPrinters());
+    // The program's current printer is the one selected in the list.
+    const QList<QListWidgetItem*> current = List1->findItems(QPrinterInfo::defaultPrinterName(), Qt::MatchExactly);
+    if (!current.isEmpty())
+        List1->setCurrentItem(current.first());
     if (s.connected()) {
         const data::Database& db = s.db();
         try {
@@ -162,6 +171,14 @@ frmOptions::frmOptions(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
     s.AmountFormat = platform::AmountFormatFor(s.DecimalPlaces);
     loading_ = false;
     dirty_ = false;
+}
+
+void AddDataFileRows(const data::Database& db) {
+    for (const auto& [nbr, des, valu] : {std::tuple{19, "Data File", "D:\\Quilla\\QuillaRetailer_Data.MDF"},
+                                         std::tuple{20, "Log File", "D:\\Quilla\\QuillaRetailer_log.LDF"}})
+        if (data::CountRows(db, QStringLiteral("Info"), QStringLiteral("Nbr = ?"), {nbr}) == 0)
+            db.run(QStringLiteral("INSERT INTO Info (Nbr, Des, Valu) VALUES (?, ?, ?)"),
+                   {nbr, QLatin1String(des), QLatin1String(valu)});
 }
 
 QAbstractButton* frmOptions::check(const QString& name, const QString& caption, QWidget* parent) {
@@ -223,6 +240,9 @@ QWidget* frmOptions::invoiceTab() {
     Text1 = new QSpinBox(decimals);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setRange(0, 4);
+    // The decimals are chosen with the arrows only; typing into the box is blocked.
+    if (auto* typed = Text1->findChild<QLineEdit*>())
+        typed->setReadOnly(true);
     row->addWidget(Text1);
     decLayout->addLayout(row);
     Label2 = new QLabel(platform::DecimalsExample(2), decimals);
@@ -250,7 +270,7 @@ QWidget* frmOptions::invoiceTab() {
         auto* b = new QPushButton(QStringLiteral("&Browse"), box);
         b->setObjectName(browse);
         connect(b, &QPushButton::clicked, this, [this, slot] { browsePicture(slot); });
-        l->addWidget(b);
+        l->addWidget(b, 0, Qt::AlignLeft);
         return box;
     };
     Label4 = new QLabel(tab);
@@ -266,10 +286,12 @@ QWidget* frmOptions::invoiceTab() {
     Text6->setObjectName(QStringLiteral("Text6"));
     Text6->setEchoMode(QLineEdit::Password);
     Text6->setMaxLength(6);
+    Text6->setFixedWidth(Text6->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMM")) + 16); // six characters
     Command8 = new QPushButton(QStringLiteral("Save"), security);
     Command8->setObjectName(QStringLiteral("Command8"));
     secLayout->addWidget(Text6);
     secLayout->addWidget(Command8);
+    secLayout->addStretch(1);
     connect(Command8, &QPushButton::clicked, this, [this] {
         if (!md_.session().connected())
             return;
@@ -448,13 +470,17 @@ QWidget* frmOptions::generalTab() {
         connect(b, &QPushButton::clicked, this, [this, label, nbr, des, filter] {
             if (!md_.session().connected())
                 return;
+            try {
+                AddDataFileRows(md_.session().db());
+            } catch (const data::DatabaseError& e) {
+                platform::Messages::plain(e.message());
+                return;
+            }
             const QString file = QFileDialog::getOpenFileName(this, des, {}, filter);
             if (file.isEmpty())
                 return;
             try {
                 const data::Database& db = md_.session().db();
-                if (data::CountRows(db, QStringLiteral("Info"), QStringLiteral("Nbr = ?"), {nbr}) == 0)
-                    db.run(QStringLiteral("INSERT INTO Info (Nbr, Des) VALUES (?, ?)"), {nbr, des});
                 db.run(QStringLiteral("UPDATE Info SET Valu = ? WHERE Nbr = ?"), {file, nbr});
                 label->setText(file);
             } catch (const data::DatabaseError& e) {

@@ -16,9 +16,17 @@ class QSpinBox;
 class QTabWidget;
 class QTimer;
 
+namespace quilla::data {
+class Database;
+}
+
 namespace quilla::app {
 
 class frmMD;
+
+// The data and log file rows (Info 19 and 20) with their defaults, when missing; the
+// "Browse" buttons add them before asking for a file.
+void AddDataFileRows(const data::Database& db);
 
 // "Options": the workstation's invoice, purchase, printer and general options. Loaded
 // hidden at login; its model is what printing and the views read.

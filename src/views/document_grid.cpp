@@ -3,6 +3,7 @@
 #include "platform/grid/flex_grid.h"
 #include "platform/spreadsheet/flex_excel.h"
 #include "views/invoice_view_logic.h"
+#include "views/view_parts.h"
 
 namespace quilla::views {
 
@@ -17,11 +18,13 @@ void ShowDocumentLines(platform::FlexGrid* grid, const QList<QStringList>& rows,
         grid->setColWidth(c, widths.value(c, columns[c].width));
         grid->setColAlignment(c, columns[c].alignment);
     }
+    FillWidthWith(grid, 2, widths.value(2, columns[2].width)); // the item names take the spare width
     if (!rows.isEmpty())
         grid->setCurrentIndex(grid->model()->index(0, 0));
 }
 
-QString ExportVisibleColumns(const platform::FlexGrid& grid, QProgressBar* progress, const QString& folder) {
+QString ExportVisibleColumns(const platform::FlexGrid& grid, QProgressBar* progress, const QString& folder,
+                             const QString& document) {
     QStringList headers;
     QList<int> visible;
     for (int c = 0; c < grid.Cols(); ++c)
@@ -37,7 +40,7 @@ QString ExportVisibleColumns(const platform::FlexGrid& grid, QProgressBar* progr
         rows << row;
     }
     platform::FlexGrid lines;
-    lines.setObjectName(grid.objectName());
+    lines.setObjectName(document); // the workbook takes its name from the grid
     lines.gridModel()->setCells(headers, rows);
     for (int i = 0; i < visible.size(); ++i)
         lines.setColAlignment(i, grid.ColAlignment(visible[i]));

@@ -18,7 +18,10 @@ namespace quilla::views {
 void ShowDocumentLines(platform::FlexGrid* grid, const QList<QStringList>& rows,
                        const QMap<int, QString>& captions = {}, const QMap<int, int>& widths = {});
 
-// Exports the grid's visible columns, as the user sees them, to a workbook in folder.
-QString ExportVisibleColumns(const platform::FlexGrid& grid, QProgressBar* progress, const QString& folder);
+// Exports the grid's visible columns, as the user sees them, to a workbook in folder,
+// named after the document ("Invoice 3000-<time>.xlsx") so that a folder of exports
+// says what each one holds.
+QString ExportVisibleColumns(const platform::FlexGrid& grid, QProgressBar* progress, const QString& folder,
+                             const QString& document);
 
 } // namespace quilla::views

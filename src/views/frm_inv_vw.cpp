@@ -29,16 +29,6 @@
 
 namespace quilla::views {
 
-namespace {
-
-QLineEdit* box(const char* name, QWidget* parent, bool readOnly = true) {
-    QLineEdit* e = HeaderBox(name, parent);
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-} // namespace
-
 frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setWindowTitle(QStringLiteral("Invoice View"));
     QVBoxLayout* layout = ViewFrame(this, QStringLiteral("Invoice View"));
@@ -46,7 +36,8 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
 
     auto* header = new QGroupBox(content);
     auto* g = new QGridLayout(header);
-    Text1 = box("Text1", header, false);
+    auto box = [](const char* name, QWidget* parent) { return HeaderBox(name, parent); };
+    Text1 = box("Text1", header);
     Text1->setMaximumWidth(80);
     Text2 = box("Text2", header);
     Text12 = box("Text12", header);
@@ -111,6 +102,12 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     Text11 = box("Text11", totals);
     for (QLineEdit* e : {Text10, Text14, Text11})
         e->setEnabled(false);
+    g->setColumnStretch(2, 1); // the names take the room, the boxes on the right what they hold
+    for (QLineEdit* e : {Text3, Text10, Text14, Text11})
+        SizeFor(e, Holds::Amount);
+    SizeFor(Text5, Holds::DateTime);
+    SizeFor(Text4, Holds::Number);
+    SizeFor(Text13, Holds::Number);
     t->addWidget(Label4, 0, 0);
     t->addWidget(Label5, 1, 0);
     t->addWidget(Label6, 2, 0);
@@ -126,6 +123,7 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     t->addWidget(Text11, 2, 4);
     t->addWidget(Label2, 0, 5);
     t->addWidget(Label3, 1, 5);
+    t->setColumnStretch(6, 1); // the totals keep together at the left
     layout->addWidget(totals);
 
     auto* buttons = new QHBoxLayout;
@@ -145,8 +143,8 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     connect(Command3, &QPushButton::clicked, this, [this] { print(); });
     ExitHides(Command1, this);
     Text4->installEventFilter(this);
-    Text1->installEventFilter(this);
     DG1->installEventFilter(this);
+    WindowKeys(this, {{Qt::Key_F4, [this] { print(); }}, {Qt::Key_F8, [this] { Command1->click(); }}});
     connect(DG1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showLineProfit(); });
 
     // Opening: the rights, the greyed boxes, the highest invoice.
@@ -202,7 +200,7 @@ void frmInvVw::showInvoice(int n) {
     const data::Database& db = s.db();
     try {
         db.run(QStringLiteral("DELETE FROM TempInv WHERE CompN = ?"), {s.ComputerName});
-        const std::optional<InvoiceHeader> h = LoadInvoiceHeader(db, n);
+        const std::optional<InvoiceHeader> h = LoadInvoiceHeader(db, n, s.AmountFormat);
         clearView();
         Text4->setText(QString::number(n));
         if (!h)
@@ -215,7 +213,7 @@ void frmInvVw::showInvoice(int n) {
         Text6->setText(h->srid);
         Text9->setText(h->srep);
         Label7->setText(h->remark);
-        Text3->setText(h->balance.isEmpty() ? QStringLiteral("0") : h->balance);
+        Text3->setText(h->balance);
         Text5->setText(h->dateTime);
         (h->discountIsAmount ? Option1 : Option2)->setChecked(true);
         Text10->setText(h->discount);
@@ -271,28 +269,18 @@ void frmInvVw::print() {
 }
 
 QString frmInvVw::exportLines(const QString& folder) {
-    return ExportVisibleColumns(*DG1, host_.progressBar(), folder);
+    return ExportVisibleColumns(*DG1, host_.progressBar(), folder, QStringLiteral("Invoice ") + Text4->text());
 }
 
 void frmInvVw::showLineProfit() {
     const QModelIndex i = DG1->currentIndex();
     const QString profit = i.isValid() ? DG1->TextMatrix(i.row() + 1, 12) : QString();
-    Label6->setText(QStringLiteral("Item             : ") + (profit.isEmpty() ? QStringLiteral("0") : platform::FormatValue(profit.toDouble(), QStringLiteral("0.00"))));
+    Label6->setText(QStringLiteral("Item             : ") + (profit.isEmpty() ? QStringLiteral("0") : Money(profit.toDouble())));
 }
 
 bool frmInvVw::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text4 && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, Text4, [this] { Text4->selectAll(); });
-    if (watched == Text1 && event->type() == QEvent::FocusOut) {
-        bool ok = false;
-        const int cid = Text1->text().toInt(&ok);
-        if (ok && host_.session().connected()) {
-            const data::Database& db = host_.session().db();
-            Text2->setText(data::ScalarLookup(db, QStringLiteral("Customer"), QStringLiteral("Name"), QStringLiteral("CID = ?"), {cid}).toString() +
-                           QStringLiteral("  ") +
-                           data::ScalarLookup(db, QStringLiteral("Customer"), QStringLiteral("Address"), QStringLiteral("CID = ?"), {cid}).toString());
-        }
-    }
     if (watched == Text4 && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:
@@ -304,12 +292,6 @@ bool frmInvVw::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case Qt::Key_Down:
             stepDown();
-            return true;
-        case Qt::Key_F4:
-            print();
-            return true;
-        case Qt::Key_F8:
-            Command1->click();
             return true;
         case Qt::Key_Escape:
             DG1->setFocus();

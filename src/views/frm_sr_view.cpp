@@ -35,7 +35,6 @@ frmSRView::frmSRView(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     auto* g = new QGridLayout(header);
     auto box = [header](const char* name) { return HeaderBox(name, header); };
     Text1 = box("Text1");
-    Text1->setReadOnly(false);
     Text2 = box("Text2");
     Text12 = box("Text12");
     Text6 = box("Text6");
@@ -64,6 +63,10 @@ frmSRView::frmSRView(platform::WindowHost& host, QWidget* parent) : QWidget(pare
         }
         ++r;
     }
+    g->setColumnStretch(2, 1); // the names take the room, the boxes on the right what they hold
+    SizeFor(Text3, Holds::Amount);
+    SizeFor(Text5, Holds::DateTime);
+    SizeFor(Text4, Holds::Number);
     layout->addWidget(header);
     DG1 = LinesGrid(content, layout);
 
@@ -85,11 +88,12 @@ frmSRView::frmSRView(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     layout->addLayout(bottom);
 
     connect(Command19, &QPushButton::clicked, this,
-            [this] { ExportVisibleColumns(*DG1, host_.progressBar(), platform::ExportsFolder()); });
+            [this] { exportLines(platform::ExportsFolder()); });
     connect(Command3, &QPushButton::clicked, this, [this] { print(); });
     connect(Command5, &QPushButton::clicked, this, [this] { clearView(); });
     ExitHides(Command1, this);
     Text4->installEventFilter(this);
+    WindowKeys(this, {{Qt::Key_F6, [this] { print(); }}, {Qt::Key_F8, [this] { Command1->click(); }}});
 
     Command3->setEnabled(platform::rightsOf(host_.session().Rights, platform::SectInvoice).Report);
     clearView();
@@ -127,7 +131,7 @@ void frmSRView::showReturn(int n) {
         Text9->setText(h->salesman);
         Text11->setText(h->srid);
         Text10->setText(h->srep);
-        Text3->setText(h->balance.isEmpty() ? QStringLiteral("0") : h->balance);
+        Text3->setText(h->balance);
         Text5->setText(h->dateTime);
         const QList<QStringList> lines = DocumentLineRows(db, QStringLiteral("InvoiceR"), n);
         ShowDocumentLines(DG1, lines, {{4, QStringLiteral("Sale Price")}, {5, QStringLiteral("Pack")}, {7, QStringLiteral("Units")}},
@@ -172,6 +176,10 @@ void frmSRView::step(int direction) {
         showReturn(m);
 }
 
+QString frmSRView::exportLines(const QString& folder) {
+    return ExportVisibleColumns(*DG1, host_.progressBar(), folder, QStringLiteral("Sale Return ") + Text4->text());
+}
+
 void frmSRView::print() {
     if (!Command3->isEnabled())
         return;
@@ -204,12 +212,6 @@ bool frmSRView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case Qt::Key_Down:
             step(+1);
-            return true;
-        case Qt::Key_F6:
-            print();
-            return true;
-        case Qt::Key_F8:
-            Command1->click();
             return true;
         default:
             break;

@@ -33,6 +33,7 @@ public:
     void step(int direction);
     void print();
     void clearView();
+    QString exportLines(const QString& folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

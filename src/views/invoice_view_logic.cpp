@@ -29,7 +29,7 @@ void fillParties(const data::Database& db, InvoiceHeader& h, const QVariant& cid
     h.cid = plain(cid);
     h.customer = lookup(db, "Customer", "Name", "CID", cid);
     h.address = lookup(db, "Customer", "Address", "CID", cid);
-    h.balance = lookup(db, "Customer", "Balance", "CID", cid);
+    h.balance = Money(data::ScalarLookup(db, QStringLiteral("Customer"), QStringLiteral("Balance"), QStringLiteral("CID = ?"), {cid}));
     h.smid = plain(smid);
     h.salesman = lookup(db, "Salesman", "Name", "SMID", smid);
     h.srid = srid.isNull() ? QStringLiteral("0") : plain(srid);
@@ -42,7 +42,14 @@ void fillParties(const data::Database& db, InvoiceHeader& h, const QVariant& cid
 
 } // namespace
 
-std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int number) {
+QString Money(const QVariant& value, const QString& pattern) {
+    // A balance summed in floating point reads -4334.69000000015; nobody keeps books in
+    // those digits. An amount that is not there still reads 0, as the boxes always did.
+    return platform::FormatValue(value.isNull() || !value.isValid() ? QVariant(0) : value,
+                                 pattern.isEmpty() ? QStringLiteral("0.00") : pattern);
+}
+
+std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int number, const QString& amountFormat) {
     QSqlQuery q = db.run(QStringLiteral("SELECT CID, SMID, SRID, txt, Dat, INVTIME, DiscType, Disc, Net, Rec, Returned "
                                         "FROM InvM WHERE InvNo = ?"),
                          {number});
@@ -54,10 +61,12 @@ std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int num
     h.remark = plain(q.value(3));
     h.dateTime = platform::FormatValue(q.value(4), QStringLiteral("dd-MMM-yyyy")) + QStringLiteral(" / ") + plain(q.value(5));
     h.discountIsAmount = q.value(6).toInt() == 1;
-    h.discount = plain(q.value(7));
-    h.net = plain(q.value(8));
-    h.received = plain(q.value(9));
-    h.returned = plain(q.value(10));
+    h.discount = Money(q.value(7), amountFormat);
+    h.net = Money(q.value(8), amountFormat);
+    h.received = Money(q.value(9), amountFormat);
+    h.returned = Money(q.value(10), amountFormat);
+    h.balance = Money(data::ScalarLookup(db, QStringLiteral("Customer"), QStringLiteral("Balance"), QStringLiteral("CID = ?"), {q.value(0)}),
+                      amountFormat);
     return h;
 }
 
@@ -128,7 +137,7 @@ InvoiceTotals LoadInvoiceTotals(const data::Database& db, int number) {
     t.lines = data::CountRows(db, QStringLiteral("Invoice"), QStringLiteral("InvNo = ?"), {number});
     const QString net = data::SumColumnText(db, QStringLiteral("SELECT Net FROM Invoice WHERE InvNo = ?"), {number});
     t.total = WholeHalfEven(net.toDouble());
-    t.profit = data::SumColumnText(db, QStringLiteral("SELECT Profit FROM Invoice WHERE InvNo = ?"), {number});
+    t.profit = Money(data::SumColumn(db, QStringLiteral("SELECT Profit FROM Invoice WHERE InvNo = ?"), {number}));
     return t;
 }
 

@@ -23,8 +23,14 @@ struct InvoiceHeader {
     QString discount, net, received, returned;
 };
 
-// The invoice's header, or nothing when there is no such invoice.
-std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int number);
+// An amount as the views show it: in the pattern given ("0.00" when none), never the
+// binary fraction a sum leaves behind; a missing amount reads as 0.
+QString Money(const QVariant& value, const QString& pattern = QString());
+
+// The invoice's header, or nothing when there is no such invoice. Its amounts (balance,
+// discount, net, received, returned) follow amountFormat, the settings' decimals.
+std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int number,
+                                               const QString& amountFormat = QString());
 // The highest invoice number, 0 for none.
 int HighestInvoice(const data::Database& db);
 

@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/report/show_page_report.h"
 #include "platform/spreadsheet/flex_excel.h"
+#include "views/document_grid.h"
 #include "views/invoice_view_logic.h"
 #include "views/view_parts.h"
 
@@ -34,9 +35,9 @@ const PurchaseViewKind& DetailedPurchaseKind() {
         QStringLiteral("Purchase View"), QStringLiteral("Purchase  View"), QStringLiteral("PurchM"),
         QStringLiteral("Purchase"),
         {{"SNO", "SNO", 600, 0, -1},       {"Code", "Code", 1200, 0, -1},   {"Name", "Name", 3000, 9, -1},
-         {"Retail", "Retail", 900, 9, -1}, {"CDisc", "CDisc", 900, 3, -1},  {"TP", "TP", 900, 6, 2},
+         {"Retail", "Retail", 900, 9, 2}, {"CDisc", "CDisc", 900, 3, 2},  {"TP", "TP", 900, 6, 2},
          {"Qty", "Qty", 900, 3, -1},       {"Units", "UNT", 900, 3, -1},    {"Bon", "Bon", 900, 6, -1},
-         {"Stax", "Stax", 900, 6, -2},     {"STP", "STP", 900, 3, 2},       {"Disc", "Disc", 900, 6, -1},
+         {"Stax", "Stax", 900, 6, -2},     {"STP", "STP", 900, 3, 2},       {"Disc", "Disc", 900, 6, 2},
          {"Net", "Net", 1500, 9, 2}},
         true, false, QStringLiteral("rptPurch"), QStringLiteral("Total Items : ")};
     return k;
@@ -59,7 +60,7 @@ const PurchaseViewKind& PurchaseReturnKind() {
         QStringLiteral("PReturn"),
         {{"SNO", "SNO", 600, 9, -1},   {"Code", "Code", 1200, 9, -1}, {"Name", "Name", 3500, 9, -1},
          {"TP", "TP", 1200, 9, -2},    {"Qty", "Qty", 1200, 9, -1},   {"Bon", "Bon", 1200, 9, -1},
-         {"Stax", "Stax", 1200, 9, -2}, {"STP", "STP", 1200, 9, -2},  {"Disc", "Disc", 1200, 9, -1},
+         {"Stax", "Stax", 1200, 9, -2}, {"STP", "STP", 1200, 9, -2},  {"Disc", "Disc", 1200, 9, 2},
          {"Net", "Net", 1800, 9, -2}},
         false, true, QStringLiteral("rptPurchRet"), QString()};
     return k;
@@ -77,10 +78,10 @@ namespace {
 QString cellText(const QVariant& v, int decimals) {
     if (v.isNull() || !v.isValid())
         return QStringLiteral("0");
-    if (decimals == 2)
-        return platform::FormatValue(v.toDouble(), QStringLiteral("0.00"));
-    if (decimals == -2)
-        return QString::number(data::roundHalfAway(v.toDouble(), 2), 'g', 15);
+    // Rounded to cents or shown as "0.00", an amount reads the same: "1246.60", never
+    // "1246.6" beside "343.76".
+    if (decimals == 2 || decimals == -2)
+        return Money(v);
     return platform::GridText(v);
 }
 
@@ -94,12 +95,8 @@ PurchaseView::PurchaseView(platform::WindowHost& host, const PurchaseViewKind& k
 
     auto* header = new QGroupBox(content);
     auto* g = new QGridLayout(header);
-    auto box = [header](const char* name, bool editable = false) {
-        QLineEdit* e = HeaderBox(name, header);
-        e->setReadOnly(!editable);
-        return e;
-    };
-    Text1 = box("Text1", true);
+    auto box = [header](const char* name) { return HeaderBox(name, header); };
+    Text1 = box("Text1");
     Text1->setMaximumWidth(80);
     Text2 = box("Text2");
     Text3 = box("Text3");
@@ -127,6 +124,10 @@ PurchaseView::PurchaseView(platform::WindowHost& host, const PurchaseViewKind& k
             g->addWidget(Text8, 3, 1, 1, 2);
         }
     }
+    g->setColumnStretch(2, 1); // the names take the room, the boxes on the right what they hold
+    SizeFor(Text3, Holds::Amount);
+    SizeFor(Text5, Holds::DateTime);
+    SizeFor(Text4, Holds::Number);
     layout->addWidget(header);
     DG1 = LinesGrid(content, layout);
 
@@ -150,11 +151,12 @@ PurchaseView::PurchaseView(platform::WindowHost& host, const PurchaseViewKind& k
     Command1 = button("Command1", QStringLiteral("&Exit  (F8)"));
     layout->addLayout(bottom);
 
-    connect(Command19, &QPushButton::clicked, this, [this] { platform::FlexExcel(*DG1, host_.progressBar(), platform::ExportsFolder()); });
+    connect(Command19, &QPushButton::clicked, this, [this] { exportLines(platform::ExportsFolder()); });
     connect(Command3, &QPushButton::clicked, this, [this] { print(); });
     ExitHides(Command1, this);
     Text4->installEventFilter(this);
-    Text1->installEventFilter(this);
+    WindowKeys(this, {{kind_.isReturn ? Qt::Key_F6 : Qt::Key_F4, [this] { print(); }},
+                      {Qt::Key_F8, [this] { Command1->click(); }}});
 
     platform::Session& s = host_.session();
     Command3->setEnabled(platform::rightsOf(s.Rights, platform::SectPurchase).Report);
@@ -172,15 +174,12 @@ PurchaseView::PurchaseView(platform::WindowHost& host, const PurchaseViewKind& k
     QTimer::singleShot(0, Text4, [this] { Text4->setFocus(); });
 }
 
-int PurchaseView::highest() const {
-    const QVariant v = data::ScalarLookup(host_.session().db(), kind_.headerTable, QStringLiteral("max(CRD)"), QStringLiteral("1=1"));
+int PurchaseView::extreme(const QString& table, const char* aggregate) const {
+    const QVariant v = data::ScalarLookup(host_.session().db(), table, QLatin1String(aggregate), QStringLiteral("1=1"));
     return v.isNull() ? 0 : v.toInt();
 }
 
-int PurchaseView::lowest() const {
-    const QVariant v = data::ScalarLookup(host_.session().db(), kind_.linesTable, QStringLiteral("min(CRD)"), QStringLiteral("1=1"));
-    return v.isNull() ? 0 : v.toInt();
-}
+int PurchaseView::highest() const { return extreme(kind_.headerTable, "max(CRD)"); }
 
 bool PurchaseView::cardExists(int n) const {
     return data::CountRows(host_.session().db(), kind_.linesTable, QStringLiteral("CRD = ?"), {n}) > 0;
@@ -232,11 +231,14 @@ void PurchaseView::showCard(int n) {
             DG1->setColWidth(c + 1, kind_.columns[c].width);
             DG1->setColAlignment(c + 1, kind_.columns[c].alignment == 9 ? (c >= 3 ? 6 : 0) : kind_.columns[c].alignment);
         }
+        FillWidthWith(DG1, 3, kind_.columns[2].width); // the item names take the spare width
         Label3->setText(RunningWholeTotal(nets));
         Label4->setText(kind_.itemCountLabel + QString::number(rows.size()));
         Command19->setEnabled(!rows.isEmpty());
 
         Text4->setText(QString::number(n));
+        if (!kind_.detailed && !kind_.isReturn)
+            db.run(QStringLiteral("UPDATE PurchM SET Builty = '00' WHERE Builty IS NULL"));
         QSqlQuery h = db.run(QStringLiteral("SELECT SID, Dat%1 FROM %2 WHERE CRD = ?")
                                  .arg(kind_.isReturn ? QString() : QStringLiteral(", Builty, RefNo, Transport"), kind_.headerTable),
                              {n});
@@ -244,11 +246,11 @@ void PurchaseView::showCard(int n) {
             const QVariant sid = h.value(0);
             Text1->setText(platform::GridText(sid));
             Text2->setText(data::ScalarLookup(db, QStringLiteral("Supplier"), QStringLiteral("Name"), QStringLiteral("SID = ?"), {sid}).toString());
-            Text3->setText(platform::GridText(data::ScalarLookup(db, QStringLiteral("Supplier"), QStringLiteral("Balance"), QStringLiteral("SID = ?"), {sid})));
+            Text3->setText(Money(data::ScalarLookup(db, QStringLiteral("Supplier"), QStringLiteral("Balance"), QStringLiteral("SID = ?"), {sid})));
             // The document's own date, for returns too.
             Text5->setText(platform::FormatValue(h.value(1), QStringLiteral("dd-MMM-yyyy")));
             if (!kind_.isReturn) {
-                Text6->setText(h.value(2).isNull() && !kind_.detailed ? QStringLiteral("00") : h.value(2).toString());
+                Text6->setText(h.value(2).toString());
                 Text7->setText(h.value(3).toString());
                 if (Text8)
                     Text8->setText(h.value(4).toString());
@@ -278,10 +280,11 @@ void PurchaseView::step(int direction) {
         return;
     int m = Text4->text().toInt();
     if (kind_.isReturn) {
-        // As the sale return view: bounded by the lowest and highest, stopping at a gap.
-        if (direction < 0 && m > lowest())
+        // As the sale return view: bounded by the lowest and highest returned lines
+        // (a return header without lines is never stepped onto), stopping at a gap.
+        if (direction < 0 && m > extreme(kind_.linesTable, "min(CRD)"))
             --m;
-        else if (direction > 0 && m < highest())
+        else if (direction > 0 && m < extreme(kind_.linesTable, "max(CRD)"))
             ++m;
         else
             return;
@@ -298,6 +301,11 @@ void PurchaseView::step(int direction) {
     clearView();
     Text4->setText(QString::number(m));
     showCard(m);
+}
+
+QString PurchaseView::exportLines(const QString& folder) {
+    return ExportVisibleColumns(*DG1, host_.progressBar(), folder,
+                                (kind_.isReturn ? QStringLiteral("Purchase Return ") : QStringLiteral("Purchase ")) + Text4->text());
 }
 
 void PurchaseView::print() {
@@ -325,16 +333,6 @@ void PurchaseView::print() {
 bool PurchaseView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text4 && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, Text4, [this] { Text4->selectAll(); });
-    if (watched == Text1 && event->type() == QEvent::FocusOut && host_.session().connected()) {
-        bool ok = false;
-        const int sid = Text1->text().toInt(&ok);
-        if (ok) {
-            const data::Database& db = host_.session().db();
-            Text2->setText(data::ScalarLookup(db, QStringLiteral("Supplier"), QStringLiteral("Name"), QStringLiteral("SID = ?"), {sid}).toString() +
-                           QStringLiteral("  ") +
-                           data::ScalarLookup(db, QStringLiteral("Supplier"), QStringLiteral("Address"), QStringLiteral("SID = ?"), {sid}).toString());
-        }
-    }
     if (watched == Text4 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -346,14 +344,6 @@ bool PurchaseView::eventFilter(QObject* watched, QEvent* event) {
             // return view, down.
             const int higher = key == Qt::Key_Up ? +1 : -1;
             step(kind_.isReturn ? -higher : higher);
-            return true;
-        }
-        if ((key == Qt::Key_F4 && !kind_.isReturn) || (key == Qt::Key_F6 && kind_.isReturn)) {
-            print();
-            return true;
-        }
-        if (key == Qt::Key_F8) {
-            Command1->click();
             return true;
         }
     }

@@ -21,7 +21,7 @@ struct PurchaseColumn {
     const char* expression; // over the lines table
     int width;              // twips
     int alignment;          // the grid's codes: 0 left, 3 centre, 6 right, 9 default
-    int decimals;           // -1: as stored; 2: "0.00" text; -2: rounded to cents
+    int decimals;           // -1: as stored; 2: "0.00"; -2: rounded to cents, also shown "0.00"
 };
 
 // What sets the three purchase windows apart.
@@ -61,14 +61,15 @@ public:
     void step(int direction); // +1 the key that goes to the higher number
     void print();
     void clearView();
+    QString exportLines(const QString& folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool cardExists(int n) const;
+    int extreme(const QString& table, const char* aggregate) const; // "max(CRD)" of a table
     int highest() const;
-    int lowest() const;
 
     platform::WindowHost& host_;
     const PurchaseViewKind& kind_;

@@ -55,6 +55,8 @@ private Q_SLOTS:
         QCOMPARE(w->shown.size(), 1);
         QCOMPARE(w->lastText(), QString("Settings Saved"));
         QCOMPARE(sf::readLines(opGen).size(), 14);
+        // Saved as "&Save Settings" saves: a laser printer's selected style, not the new file's 1.
+        QCOMPARE(sf::readLines(w->session.settings().path("VSS/PrtSet.mmc")).value(3), QString("6"));
         {
             app::frmMD md(w->session);
             md.options();
@@ -115,6 +117,28 @@ private Q_SLOTS:
         QCOMPARE(w->session.AmountFormat, QString("0.000"));
         // An empty end-note box leaves the stored text.
         QCOMPARE(data::ScalarLookup(w->session.db(), "Info", "Valu2", "Nbr = 4").toString(), QString("Goods once sold"));
+    }
+
+    void decimalsAreChosenWithTheArrows() {
+        app::frmMD md(w->session);
+        md.options();
+        auto* win = static_cast<app::frmOptions*>(md.openChild("frmOptions"));
+        QCOMPARE(win->Text1->value(), 2);
+        QTest::keyClicks(win->Text1, "4");
+        QCOMPARE(win->Text1->value(), 2);
+        QTest::keyClick(win->Text1, Qt::Key_Up);
+        QCOMPARE(win->Text1->value(), 3);
+    }
+
+    void dataFileRowsGetTheirDefaults() {
+        exec(w->session.db(), "INSERT INTO Info (Nbr, Des, Valu) VALUES (20, 'Log File', '/srv/quilla/log')");
+        for (int pass = 0; pass < 2; ++pass)
+            app::AddDataFileRows(w->session.db());
+        QCOMPARE(data::CountRows(w->session.db(), "Info", "Nbr IN (19, 20)"), 2);
+        QCOMPARE(data::ScalarLookup(w->session.db(), "Info", "Valu", "Nbr = 19").toString(),
+                 QString("D:\\Quilla\\QuillaRetailer_Data.MDF"));
+        QCOMPARE(data::ScalarLookup(w->session.db(), "Info", "Des", "Nbr = 19").toString(), QString("Data File"));
+        QCOMPARE(data::ScalarLookup(w->session.db(), "Info", "Valu", "Nbr = 20").toString(), QString("/srv/quilla/log"));
     }
 
     void closeWithNoRestoresTheFiles() {

@@ -114,12 +114,15 @@ private Q_SLOTS:
         QVERIFY(admin);
         QVERIFY(admin->Tabs->isHidden());
         QCOMPARE(admin->Text2->text(), QString("1"));
+        w.session.CurrentUser = "Waqar";
         admin->Text1->setText("wrong");
         QTest::keyClick(admin->Text1, Qt::Key_Return);
         QCOMPARE(w.lastText(), QString("Password Invalid. Can not login"));
+        QCOMPARE(w.session.CurrentUser, QString("Waqar"));
         admin->Text1->setText("admin");
         QTest::mouseClick(admin->Command1, Qt::LeftButton);
         QVERIFY(!admin->Tabs->isHidden());
+        QCOMPARE(w.session.CurrentUser, QString("Administrator")); // what is done here is the administrator's
 
         // The hint keeps its words but shows no password.
         QTest::mouseDClick(admin->Label21, Qt::LeftButton);

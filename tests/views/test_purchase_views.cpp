@@ -1,6 +1,7 @@
 // The purchase views (detailed and short) and the purchase return view: the running
 // whole-number total, stepping, Enter, printing rights and the return's own date.
 
+#include "data/lookups.h"
 #include "platform/grid/flex_grid.h"
 #include "support/fake_host.h"
 #include "support/test_database.h"
@@ -92,6 +93,26 @@ private Q_SLOTS:
         QCOMPARE(v.Text4->text(), QString("9"));
         QCOMPARE(v.Text2->text(), QString());
         QCOMPARE(v.DG1->Rows(), 1);
+    }
+
+    void shortViewWritesAMissingBuilty() {
+        views::PurchaseView v(*host, views::ShortPurchaseKind());
+        v.Text4->setText("1");
+        key(v, Qt::Key_Return);
+        QCOMPARE(v.Text6->text(), QString("00"));
+        QCOMPARE(data::ScalarLookup(host->session_.db(), "PurchM", "Builty", "CRD = ?", {1}).toString(), QString("00"));
+        QCOMPARE(v.Text7->text(), QString("INV-9"));
+    }
+
+    void returnStepsWithinItsLines() {
+        // Card 8 has lines but no header row yet: the lines decide how far Down goes.
+        exec(host->session_.db(), "INSERT INTO PReturn (CRD, SNO, Code, Name, TP, STP, Qty, Bon, Disc, Stax, Net) VALUES "
+                                  "(8, 1, 'A1', 'Amoxil', 9, 10, 1, 0, 0, 0, 4)");
+        views::PurchaseView v(*host, views::PurchaseReturnKind());
+        QCOMPARE(v.Text4->text(), QString("7"));
+        key(v, Qt::Key_Down);
+        QCOMPARE(v.Text4->text(), QString("8"));
+        QCOMPARE(v.Label3->text(), QString("4.00"));
     }
 
     void returnView() {
