@@ -19,15 +19,20 @@ start)
   mkdir -p "$dir"
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$dir"
   as_owner "$bin/initdb" -D "$dir/data" -U postgres -A trust --no-sync -E UTF8 >"$dir/initdb.log" 2>&1
+  # A port nobody listens on; another server starting at the same moment may take it
+  # first, so a start that fails moves on to the next port.
   port=""
   for candidate in $(seq 55432 55499); do
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then port=$candidate; break; fi
+    (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null && continue
+    if as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+      -o "-c listen_addresses=127.0.0.1 -p $candidate -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+      start >/dev/null; then
+      port=$candidate
+      break
+    fi
   done
-  [ -n "$port" ] || { echo "no free port for the test server" >&2; exit 1; }
+  [ -n "$port" ] || { echo "no free port for the test server (see $dir/server.log)" >&2; exit 1; }
   echo "$port" >"$dir/port"
-  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
-    start >/dev/null
   echo "postgresql://postgres@127.0.0.1:$port/postgres"
   ;;
 halt)
