@@ -1,0 +1,132 @@
+// The distribution reports against the bare aggregates they need.
+//
+//   bench_distribution [INVOICES] [--database URL]
+//
+// Without --database it writes the demo business (default 100,000 invoices) into a new
+// SQLite file; with QUILLA_TEST_PG set (an administrator URL) also into a new PostgreSQL
+// database. Prints, per server: area-wise generation for the whole period against the
+// bare GROUP BY area, code over the same lines; the unit-wise statement against the bare
+// grouped sums of the same movements; and the process's peak memory.
+
+#include "timing.h"
+
+#include "data/demo/demo_data.h"
+#include "data/schema.h"
+#include "distribution/area_sale.h"
+#include "distribution/stock_statements.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace quilla;
+
+namespace {
+
+long peakMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Reads every row of a statement, as a report would.
+qint64 drain(const data::Database& db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q = db.run(sql, values);
+    qint64 n = 0;
+    while (q.next())
+        ++n;
+    return n;
+}
+
+void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
+    auto db = data::Database::open(target, data::Database::OpenMode::CreateIfMissing);
+    data::EnsureSchema(*db);
+    if (generate) {
+        data::DemoOptions options;
+        options.invoices = invoices;
+        options.force = true;
+        data::GenerateDemoData(*db, options);
+    }
+    const qint64 lines = db->value("SELECT count(*) FROM Invoice").toLongLong();
+    std::printf("%s: %lld invoice lines\n", qPrintable(target.describe()), static_cast<long long>(lines));
+
+    std::vector<double> ours, bare;
+    for (int run = 0; run < 3; ++run) {
+        ours.push_back(seconds([&] { distribution::GenerateAreaSale(*db, "BENCH", distribution::AreaSaleCriteria{}); }));
+        bare.push_back(seconds([&] {
+            drain(*db, "SELECT a.ShortName, l.Code, SUM(l.Qty) FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo "
+                       "JOIN Customer c ON c.CID = m.CID JOIN Area a ON a.AID = c.AID GROUP BY a.ShortName, l.Code");
+        }));
+    }
+    std::printf("  area-wise generation, whole period: %.2f s; bare GROUP BY area, code: %.2f s; ratio %.1f\n",
+                median(ours), median(bare), median(ours) / median(bare));
+
+    ours.clear();
+    bare.clear();
+    const distribution::Statement unitWise = distribution::UnitWiseStatement(distribution::AreaSaleCriteria{});
+    for (int run = 0; run < 3; ++run) {
+        ours.push_back(seconds([&] { drain(*db, unitWise.sql, unitWise.values); }));
+        bare.push_back(seconds([&] {
+            for (const char* movement : {"InvM h JOIN Invoice l ON l.InvNo = h.InvNo", "InvR h JOIN InvoiceR l ON l.InvNo = h.InvNo",
+                                         "PurchM h JOIN Purchase l ON l.CRD = h.CRD", "PRetM h JOIN PReturn l ON l.CRD = h.CRD"})
+                drain(*db, QStringLiteral("SELECT l.Code, SUM(l.Qty), SUM(l.Bon) FROM %1 GROUP BY l.Code").arg(QLatin1String(movement)));
+        }));
+    }
+    std::printf("  unit-wise statement: %.2f s; bare grouped sums of the four movements: %.2f s; ratio %.1f\n",
+                median(ours), median(bare), median(ours) / median(bare));
+    std::printf("  peak memory of the process so far: %ld MB\n", peakMb());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int invoices = 100000;
+    QString url;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--database" && i + 1 < args.size())
+            url = args[++i];
+        else
+            invoices = args[i].toInt();
+    }
+    try {
+        QTemporaryDir dir;
+        QString why;
+        if (!url.isEmpty()) {
+            data::DatabaseTarget t;
+            if (!data::DatabaseTarget::parse(url, &t, &why)) {
+                std::fprintf(stderr, "%s\n", qPrintable(why));
+                return 2;
+            }
+            benchOn(t, invoices, false);
+            return 0;
+        }
+        data::DatabaseTarget t;
+        data::DatabaseTarget::parse("sqlite:" + dir.filePath("bench.db"), &t, &why);
+        benchOn(t, invoices, true);
+        const QUrl admin(qEnvironmentVariable("QUILLA_TEST_PG"));
+        if (admin.isValid() && !admin.isEmpty()) {
+            data::DatabaseTarget pg;
+            pg.kind = data::ServerKind::PostgreSQL;
+            pg.host = admin.host();
+            pg.port = admin.port(5432);
+            pg.user = admin.userName();
+            pg.catalog = "quilla_bench_distribution";
+            benchOn(pg, invoices, true);
+        }
+    } catch (const data::DatabaseError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
