@@ -6,6 +6,7 @@
 // Without --database it works on a new SQLite file in a temporary folder; with
 // QUILLA_TEST_PG set (an administrator URL) it also runs on a new PostgreSQL database.
 
+#include "bench_setup.h"
 #include "timing.h"
 
 #include "data/balances.h"
@@ -16,19 +17,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QUrl>
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace quilla::data;
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void benchBalance(const Database& db) {
     // One customer with 10,000 ledger rows: bills, payments and returns.
@@ -77,42 +71,16 @@ void benchOn(const DatabaseTarget& target, int invoices) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    int invoices = 100000;
-    QString url;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == "--database" && i + 1 < args.size())
-            url = args[++i];
-        else
-            invoices = args[i].toInt();
-    }
     try {
         QTemporaryDir dir;
-        std::vector<DatabaseTarget> targets;
-        DatabaseTarget t;
+        BenchTargets run;
         QString why;
-        if (!url.isEmpty()) {
-            if (!DatabaseTarget::parse(url, &t, &why)) {
-                std::fprintf(stderr, "%s\n", qPrintable(why));
-                return 2;
-            }
-            targets.push_back(t);
-        } else {
-            DatabaseTarget::parse("sqlite:" + dir.filePath("bench.db"), &t, &why);
-            targets.push_back(t);
-            const QUrl admin(qEnvironmentVariable("QUILLA_TEST_PG"));
-            if (admin.isValid() && !admin.isEmpty()) {
-                DatabaseTarget pg;
-                pg.kind = ServerKind::PostgreSQL;
-                pg.host = admin.host();
-                pg.port = admin.port(5432);
-                pg.user = admin.userName();
-                pg.catalog = "quilla_bench";
-                targets.push_back(pg);
-            }
+        if (!ParseBenchTargets(app.arguments(), dir, QStringLiteral("quilla_bench"), &run, &why)) {
+            std::fprintf(stderr, "%s\n", qPrintable(why));
+            return 2;
         }
-        for (const DatabaseTarget& target : targets)
-            benchOn(target, invoices);
+        for (const DatabaseTarget& target : run.targets)
+            benchOn(target, run.invoices);
     } catch (const DatabaseError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -8,6 +8,7 @@
 // bare GROUP BY area, code over the same lines; the unit-wise statement against the bare
 // grouped sums of the same movements; and the process's peak memory.
 
+#include "bench_setup.h"
 #include "timing.h"
 
 #include "data/demo/demo_data.h"
@@ -17,9 +18,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QUrl>
 
-#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -31,11 +30,6 @@ long peakMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Reads every row of a statement, as a report would.
@@ -90,40 +84,16 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    int invoices = 100000;
-    QString url;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == "--database" && i + 1 < args.size())
-            url = args[++i];
-        else
-            invoices = args[i].toInt();
-    }
     try {
         QTemporaryDir dir;
+        BenchTargets run;
         QString why;
-        if (!url.isEmpty()) {
-            data::DatabaseTarget t;
-            if (!data::DatabaseTarget::parse(url, &t, &why)) {
-                std::fprintf(stderr, "%s\n", qPrintable(why));
-                return 2;
-            }
-            benchOn(t, invoices, false);
-            return 0;
+        if (!ParseBenchTargets(app.arguments(), dir, QStringLiteral("quilla_bench_distribution"), &run, &why)) {
+            std::fprintf(stderr, "%s\n", qPrintable(why));
+            return 2;
         }
-        data::DatabaseTarget t;
-        data::DatabaseTarget::parse("sqlite:" + dir.filePath("bench.db"), &t, &why);
-        benchOn(t, invoices, true);
-        const QUrl admin(qEnvironmentVariable("QUILLA_TEST_PG"));
-        if (admin.isValid() && !admin.isEmpty()) {
-            data::DatabaseTarget pg;
-            pg.kind = data::ServerKind::PostgreSQL;
-            pg.host = admin.host();
-            pg.port = admin.port(5432);
-            pg.user = admin.userName();
-            pg.catalog = "quilla_bench_distribution";
-            benchOn(pg, invoices, true);
-        }
+        for (const data::DatabaseTarget& target : run.targets)
+            benchOn(target, run.invoices, run.generate);
     } catch (const data::DatabaseError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -81,15 +81,8 @@ int runPrintInvoice(CommandContext& ctx) {
     platform::OptionModel options;
     if (!loadOptions(ctx, &options))
         return 1;
-    if (style > 0) {
-        // This run only: the style's own printer kind, printing here.
-        options.selectLayout(style);
-        options.selectPrinterKind(style <= 5 ? data::InvoicePrinter::DotMatrix
-                                  : (style == 11 || style == 13 || style == 14 || style == 16) ? data::InvoicePrinter::Thermal
-                                                                                               : data::InvoicePrinter::Laser);
-        options.OpPL = true;
-        options.OpPl2 = false;
-    }
+    if (style > 0)
+        options.printStyleHere(style); // this run only
     auto db = OpenForCommand(ctx, data::Database::OpenMode::MustExist);
     if (!db)
         return 1;
@@ -219,15 +212,14 @@ int runPrintServer(CommandContext& ctx) {
         session.MainConnection.reset();
         const QDateTime lost = QDateTime::currentDateTime();
         int backOff = 250;
-        QString last = why;
         while (!stopRequested) {
             try {
                 session.MainConnection = data::Database::open(target, data::Database::OpenMode::MustExist);
                 log(ctx.err, QStringLiteral("reconnected to the database after %1 s.")
                                  .arg(double(lost.msecsTo(QDateTime::currentDateTime())) / 1000.0, 0, 'f', 1));
                 return true;
-            } catch (const data::DatabaseError& e) {
-                last = e.reason();
+            } catch (const data::DatabaseError&) {
+                // Still away: told once already, tried again after the back-off.
             }
             sleepUnlessStopped(backOff);
             backOff = std::min(backOff * 2, kMaxBackOffMs);

@@ -90,13 +90,20 @@ distribution::AreaSaleCriteria areaSaleCriteria(const data::Database& db, const 
     return c;
 }
 
-// "&Show List" of the stock and sale statements: a list, written as a workbook.
-ReportRun stockMovement(const data::Database& db, const QMap<QString, QString>& sets) {
+// The criteria of a stock statement, checked, with every item's stock recounted (one
+// statement) as the statements read it.
+distribution::AreaSaleCriteria statementCriteria(const data::Database& db, const QMap<QString, QString>& sets) {
     const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
     const QString why = distribution::StatementCriteriaError(c);
     if (!why.isEmpty())
         throw CriterionError(why);
-    data::UpdateQty(db, QString()); // every item's stock, in one statement
+    data::UpdateQty(db, QString());
+    return c;
+}
+
+// "&Show List" of the stock and sale statements: a list, written as a workbook.
+ReportRun stockMovement(const data::Database& db, const QMap<QString, QString>& sets) {
+    const distribution::AreaSaleCriteria c = statementCriteria(db, sets);
     const distribution::Statement st = distribution::StockMovementStatement(c);
     return ReportRun{nullptr, st.sql, st.values, false, {}};
 }
@@ -104,11 +111,7 @@ ReportRun stockMovement(const data::Database& db, const QMap<QString, QString>& 
 // The unit-wise reports: "&Unit Wise Sale Report" (values at trade price; the basis
 // only names the price column) and the one with bonus (valued at the basis's price).
 ReportRun unitWiseReport(const data::Database& db, const QMap<QString, QString>& sets, bool withBonus) {
-    const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
-    const QString why = distribution::StatementCriteriaError(c);
-    if (!why.isEmpty())
-        throw CriterionError(why);
-    data::UpdateQty(db, QString());
+    const distribution::AreaSaleCriteria c = statementCriteria(db, sets);
     const distribution::Statement st = withBonus ? distribution::UnitWiseBonusStatement(c) : distribution::UnitWiseStatement(c);
     ReportRun run{std::make_unique<PageReport>(withBonus ? QStringLiteral("rptUnitWiseBonus") : QStringLiteral("rptUnitWise")),
                   st.sql, st.values, true, {}};
@@ -164,6 +167,10 @@ struct ReportDefinition {
     std::function<ReportRun(const data::Database&, const QMap<QString, QString>&)> prepare;
 };
 
+// The criteria of the "Stock and Sale Report" tab the distribution reports share.
+const QStringList kTabCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
+                               QStringLiteral("group-from"), QStringLiteral("group-to")};
+
 const std::vector<ReportDefinition>& definitions() {
     static const std::vector<ReportDefinition> all{
         {QStringLiteral("month-wise"), QStringLiteral("Month-wise sale summary (rptMonthRep)"), {},
@@ -175,25 +182,20 @@ const std::vector<ReportDefinition>& definitions() {
          }},
         {QStringLiteral("area-wise"),
          QStringLiteral("Area-wise sale report: generates, then prints one list of ten areas (rptAreaSale)"),
-         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
-          QStringLiteral("group-to"), QStringLiteral("basis"), QStringLiteral("open-area"), QStringLiteral("list")},
+         kTabCriteria + QStringList{QStringLiteral("basis"), QStringLiteral("open-area"), QStringLiteral("list")},
          areaWise},
         {QStringLiteral("stock-movement"),
          QStringLiteral("Stock movement list per item: opening, purchases, returns, sales, closing (--xlsx)"),
-         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
-          QStringLiteral("group-to")},
+         kTabCriteria,
          stockMovement},
         {QStringLiteral("unit-wise"), QStringLiteral("Unit-wise sale statement per item (rptUnitWise)"),
-         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
-          QStringLiteral("group-to"), QStringLiteral("basis")},
+         kTabCriteria + QStringList{QStringLiteral("basis")},
          [](const data::Database& db, const QMap<QString, QString>& sets) { return unitWiseReport(db, sets, false); }},
         {QStringLiteral("unit-wise-bonus"), QStringLiteral("Unit-wise sale statement with bonus (rptUnitWiseBonus)"),
-         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
-          QStringLiteral("group-to"), QStringLiteral("basis")},
+         kTabCriteria + QStringList{QStringLiteral("basis")},
          [](const data::Database& db, const QMap<QString, QString>& sets) { return unitWiseReport(db, sets, true); }},
         {QStringLiteral("group-sale"), QStringLiteral("Group sale: each company group's net sale and closing stock (Groupsale)"),
-         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"), QStringLiteral("group-from"),
-          QStringLiteral("group-to")},
+         kTabCriteria,
          groupSale},
     };
     return all;

@@ -117,7 +117,7 @@ AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& wor
         }
         const QString quantity = QStringLiteral("COALESCE(SUM(CASE WHEN r.AreaNo <= %1 THEN r.NetQty END), 0)").arg(kMaxAreas);
         db.run(QStringLiteral("DELETE FROM Arsale WHERE CompN = ?"), {workstation});
-        db.run(
+        g.items = db.run(
             QStringLiteral("INSERT INTO Arsale (Code, Name, %1, TP, STP, Cost, TPTotal, STPTotal, costTotal, CompN) "
                            "SELECT r.ICode, r.IName, %2, COALESCE(p.TP, 0), COALESCE(p.STP, 0), COALESCE(p.Cost, 0), "
                            "COALESCE(p.TP, 0) * %3, COALESCE(p.STP, 0) * %3, COALESCE(p.Cost, 0) * %3, ? "
@@ -125,8 +125,8 @@ AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& wor
                            "FROM Stock GROUP BY Code) p ON p.Code = r.ICode "
                            "WHERE r.CompN = ? GROUP BY r.ICode, r.IName, p.TP, p.STP, p.Cost")
                 .arg(columns.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), quantity),
-            {workstation, workstation});
-        g.items = db.value(QStringLiteral("SELECT count(*) FROM Arsale WHERE CompN = ?"), {workstation}).toLongLong();
+            {workstation, workstation})
+                      .numRowsAffected();
     });
     return g;
 }

@@ -10,16 +10,18 @@ namespace quilla::platform {
 // no partial file behind.
 
 // Writes bytes as the whole new content of path: through a temporary file in the same
-// folder, flushed to disk and renamed over the old one. A path that is a device or a
-// pipe is written directly, every write and the close checked. Returns false and fills
-// *error on failure.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error);
+// folder, flushed to disk and renamed over the old one (keeping the old file's
+// permissions). A path that is a device or a pipe is written directly, every write and
+// the close checked. Returns false and fills *error ("Cannot write WHAT: why.", WHAT
+// being named, else the path) on failure.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error, const QString& named = {});
 
 // For writers that insist on a file name of their own: they write to temporaryPath(),
 // and commit() puts the result in place of the target, or fails and removes it.
 class FileReplacement {
 public:
-    explicit FileReplacement(QString target);
+    // named: how messages call the target (the path when empty).
+    explicit FileReplacement(QString target, QString named = {});
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -30,7 +32,10 @@ public:
     bool commit(QString* error);
 
 private:
+    bool fail(const QString& why, QString* error) const;
+
     QString target_;
+    QString named_;
     QString temporary_;
     bool direct_ = false; // the target is a device or a pipe: copied into it at commit
 };

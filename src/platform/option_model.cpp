@@ -73,6 +73,16 @@ void OptionModel::selectLayout(int number) {
     }
 }
 
+void OptionModel::printStyleHere(int number) {
+    const Layout* l = layout(number);
+    if (!l)
+        return;
+    selectLayout(number);
+    selectPrinterKind(l->kind);
+    OpPL = true;
+    OpPl2 = false;
+}
+
 void OptionModel::selectPrinterKind(data::InvoicePrinter kind) {
     Option1 = kind == data::InvoicePrinter::DotMatrix;
     Option2 = kind == data::InvoicePrinter::Laser;

@@ -43,6 +43,9 @@ struct OptionModel {
     bool layoutSelected(int number) const;
     void selectLayout(int number);
     void selectPrinterKind(data::InvoicePrinter kind);
+    // Invoice style number (1 to 16) with its own printer kind, printed on this
+    // workstation rather than queued: what printing one style once needs.
+    void printStyleHere(int number);
     // Option27 also selects the detailed purchase form; Option28 allows the short one.
     void selectSoftwareStyle(int style);
 

@@ -156,11 +156,7 @@ private Q_SLOTS:
         int sent = 0, pages = 0;
         for (int style = 1; style <= 16; ++style) {
             platform::OptionModel options;
-            options.selectLayout(style);
-            options.selectPrinterKind(style <= 5                                                  ? data::InvoicePrinter::DotMatrix
-                                      : (style == 11 || style == 13 || style == 14 || style == 16) ? data::InvoicePrinter::Thermal
-                                                                                                   : data::InvoicePrinter::Laser);
-            options.OpPL = true;
+            options.printStyleHere(style);
             options.Option4 = true;
             printing::PrintContext pc{session, options, [&](const QString&, const QByteArray&) { ++sent; }};
             pc.outputPage = [&](const platform::report::RenderedReport&, bool) { ++pages; };

@@ -93,8 +93,8 @@ void writeLines(const QString& path, const QStringList& lines) {
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
     QString error;
-    if (!platform::WriteWholeFile(path, bytes, &error))
-        throw SettingsFileError(QStringLiteral("Cannot write the settings file %1").arg(error.mid(int(qstrlen("Cannot write ")))));
+    if (!platform::WriteWholeFile(path, bytes, &error, QStringLiteral("the settings file ") + path))
+        throw SettingsFileError(error);
 }
 
 bool createIfMissing(const QString& path, const QStringList& lines) {
