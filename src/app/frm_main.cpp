@@ -33,10 +33,11 @@ frmMain::frmMain(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
         const char* caption;
         const char* window; // empty: no window of its own
         int column;
+        int tab = -1; // the tab a tabbed window opens on
     };
     const Entry entries[] = {
         {"Invoice View", "frmInvVw", 0},         {"Reports", "frmReport", 1},
-        {"Purchase View", "frmPurchVw", 0},      {"Distribution", "frmDist", 1},
+        {"Purchase View", "frmPurchVw", 0},      {"Distribution", "frmDist", 1, 0},
         {"Invoice Return View", "frmSRView", 0}, {"Expenses", "frmExp", 1},
         {"Purchase Return View", "frmPurchRetVw", 0}, {"Banking", "frmBank", 1},
         {"Daily Sale", "", 0},                   {"Balance Sheet", "frmBSheet", 1},
@@ -49,7 +50,7 @@ frmMain::frmMain(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
         b->setProperty("opens", window);
         b->setEnabled(false);
         if (!window.isEmpty()) {
-            connect(b, &QPushButton::clicked, this, [this, window] { md_.openChild(window); });
+            connect(b, &QPushButton::clicked, this, [this, window, tab = e.tab] { md_.openChild(window, tab); });
         }
         grid->addWidget(b, rows[e.column]++, e.column);
     }

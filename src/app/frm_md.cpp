@@ -7,6 +7,7 @@
 #include "app/frm_options.h"
 #include "platform/messages.h"
 #include "app/printer_switch.h"
+#include "distribution/frm_dist.h"
 #include "distribution/frm_grid.h"
 #include "printing/ports.h"
 #include "platform/report/page_report.h"
@@ -76,6 +77,7 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmInfo"), [this] { return new frmInfo(*this); });
     registerWindow(QStringLiteral("frmOptions"), [this] { return new frmOptions(*this); });
     registerWindow(QStringLiteral("frmGrid"), [this] { return new distribution::frmGrid(*this); });
+    registerWindow(QStringLiteral("frmDist"), [this] { return new distribution::frmDist(*this); });
     registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
     registerWindow(QStringLiteral("frmInvVw"), [this] { return new views::frmInvVw(*this); });
     registerWindow(QStringLiteral("frmSRView"), [this] { return new views::frmSRView(*this); });
@@ -125,8 +127,8 @@ QAction* frmMD::addItem(QMenu* menu, const QString& name, const QString& caption
 void frmMD::buildMenus() {
     // An item opening a window that this build does not have yet stays disabled.
     auto opens = [this](QMenu* m, const QString& name, const QString& caption, const QString& window,
-                        const QKeySequence& key = {}) {
-        QAction* a = addItem(m, name, caption, key, [this, window] { openChild(window); });
+                        const QKeySequence& key = {}, int tab = -1) {
+        QAction* a = addItem(m, name, caption, key, [this, window, tab] { openChild(window, tab); });
         a->setProperty("opens", window);
         a->setEnabled(factories_.contains(window));
         return a;
@@ -183,8 +185,8 @@ void frmMD::buildMenus() {
     opens(ledger, "mnuCustLedger", "Customer Ledger", "frmReport");
     opens(ledger, "mnuSuppLedger", "Supplier Ledger", "frmReport");
     opens(ledger, "mnuStockLedger", "Stock Ledger", "frmReport");
-    opens(ledger, "mnuSMLedger", "Salesman Ledger", "frmDist");
-    opens(ledger, "mnuMRepLedger", "M.Rep Ledger", "frmDist");
+    opens(ledger, "mnuSMLedger", "Salesman Ledger", "frmDist", {}, 3);
+    opens(ledger, "mnuMRepLedger", "M.Rep Ledger", "frmDist", {}, 4);
     opens(ledger, "mnuEmpLedger", "Employee Ledger", "frmReport");
 
     QMenu* report = menuBar()->addMenu(QStringLiteral("Report"));
@@ -227,18 +229,18 @@ void frmMD::buildToolbar() {
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setMovable(false);
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto button = [this](const QString& key, const QString& caption, const QString& window) {
+    auto button = [this](const QString& key, const QString& caption, const QString& window, int tab = -1) {
         QAction* a = toolbar_->addAction(caption);
         a->setObjectName(key);
         a->setProperty("opens", window);
         a->setEnabled(factories_.contains(window));
-        connect(a, &QAction::triggered, this, [this, window] { openChild(window); });
+        connect(a, &QAction::triggered, this, [this, window, tab] { openChild(window, tab); });
     };
     button(QStringLiteral("M1"), QStringLiteral("Main"), QStringLiteral("frmMain"));
     toolbar_->addSeparator();
     button(QStringLiteral("M4"), QStringLiteral("InvView"), QStringLiteral("frmInvVw"));
     button(QStringLiteral("M6"), QStringLiteral("PurView"), QStringLiteral("frmPurchVw"));
-    button(QStringLiteral("M10"), QStringLiteral("Distrib."), QStringLiteral("frmDist"));
+    button(QStringLiteral("M10"), QStringLiteral("Distrib."), QStringLiteral("frmDist"), 0);
     button(QStringLiteral("M16"), QStringLiteral("Bank"), QStringLiteral("frmBank"));
     button(QStringLiteral("M17"), QStringLiteral("Reports"), QStringLiteral("frmReport"));
     toolbar_->addSeparator();
@@ -263,7 +265,7 @@ QWidget* frmMD::child(const QString& name) const {
     return sub ? sub->widget() : nullptr;
 }
 
-QWidget* frmMD::openChild(const QString& requested) {
+QWidget* frmMD::openChild(const QString& requested, int tab) {
     // "Purchase View" is the detailed or the short form, as the settings choose.
     const QString name = requested == QLatin1String("frmPurchVw") && !options().Option23 ? QStringLiteral("frmPurchVwSh")
                                                                                          : requested;
@@ -280,6 +282,8 @@ QWidget* frmMD::openChild(const QString& requested) {
         watchChild(sub);
     }
     sub->setProperty("closedByUser", false);
+    if (auto* tabbed = dynamic_cast<platform::TabbedWindow*>(sub->widget()); tabbed && tab >= 0)
+        tabbed->showTab(tab);
     sub->showMaximized();
     sub->widget()->show();
     area_->setActiveSubWindow(sub);

@@ -36,8 +36,9 @@ public:
     QTimer* remotePrintTimer() const { return timer2_; }
     QAction* action(const QString& objectName) const;
 
-    // Shows the named window (creating it when it is not loaded) maximised in front.
-    QWidget* openChild(const QString& name) override;
+    // Shows the named window (creating it when it is not loaded) maximised in front, a
+    // tabbed window on the given tab.
+    QWidget* openChild(const QString& name, int tab = -1) override;
     // The named window when it is loaded, else nullptr.
     QWidget* child(const QString& name) const;
     // Unloads every window but the main menu (CloseAllForms).

@@ -2,6 +2,7 @@
 
 #include "data/lookups.h"
 #include "distribution/area_sale.h"
+#include "distribution/distribution_reports.h"
 #include "distribution/month_wise.h"
 #include "distribution/stock_statements.h"
 #include "data/stock_quantity.h"
@@ -108,31 +109,19 @@ ReportRun stockMovement(const data::Database& db, const QMap<QString, QString>& 
     return ReportRun{nullptr, st.sql, st.values, false, {}};
 }
 
+ReportRun fromPrepared(distribution::PreparedReport prepared) {
+    return ReportRun{std::move(prepared.report), prepared.sql, prepared.values, true, {}};
+}
+
 // The unit-wise reports: "&Unit Wise Sale Report" (values at trade price; the basis
 // only names the price column) and the one with bonus (valued at the basis's price).
 ReportRun unitWiseReport(const data::Database& db, const QMap<QString, QString>& sets, bool withBonus) {
-    const distribution::AreaSaleCriteria c = statementCriteria(db, sets);
-    const distribution::Statement st = withBonus ? distribution::UnitWiseBonusStatement(c) : distribution::UnitWiseStatement(c);
-    ReportRun run{std::make_unique<PageReport>(withBonus ? QStringLiteral("rptUnitWiseBonus") : QStringLiteral("rptUnitWise")),
-                  st.sql, st.values, true, {}};
-    const QStringList headings = distribution::UnitWiseHeadings(c);
-    run.report->setCaption(QStringLiteral("LbDates"), headings.value(0));
-    run.report->setCaption(QStringLiteral("LbCompany"), headings.value(1));
-    run.report->setCaption(QStringLiteral("LbGroup"), headings.value(2));
-    run.report->setCaption(QStringLiteral("LbPrice"), distribution::BasisColumn(c.basis));
-    return run;
+    return fromPrepared(distribution::UnitWiseReport(statementCriteria(db, sets), withBonus));
 }
 
-// "Group Sale" over the main connection; the shop heading when the invoice heading
-// option is on.
+// "Group Sale" over the main connection.
 ReportRun groupSale(const data::Database& db, const QMap<QString, QString>& sets) {
-    const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
-    const distribution::Statement st = distribution::GroupSaleStatement(db.dialect(), c);
-    ReportRun run{std::make_unique<PageReport>(QStringLiteral("Groupsale")), st.sql, st.values, true, {}};
-    const QStringList headings = distribution::GroupSaleHeadings(c);
-    run.report->setCaption(QStringLiteral("LbCompany"), headings.value(0));
-    run.report->setCaption(QStringLiteral("LbDates"), headings.value(1));
-    return run;
+    return fromPrepared(distribution::GroupSaleReport(db.dialect(), areaSaleCriteria(db, sets)));
 }
 
 ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets) {
@@ -144,19 +133,9 @@ ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets)
         throw CriterionError(QStringLiteral("No Sale Record found. Please Change the criteria"));
     if (list > g.lists())
         throw CriterionError(QStringLiteral("there are %1 lists of areas; list %2 does not exist.").arg(g.lists()).arg(list));
-    const distribution::AreaSaleList l = distribution::PrepareAreaSaleList(db, workstation, list, c.basis);
-    ReportRun run{std::make_unique<PageReport>(QStringLiteral("rptAreaSale")), l.statement, l.values, true, {}};
-    run.report->setCaption(QStringLiteral("LbList"), QStringLiteral("List:%1").arg(list));
-    run.report->setCaption(QStringLiteral("LbCriteria"), l.criteria);
-    for (int j = 0; j < distribution::kAreasPerList; ++j) {
-        run.report->setCaption(QStringLiteral("Area%1").arg(j + 1), l.captions.value(j));
-        run.report->setCaption(QStringLiteral("Foot%1").arg(j + 1),
-                               platform::FormatValue(l.areaTotals.value(j), QStringLiteral("0.00")));
-    }
+    ReportRun run = fromPrepared(distribution::AreaSaleListReport(db, workstation, list, c.basis));
     if (!g.areasLeftOut.isEmpty())
-        run.notes << QStringLiteral("%1 areas have sales, but the lists show sixty; left out: %2.")
-                         .arg(g.areas)
-                         .arg(g.areasLeftOut.join(QStringLiteral(", ")));
+        run.notes << distribution::AreasLeftOutText(g);
     return run;
 }
 

@@ -75,12 +75,20 @@ QString AreaSaleCriteriaText(const AreaSaleCriteria& c) {
 }
 
 AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& workstation,
-                                    const AreaSaleCriteria& criteria) {
+                                    const AreaSaleCriteria& criteria, const GenerationProgress& progress) {
     AreaSaleGeneration g;
+    constexpr int steps = 5;
+    auto done = [&](int step) {
+        if (progress)
+            progress(step, steps);
+    };
     db.transaction([&] {
         db.run(QStringLiteral("DELETE FROM AreaSale1 WHERE CompN = ?"), {workstation});
+        done(1);
         const qint64 sold = selectLines(db, workstation, criteria, false, 0);
+        done(2);
         g.lines = sold + selectLines(db, workstation, criteria, true, sold);
+        done(3);
         if (g.lines == 0)
             return; // RT and Arsale keep the last result
 
@@ -93,6 +101,7 @@ AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& wor
                               "SUM((Qty - Ret) * TP), SUM((Qty - Ret) * STP), ? "
                               "FROM AreaSale1 WHERE CompN = ? GROUP BY Area, Code, Name"),
                {workstation, workstation});
+        done(4);
         db.run(QStringLiteral("UPDATE RT SET CrtA = ? WHERE CompN = ? AND SNO = 1"),
                {AreaSaleCriteriaText(criteria), workstation});
         g.areas = db.value(QStringLiteral("SELECT MAX(AreaNo) FROM RT WHERE CompN = ?"), {workstation}).toInt();
@@ -127,6 +136,7 @@ AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& wor
                 .arg(columns.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), quantity),
             {workstation, workstation})
                       .numRowsAffected();
+        done(5);
     });
     return g;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 namespace quilla::distribution {
@@ -47,9 +48,11 @@ int AreaSaleListCount(int areas);
 // "&Generate  Data": both passes into AreaSale1, the sums per (area, code, name) into
 // RT with each area's column number, the cross-table into Arsale with its prices and
 // totals, all set-based and in one transaction. When no line matches, nothing is
-// replaced and lines is 0 (the previous result stays printable).
+// replaced and lines is 0 (the previous result stays printable). progress, when given,
+// hears after each of the steps (done, of steps).
+using GenerationProgress = std::function<void(int done, int steps)>;
 AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& workstation,
-                                    const AreaSaleCriteria& criteria);
+                                    const AreaSaleCriteria& criteria, const GenerationProgress& progress = {});
 
 // The number of areas of this workstation's stored result (0: none).
 int StoredAreaCount(const data::Database& db, const QString& workstation);

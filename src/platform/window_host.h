@@ -22,11 +22,19 @@ public:
     virtual void showProgress(bool visible) = 0;
     // Shows a window made elsewhere (a report preview) as a maximised child.
     virtual void showChild(QWidget* window) = 0;
-    // Opens a registered window by name.
-    virtual QWidget* openChild(const QString& name) = 0;
+    // Opens a registered window by name; a tabbed window on the given tab (-1: the tab
+    // it last showed).
+    virtual QWidget* openChild(const QString& name, int tab = -1) = 0;
     // PrintInvoice with this workstation's ports, preview and printers. Returns what the
     // user should be told (empty when the invoice went out or was queued).
     virtual QString printInvoice(const QString& kind, int number, bool flag) = 0;
+};
+
+// A window of tabs that a menu entry can open on one of them.
+class TabbedWindow {
+public:
+    virtual ~TabbedWindow() = default;
+    virtual void showTab(int index) = 0;
 };
 
 } // namespace quilla::platform

@@ -27,7 +27,7 @@ public:
         shown << w->windowTitle();
         delete w;
     }
-    QWidget* openChild(const QString&) override { return nullptr; }
+    QWidget* openChild(const QString&, int = -1) override { return nullptr; }
     QString printInvoice(const QString& kind, int n, bool) override {
         if (kind == QLatin1String("INV"))
             printed << n;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "distribution/area_sale.h"
+#include "platform/report/page_report.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace quilla::distribution {
+
+// A page report of the "Stock and Sale Report" tab, its layout filled for the criteria,
+// with the statement it binds. The window and the report command show the same thing.
+struct PreparedReport {
+    std::unique_ptr<platform::report::PageReport> report;
+    QString sql;
+    QVariantList values;
+};
+
+// rptUnitWise, or rptUnitWiseBonus: the three heading lines and the price caption.
+PreparedReport UnitWiseReport(const AreaSaleCriteria& criteria, bool withBonus);
+
+// Groupsale over the main connection, with the company and period lines.
+PreparedReport GroupSaleReport(const data::Dialect& dialect, const AreaSaleCriteria& criteria);
+
+// One list (1 to 6) of this workstation's generated area-wise result: its number, the
+// criteria line, the ten area captions and their totals at trade price. Writes the
+// list's own totals into Arsale (PrepareAreaSaleList).
+PreparedReport AreaSaleListReport(const data::Database& db, const QString& workstation, int list, ValueBasis basis);
+
+// What the user is told when more areas sold than the lists can show.
+QString AreasLeftOutText(const AreaSaleGeneration& generation);
+
+} // namespace quilla::distribution

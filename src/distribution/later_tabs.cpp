@@ -1,0 +1,317 @@
+#include "distribution/later_tabs.h"
+
+#include "platform/grid/flex_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace quilla::distribution {
+
+namespace {
+
+// Builds one tab: a note on top, then the tab's controls in a panel that stays disabled.
+class Tab {
+public:
+    explicit Tab(QWidget* parent) : tab_(new QWidget(parent)) {
+        auto* outer = new QVBoxLayout(tab_);
+        auto* note = new QLabel(QStringLiteral("The reports of this tab are not available in this version."), tab_);
+        note->setObjectName(QStringLiteral("LaterNote"));
+        note->setStyleSheet(QStringLiteral("color: #8a4b00; font-weight: bold;"));
+        outer->addWidget(note);
+        panel_ = new QWidget(tab_);
+        panel_->setEnabled(false);
+        layout_ = new QVBoxLayout(panel_);
+        layout_->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(panel_, 1);
+    }
+    QWidget* done(bool stretch = true) {
+        if (stretch)
+            layout_->addStretch(1);
+        return tab_;
+    }
+    QWidget* panel() const { return panel_; }
+    QVBoxLayout* layout() const { return layout_; }
+
+    // A frame of rows, each row a list of controls.
+    QGroupBox* frame(const QString& title, QBoxLayout* into = nullptr) {
+        auto* box = new QGroupBox(title, panel_);
+        new QGridLayout(box);
+        (into ? into : layout_)->addWidget(box);
+        return box;
+    }
+    static void row(QGroupBox* box, const QList<QWidget*>& widgets) {
+        auto* g = static_cast<QGridLayout*>(box->layout());
+        const int r = g->rowCount();
+        int c = 0;
+        for (QWidget* w : widgets)
+            g->addWidget(w, r, c++);
+    }
+    QLabel* label(const QString& text) { return new QLabel(text, panel_); }
+    QCheckBox* check(const char* name, const QString& caption, bool checked = false) {
+        auto* w = new QCheckBox(caption, panel_);
+        w->setObjectName(QLatin1String(name));
+        w->setChecked(checked);
+        return w;
+    }
+    QRadioButton* option(const char* name, const QString& caption, bool checked = false) {
+        auto* w = new QRadioButton(caption, panel_);
+        w->setObjectName(QLatin1String(name));
+        w->setChecked(checked);
+        return w;
+    }
+    // A date picker: the first day of this month, or today.
+    QDateEdit* date(const char* name, bool monthStart) {
+        auto* w = new QDateEdit(panel_);
+        w->setObjectName(QLatin1String(name));
+        w->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+        w->setCalendarPopup(true);
+        const QDate today = QDate::currentDate();
+        w->setDate(monthStart ? QDate(today.year(), today.month(), 1) : today);
+        return w;
+    }
+    QComboBox* combo(const char* name) {
+        auto* w = new QComboBox(panel_);
+        w->setObjectName(QLatin1String(name));
+        w->setMinimumContentsLength(24);
+        w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        return w;
+    }
+    QLineEdit* edit(const char* name, const QString& text = {}) {
+        auto* w = new QLineEdit(text, panel_);
+        w->setObjectName(QLatin1String(name));
+        return w;
+    }
+    QListWidget* list(const char* name) {
+        auto* w = new QListWidget(panel_);
+        w->setObjectName(QLatin1String(name));
+        w->setMinimumHeight(120);
+        return w;
+    }
+    QPushButton* button(const char* name, const QString& caption) {
+        auto* w = new QPushButton(caption, panel_);
+        w->setObjectName(QLatin1String(name));
+        return w;
+    }
+    QPushButton* exportButton(const char* name) {
+        auto* w = new QPushButton(panel_);
+        w->setObjectName(QLatin1String(name));
+        w->setIcon(panel_->style()->standardIcon(QStyle::SP_DialogSaveButton));
+        w->setToolTip(QStringLiteral("To a spreadsheet"));
+        return w;
+    }
+    platform::FlexGrid* grid(const char* name) {
+        auto* w = new platform::FlexGrid(panel_);
+        w->setObjectName(QLatin1String(name));
+        layout_->addWidget(w, 1);
+        return w;
+    }
+    QProgressBar* progress(const char* name) {
+        auto* w = new QProgressBar(panel_);
+        w->setObjectName(QLatin1String(name));
+        w->hide();
+        layout_->addWidget(w);
+        return w;
+    }
+    // A "Date" check box with its two pickers.
+    void period(QGroupBox* box, const char* check, const char* from, const char* to, bool withCheck = true) {
+        QList<QWidget*> w;
+        if (withCheck)
+            w << this->check(check, QStringLiteral("Date"), true);
+        w << label(QStringLiteral("From:")) << date(from, true) << label(QStringLiteral("To:")) << date(to, false);
+        row(box, w);
+    }
+
+private:
+    QWidget* tab_;
+    QWidget* panel_;
+    QVBoxLayout* layout_;
+};
+
+} // namespace
+
+QWidget* ClaimTab(QWidget* parent) {
+    Tab t(parent);
+    auto* top = new QHBoxLayout;
+    t.layout()->addLayout(top);
+    QGroupBox* criteria = t.frame(QStringLiteral("Criteria"), top);
+    t.period(criteria, "Check6", "DTB1", "DTB2");
+    Tab::row(criteria, {t.check("Check5", QStringLiteral("Company"), true), t.combo("Combo6")});
+    QGroupBox* kind = t.frame(QStringLiteral("Claim"), top);
+    Tab::row(kind, {t.option("Option6", QStringLiteral("Discount:"), true), t.label(QStringLiteral("Lower Limit in %")),
+                    t.edit("Text2", QStringLiteral("3.00"))});
+    Tab::row(kind, {t.option("Option5", QStringLiteral("Bonus:"))});
+    Tab::row(kind, {t.option("Option4", QStringLiteral("Trade Price"))});
+    QGroupBox* docs = t.frame(QString(), top);
+    Tab::row(docs, {t.option("Option7", QStringLiteral("Only Sale"))});
+    Tab::row(docs, {t.option("Option8", QStringLiteral("Sale and Return"), true)});
+    QGroupBox* buttons = t.frame(QString(), top);
+    Tab::row(buttons, {t.button("Command5", QStringLiteral("Show List")), t.exportButton("Command21")});
+    Tab::row(buttons, {t.button("Command4", QStringLiteral("Report"))});
+    top->addStretch(1);
+    t.grid("MSC");
+    t.progress("PG2");
+    return t.done(false);
+}
+
+QWidget* SummaryTab(QWidget* parent) {
+    Tab t(parent);
+    auto* top = new QHBoxLayout;
+    t.layout()->addLayout(top);
+    QGroupBox* criteria = t.frame(QStringLiteral("Criteria"), top);
+    Tab::row(criteria, {t.option("Option17", QStringLiteral("All (Sale+Return)")),
+                        t.option("Option16", QStringLiteral("Sale"), true), t.option("Option15", QStringLiteral("Return"))});
+    Tab::row(criteria, {t.label(QStringLiteral("Invoice From:")), t.edit("Text1", QStringLiteral("0")),
+                        t.label(QStringLiteral("To")), t.edit("Text3", QStringLiteral("0"))});
+    Tab::row(criteria, {t.check("Check4", QStringLiteral("Area")), t.combo("Combo4")});
+    Tab::row(criteria, {t.check("Check7", QStringLiteral("Salesman")), t.combo("Combo5")});
+    t.period(criteria, "Check20", "DtM1", "DTM2");
+    QGroupBox* buttons = t.frame(QStringLiteral("Summaries"), top);
+    const QList<std::tuple<const char*, const char*, const char*>> reports{
+        {"Command6", "Sale Stock Summary", "Command22"},     {"Command9", "Quantity Summary", "Command23"},
+        {"Command12", "Invoice Summary", "Command24"},      {"Command32", "Item wise Summary", "Command35"},
+        {"Command33", "Return Summary", "Command36"},       {"Command34", "Sale and Return Invoice Summary", "Command37"}};
+    for (const auto& [name, caption, picture] : reports)
+        Tab::row(buttons, {t.button(name, QLatin1String(caption)), t.exportButton(picture)});
+    top->addStretch(1);
+    t.grid("MSG");
+    t.progress("PG3");
+    return t.done(false);
+}
+
+namespace {
+
+// The criteria, area selection and buttons the salesman and representative tabs share.
+void personSale(Tab& t, QBoxLayout* top, const char* dateCheck, const char* from, const char* to,
+                const char* companyCheck, const char* company, const char* useArea, const char* selectAll,
+                const char* areas, const char* onlySale, const char* saleReturn,
+                std::tuple<const char*, const char*, const char*> buttons, const char* progress) {
+    QGroupBox* criteria = t.frame(QStringLiteral("Sale Criteria"), top);
+    t.period(criteria, dateCheck, from, to);
+    Tab::row(criteria, {t.check(companyCheck, QStringLiteral("Company")), t.combo(company)});
+    Tab::row(criteria, {t.check(useArea, QStringLiteral("Use Area"))});
+    Tab::row(criteria, {t.option(onlySale, QStringLiteral("Only Sale"), true),
+                        t.option(saleReturn, QStringLiteral("Sale and Return"))});
+    QGroupBox* area = t.frame(QStringLiteral("Area Selection"), top);
+    Tab::row(area, {t.check(selectAll, QStringLiteral("Select All"))});
+    Tab::row(area, {t.list(areas)});
+    QGroupBox* b = t.frame(QString(), top);
+    Tab::row(b, {t.button(std::get<0>(buttons), QStringLiteral("Show List"))});
+    Tab::row(b, {t.button(std::get<1>(buttons), QStringLiteral("Sale Report")), t.exportButton(std::get<2>(buttons))});
+    t.progress(progress);
+}
+
+} // namespace
+
+QWidget* SalesmanTab(QWidget* parent) {
+    Tab t(parent);
+    auto* top = new QHBoxLayout;
+    t.layout()->addLayout(top);
+    QGroupBox* person = t.frame(QStringLiteral("Select Salesman"), top);
+    Tab::row(person, {t.label(QStringLiteral("Search")), t.edit("Text5")});
+    Tab::row(person, {t.combo("Combo8")});
+    personSale(t, top, "Check8", "DTSM1", "DTSM2", "Check9", "Combo7", "Check11", "Check10", "List1", "Option10",
+               "Option9", {"Command10", "Command11", "Command25"}, "PG4");
+    top->addStretch(1);
+    QGroupBox* cash = t.frame(QStringLiteral("Cash Received Criteria"));
+    t.period(cash, nullptr, "DTs1", "DTs2", false);
+    Tab::row(cash, {t.check("Check12", QStringLiteral("Enclude Recovery on invoices"))});
+    Tab::row(cash, {t.button("Command15", QStringLiteral("Show List")), t.button("Command13", QStringLiteral("Cash Received ")),
+                    t.exportButton("Command26")});
+    return t.done();
+}
+
+QWidget* RepresentativeTab(QWidget* parent) {
+    Tab t(parent);
+    auto* top = new QHBoxLayout;
+    t.layout()->addLayout(top);
+    QGroupBox* person = t.frame(QStringLiteral("Select Representative"), top);
+    Tab::row(person, {t.label(QStringLiteral("Search")), t.edit("Text6")});
+    Tab::row(person, {t.combo("Combo9")});
+    Tab::row(person, {t.label(QStringLiteral("Search company")), t.edit("Text7")});
+    personSale(t, top, "Check17", "DTSR1", "DTSR2", "Check16", "Combo10", "Check14", "Check15", "List2", "Option11",
+               "Option12", {"Command17", "Command16", "Command27"}, "PG6");
+    top->addStretch(1);
+    return t.done();
+}
+
+QWidget* DebtorListTab(QWidget* parent) {
+    Tab t(parent);
+    auto* top = new QHBoxLayout;
+    t.layout()->addLayout(top);
+    QGroupBox* range = t.frame(QString(), top);
+    Tab::row(range, {t.label(QStringLiteral("Starting Inv No:")), t.edit("Text8", QStringLiteral("0"))});
+    Tab::row(range, {t.label(QStringLiteral("Ending Inv No:")), t.edit("Text9", QStringLiteral("0"))});
+    Tab::row(range, {t.label(QStringLiteral("Print to:")), t.option("Option13", QStringLiteral("Dot Matrix Printer")),
+                     t.option("Option14", QStringLiteral("Installed Printer"), true)});
+    QGroupBox* areas = t.frame(QString(), top);
+    Tab::row(areas, {t.label(QStringLiteral("Region:")), t.combo("Combo11")});
+    Tab::row(areas, {t.check("Check13", QStringLiteral("Select All"))});
+    Tab::row(areas, {t.list("List3")});
+    QGroupBox* b = t.frame(QString(), top);
+    Tab::row(b, {t.button("Command14", QStringLiteral("Debiter List")), t.exportButton("Command29")});
+    Tab::row(b, {t.label(QStringLiteral("Prints the balance amount of the areas to whome invoice are not issued."))});
+    Tab::row(b, {t.button("Command18", QStringLiteral("Recovery Slip"))});
+    Tab::row(b, {t.label(QStringLiteral("Prints complete List of the Selected Areas"))});
+    Tab::row(b, {t.button("Command28", QStringLiteral("Recovery Gereal Report"))});
+    top->addStretch(1);
+    return t.done();
+}
+
+QWidget* CompanyWiseTab(QWidget* parent) {
+    Tab t(parent);
+    QGroupBox* criteria = t.frame(QStringLiteral("Critera"));
+    t.period(criteria, "Check19", "DTC1", "DTC2");
+    Tab::row(criteria, {t.button("Command30", QStringLiteral("Purchase and Sale Report"))});
+    t.progress("PGC");
+    return t.done();
+}
+
+QWidget* GeneralTab(QWidget* parent, QWidget** close) {
+    Tab t(parent);
+    auto* top = new QHBoxLayout;
+    t.layout()->addLayout(top);
+    QGroupBox* type = t.frame(QStringLiteral("Report Type"), top);
+    const QList<std::pair<const char*, const char*>> types{
+        {"Option18", "Area Cash Ledger"},     {"Option19", "Area/Company Sales Statement"},
+        {"Option20", "Company Sales Statement"}, {"Option21", "Customer Cash Ledger"},
+        {"Option22", "Customer Sales Statement"}, {"Option23", "Daily Sales Reports"},
+        {"Option27", "Salesman Cash Ledger"},  {"Option28", "Salesman Sales Statement"}};
+    for (const auto& [name, caption] : types)
+        Tab::row(type, {t.option(name, QLatin1String(caption), QLatin1String(name) == QLatin1String("Option18"))});
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    QGroupBox* date = t.frame(QStringLiteral("Date"), right);
+    t.period(date, nullptr, "DTG1", "DTG2", false);
+    const QList<std::tuple<const char*, const char*, const char*>> frames{
+        {"Company", "Text10", "Combo12"}, {"Area", "Text11", "Combo13"},
+        {"Customer", "Text12", "Combo14"}, {"Salesman", "Text13", "Combo15"}};
+    for (const auto& [title, search, list] : frames) {
+        QGroupBox* f = t.frame(QLatin1String(title), right);
+        Tab::row(f, {t.label(QStringLiteral("Search")), t.edit(search), t.combo(list)});
+    }
+    auto* buttons = new QHBoxLayout;
+    right->addLayout(buttons);
+    buttons->addWidget(t.button("LaVolpeButton9", QStringLiteral("Report")));
+    top->addStretch(1);
+    // "Close" works on every tab: it stays outside the disabled panel.
+    auto* closeButton = new QPushButton(QStringLiteral("Close"), t.panel()->parentWidget());
+    closeButton->setObjectName(QStringLiteral("LaVolpeButton1"));
+    static_cast<QVBoxLayout*>(t.panel()->parentWidget()->layout())->addWidget(closeButton, 0, Qt::AlignLeft);
+    *close = closeButton;
+    return t.done();
+}
+
+} // namespace quilla::distribution

@@ -1,0 +1,303 @@
+// The distribution window: the menu entries that open it on their tab, its opening steps,
+// the area-wise generation and lists from the window, the stock statements' buttons,
+// and the tabs whose reports are not built yet.
+
+#include "app/frm_main.h"
+#include "app/frm_md.h"
+#include "app_fixture.h"
+#include "data/lookups.h"
+#include "distribution/frm_dist.h"
+#include "distribution/stock_sale_tab.h"
+#include "platform/grid/flex_grid.h"
+#include "platform/report/report_preview.h"
+#include "support/fake_host.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+using namespace quilla;
+using quilla::test::exec;
+
+namespace {
+
+// A host that keeps the previews it is asked to show, and the progress it was given.
+class PreviewHost : public test::FakeHost {
+public:
+    QList<platform::report::RenderedReport> previews;
+    int progressShown = 0;
+    void showChild(QWidget* w) override {
+        if (auto* p = qobject_cast<platform::report::ReportPreview*>(w))
+            previews << p->report();
+        FakeHost::showChild(w);
+    }
+    void showProgress(bool visible) override { progressShown += visible ? 1 : 0; }
+};
+
+} // namespace
+
+class TestDistributionWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestDatabase> t;
+    std::unique_ptr<test::Workstation> w;
+    std::unique_ptr<PreviewHost> host;
+    const QDate today = QDate::currentDate();
+
+    const data::Database& db() { return w->session.db(); }
+
+    void invoice(int n, int cid, const QList<std::tuple<QString, QString, double>>& lines, bool isReturn = false) {
+        exec(db(), QString("INSERT INTO %1 (InvNo, Dat, CID, TAr) VALUES (?, ?, ?, ?)").arg(isReturn ? "InvR" : "InvM"),
+             {n, today, cid, cid});
+        int sno = 0;
+        for (const auto& [code, name, qty] : lines)
+            exec(db(), QString("INSERT INTO %1 (InvNo, SNO, Code, Name, Qty, Bon, STP) VALUES (?, ?, ?, ?, ?, 0, 1)")
+                           .arg(isReturn ? "InvoiceR" : "Invoice"),
+                 {n, ++sno, code, name, qty});
+    }
+
+    distribution::frmDist* openWindow() {
+        auto* win = new distribution::frmDist(*host);
+        win->setAttribute(Qt::WA_DeleteOnClose);
+        return win;
+    }
+
+private Q_SLOTS:
+    void init() {
+        t = std::make_unique<test::TestDatabase>();
+        w = std::make_unique<test::Workstation>(*t);
+        t->close();
+        w->session.MainConnection = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
+        host = std::make_unique<PreviewHost>();
+        host->session_.MainConnection = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
+        host->session_.ComputerName = "TILL-1";
+        exec(db(), "INSERT INTO Company (ID, Name) VALUES (1, 'Getz'), (2, 'Abbott'), (3, 'Idle Pharma')");
+        exec(db(), "INSERT INTO Stock (SNO, Code, Name, cmp, Grp, TP, STP, Cost, Qty, Bonus) VALUES "
+                   "(1, 'A1', 'Amoxil', 1, 'B', 50, 60, 40, 0, 0), (2, 'P1', 'Panadol', 2, 'C', 10, 12, 8, 0, 0), "
+                   "(3, 'N1', 'No group', 2, NULL, 5, 6, 4, 0, 0)");
+        exec(db(), "INSERT INTO Salesman (SMID, Name) VALUES (1, 'Saleem')");
+        for (int a = 1; a <= 11; ++a) {
+            exec(db(), "INSERT INTO Area (AID, Name, ShortName) VALUES (?, ?, ?)",
+                 {a, QString("Area %1").arg(a), QString("Ar%1").arg(a, 2, 10, QChar('0'))});
+            exec(db(), "INSERT INTO Customer (CID, Name, AID, Typ) VALUES (?, ?, ?, 1)", {a, QString("C%1").arg(a), a});
+        }
+        for (int a = 1; a <= 11; ++a)
+            invoice(100 + a, a, {{"P1", "Panadol", double(a)}});
+        invoice(120, 1, {{"A1", "Amoxil", 7}});
+        invoice(1, 1, {{"A1", "Amoxil", 2}}, true);
+    }
+    void cleanup() {
+        host.reset();
+        w.reset();
+        t.reset();
+    }
+
+    void menuEntriesOpenTheirTab() {
+        app::frmMD md(w->session);
+        md.loggedIn();
+        auto tabOf = [&] { return qobject_cast<distribution::frmDist*>(md.child("frmDist"))->SST->currentIndex(); };
+        const QList<std::pair<QString, int>> entries{{"mnuSMLedger", 3}, {"mnuMRepLedger", 4}, {"M10", 0}};
+        for (const auto& [entry, tab] : entries) {
+            QAction* a = md.action(entry);
+            QVERIFY2(a && a->isEnabled(), qPrintable(entry));
+            a->trigger();
+            QCOMPARE(tabOf(), tab);
+        }
+        // "Distribution" keeps the tab the window last showed.
+        qobject_cast<distribution::frmDist*>(md.child("frmDist"))->SST->setCurrentIndex(5);
+        md.action("mnuDist")->trigger();
+        QCOMPARE(tabOf(), 5);
+        // The main menu's button opens it on the first tab.
+        auto* main = qobject_cast<app::frmMain*>(md.child("frmMain"));
+        QVERIFY(main->button("Distribution")->isEnabled());
+        main->button("Distribution")->click();
+        QCOMPARE(tabOf(), 0);
+        QCOMPARE(md.area()->activeSubWindow()->widget()->objectName(), QString("frmDist"));
+    }
+
+    void openingFillsTheListsAndFixesGroups() {
+        std::unique_ptr<distribution::frmDist> win(openWindow());
+        distribution::StockSaleTab* tab = win->stockSale;
+        const QStringList tabs{"Stock and Sale Report", "Claim", "Summary", "Salesman", "S. Representative",
+                               "Area Wise Debiter List", "Company wise", "General"};
+        for (int i = 0; i < tabs.size(); ++i)
+            QCOMPARE(win->SST->tabText(i), tabs[i]);
+        QCOMPARE(tab->Combo1->count(), 3);
+        QCOMPARE(tab->Combo1->currentText(), QString("1      Getz"));
+        // The item without a group went to group "A", which the group lists now show.
+        QCOMPARE(data::ScalarLookup(db(), "Stock", "Grp", "Code = 'N1'").toString(), QString("A"));
+        QCOMPARE(tab->Combo2->currentText(), QString("A"));
+        QCOMPARE(tab->Combo3->currentText(), QString("C"));
+        QVERIFY(!tab->Combo2->isEnabled());
+        QCOMPARE(tab->DT1->date(), QDate(today.year(), today.month(), 1));
+        QCOMPARE(tab->DT2->date(), today);
+        // Today's invoice range on the "Summary" tab; the areas of the salesman tab.
+        QCOMPARE(win->findChild<QLineEdit*>("Text1")->text(), QString("101"));
+        QCOMPARE(win->findChild<QLineEdit*>("Text3")->text(), QString("120"));
+        QCOMPARE(win->findChild<QListWidget*>("List1")->count(), 11);
+        QCOMPARE(win->findChild<QListWidget*>("List1")->item(0)->text(), QString("1   AREA 1"));
+        QCOMPARE(win->findChild<QComboBox*>("Combo8")->currentText(), QString("1      Saleem"));
+        // Nothing generated yet.
+        QCOMPARE(tab->Label5->text(), QString("Total Lists : 0"));
+        QVERIFY(!tab->Command8->isEnabled());
+        QVERIFY(!tab->Text4->isEnabled());
+    }
+
+    void laterTabsSayTheyAreNotBuiltAndOnlyCloseWorks() {
+        std::unique_ptr<distribution::frmDist> win(openWindow());
+        for (int i = 1; i < win->SST->count(); ++i) {
+            QWidget* page = win->SST->widget(i);
+            QVERIFY2(page->findChild<QLabel*>("LaterNote"), qPrintable(win->SST->tabText(i)));
+            for (QPushButton* b : page->findChildren<QPushButton*>())
+                QCOMPARE(b->isEnabled(), b->objectName() == "LaVolpeButton1");
+        }
+        for (QPushButton* b : win->stockSale->findChildren<QPushButton*>())
+            if (b->objectName() != "Command8" && b->objectName() != "Command19")
+                QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    }
+
+    void generateAndPrintTheLists() {
+        std::unique_ptr<distribution::frmDist> win(openWindow());
+        distribution::StockSaleTab* tab = win->stockSale;
+        tab->Check2->setChecked(false);
+        tab->generate();
+        QVERIFY(w->shown.isEmpty());
+        QCOMPARE(tab->Label5->text(), QString("Total Lists : 2"));
+        QVERIFY(tab->Command8->isEnabled());
+        QCOMPARE(tab->Text4->maximum(), 2);
+        QCOMPARE(tab->Text4->value(), 2);
+        QCOMPARE(host->progressShown, 1);
+        QCOMPARE(host->bar.value(), 5);
+
+        // List 2: the eleventh area and nine empty captions; its total at trade price.
+        tab->printList();
+        QCOMPARE(host->previews.size(), 1);
+        const platform::report::RenderedReport& list2 = host->previews.last();
+        QCOMPARE(list2.title, QString("Area Sale Report"));
+        QCOMPARE(list2.elementsOf(0, "Area1").value(0)->text, QString("AR11"));
+        QVERIFY(list2.elementsOf(0, "Area2").isEmpty() || list2.elementsOf(0, "Area2").value(0)->text.isEmpty());
+        QCOMPARE(list2.elementsOf(0, "Foot1").value(0)->text, QString("110.00"));
+        QCOMPARE(list2.elementsOf(0, "LbList").value(0)->text, QString("List:2"));
+        QVERIFY(list2.elementsOf(0, "LbCriteria").value(0)->text.startsWith("From Date : "));
+
+        // List 1 at cost: area 1 holds Amoxil 7 - 2 = 5 and Panadol 1.
+        tab->Text4->setValue(1);
+        tab->Option3->setChecked(true);
+        tab->printList();
+        const platform::report::RenderedReport& list1 = host->previews.last();
+        QCOMPARE(list1.elementsOf(0, "Area1").value(0)->text, QString("AR01"));
+        QCOMPARE(list1.elementsOf(0, "Area10").value(0)->text, QString("AR10"));
+        QCOMPARE(list1.elementsOf(0, "Foot1").value(0)->text, QString("260.00")); // 5 x 50 + 1 x 10
+        const QStringList texts = list1.texts(0);
+        QVERIFY2(texts.contains("Amoxil") && texts.contains("Panadol"), qPrintable(texts.join('|')));
+
+        tab->Text4->setValue(0);
+        tab->printList();
+        QCOMPARE(w->lastText(), QString("No Page to disply"));
+        QCOMPARE(w->shown.last().title, QString("No Page"));
+        QCOMPARE(host->previews.size(), 2);
+
+        // Reopened, the window shows the stored result and prints without generating.
+        win.reset(openWindow());
+        QCOMPARE(win->stockSale->Label5->text(), QString("Total Lists : 2"));
+        QVERIFY(win->stockSale->Command8->isEnabled());
+        QCOMPARE(win->stockSale->Text4->value(), 2);
+        win->stockSale->printList();
+        QCOMPARE(host->previews.size(), 3);
+    }
+
+    void generateWithoutRowsKeepsTheLastResult() {
+        std::unique_ptr<distribution::frmDist> win(openWindow());
+        distribution::StockSaleTab* tab = win->stockSale;
+        tab->Check2->setChecked(false);
+        tab->generate();
+        tab->Check2->setChecked(true);
+        tab->Combo1->setCurrentIndex(2); // a company that sold nothing
+        tab->generate();
+        QCOMPARE(w->lastText(), QString("No Sale Record found. Please Change the criteria"));
+        QCOMPARE(w->shown.last().title, QString("No Record"));
+        QCOMPARE(tab->Label5->text(), QString("Total Pages : 0"));
+        QVERIFY(!tab->Command8->isEnabled());
+        QCOMPARE(tab->Text4->value(), 0);
+        // The earlier result is still there for the next opening.
+        win.reset(openWindow());
+        QCOMPARE(win->stockSale->Label5->text(), QString("Total Lists : 2"));
+    }
+
+    void statementsFromTheWindow() {
+        std::unique_ptr<distribution::frmDist> win(openWindow());
+        distribution::StockSaleTab* tab = win->stockSale;
+        tab->DT1->setDate(today.addDays(1));
+        for (const auto& press : QList<std::function<void()>>{[&] { tab->showList(); }, [&] { tab->unitWiseReport(false); },
+                                                               [&] { tab->unitWiseReport(true); }}) {
+            const int before = w->shown.size();
+            press();
+            QCOMPARE(w->shown.size(), before + 1);
+            QCOMPARE(w->lastText(), QString("Enter Correct date Range Please"));
+        }
+        QVERIFY(host->previews.isEmpty());
+
+        // A one-day period is a period.
+        tab->DT1->setDate(today);
+        tab->Check2->setChecked(false);
+        tab->showList();
+        QCOMPARE(tab->MSF->Rows(), 4); // header and three items
+        QCOMPARE(tab->MSF->TextMatrix(0, 1), QString("Code"));
+        // Widths go through pixels: near the twips asked for.
+        QVERIFY(qAbs(tab->MSF->colWidth(2) - 500) < 20);
+        QVERIFY(qAbs(tab->MSF->colWidth(4) - 600) < 20);
+        QVERIFY(qAbs(tab->MSF->colWidth(14) - 800) < 20);
+        QVERIFY(tab->Command19->isEnabled());
+        // The stock was recounted before the list read it: Amoxil sold 7, returned 2.
+        QCOMPARE(data::ScalarLookup(db(), "Stock", "Qty", "Code = 'A1'").toDouble(), -5.0);
+
+        tab->Check2->setChecked(true);
+        tab->Combo1->setCurrentIndex(2);
+        tab->showList();
+        QCOMPARE(tab->MSF->Rows(), 1);
+        QVERIFY(!tab->Command19->isEnabled());
+
+        tab->Check2->setChecked(false);
+        tab->unitWiseReport(false);
+        QCOMPARE(host->previews.last().title, QString("Report of Company Groups"));
+        tab->Option2->setChecked(true);
+        tab->unitWiseReport(true);
+        QCOMPARE(host->previews.last().elementsOf(0, "LbPrice").value(0)->text, QString("STP"));
+        tab->groupSale();
+        QCOMPARE(host->previews.last().title, QString("Group Sale"));
+        QCOMPARE(host->previews.size(), 3);
+    }
+
+    void closeUnloadsTheWindow() {
+        app::frmMD md(w->session);
+        md.loggedIn();
+        md.openChild("frmDist", 2);
+        auto* win = qobject_cast<distribution::frmDist*>(md.child("frmDist"));
+        QPointer<distribution::frmDist> alive(win);
+        win->Command2->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alive);
+        QVERIFY(!md.child("frmDist"));
+        md.openChild("frmDist");
+        QCOMPARE(qobject_cast<distribution::frmDist*>(md.child("frmDist"))->SST->currentIndex(), 0);
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TestDistributionWindow test;
+    return quilla::test::runDatabaseTest(test, argc, argv);
+}
+
+#include "test_distribution_window.moc"
