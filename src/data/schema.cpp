@@ -61,7 +61,9 @@ bool viewExists(const Database& db, const QString& name) {
 // Steps that bring a database of version N-1 to version N, run after missing tables and
 // columns have been added. Version 1 is the first schema and needs none.
 const std::vector<std::pair<int, std::function<void(const Database&)>>>& upgradeSteps() {
-    static const std::vector<std::pair<int, std::function<void(const Database&)>>> steps;
+    static const std::vector<std::pair<int, std::function<void(const Database&)>>> steps{
+        {4, [](const Database& db) { db.run(QStringLiteral("DROP INDEX IF EXISTS ix_areasale1_compn_code")); }},
+    };
     return steps;
 }
 

@@ -159,7 +159,9 @@ std::vector<TableDef> buildTables() {
     t.push_back({"AreaSale1",
                  columns("SNO I, Area T, Code T, Name T, Qty A, Bon A, Ret A, BRet A, Cost A, TP A, "
                          "STP A, CompN T"),
-                 {}, {}, {cols("CompN,Code")}});
+                 // No index: a generation writes every selected line here and reads them
+                 // back once, grouped; an index would only slow the writing.
+                 {}, {}, {}});
     t.push_back({"Arsale", areaSaleGrid(), {}, {}, {cols("CompN,Code")}});
     t.push_back({"RT",
                  // AreaNo: the area's column number in Arsale (A1/B1 …), fixed once per generation.

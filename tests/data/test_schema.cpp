@@ -85,6 +85,19 @@ private Q_SLOTS:
             QCOMPARE(t.db().value("PRAGMA schema_version"), schemaBefore);
     }
 
+    void anOlderDatabaseLosesTheLineTablesIndex() {
+        test::TestDatabase t;
+        exec(t.db(), "CREATE INDEX ix_areasale1_compn_code ON AreaSale1 (CompN, Code)");
+        exec(t.db(), "UPDATE SchemaVersion SET Version = 3");
+        const data::SchemaResult r = data::EnsureSchema(t.db());
+        QCOMPARE(r.fromVersion, 3);
+        const QString count = t.db().dialect().isSQLite()
+                                  ? "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'ix_areasale1_compn_code'"
+                                  : "SELECT count(*) FROM pg_indexes WHERE indexname = 'ix_areasale1_compn_code'";
+        QCOMPARE(t.db().value(count).toInt(), 0);
+        QCOMPARE(data::StoredSchemaVersion(t.db()), data::kSchemaVersion);
+    }
+
     void adoptsAPointOfSaleDatabase() {
         test::TestDatabase t(false);
         // The point-of-sale program's own invoice table, lacking columns we read.

@@ -1,5 +1,7 @@
 #include "platform/grid/grid_model.h"
 
+#include "platform/formatting.h"
+
 #include <QDate>
 #include <QSqlRecord>
 
@@ -11,7 +13,8 @@ QString GridText(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15);
+        // Amounts and pack fractions to the cent, as the reports print them.
+        return FormatValue(v, QStringLiteral("0.##"));
     case QMetaType::QDate:
         return v.toDate().toString(Qt::ISODate);
     default:

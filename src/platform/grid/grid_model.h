@@ -58,7 +58,8 @@ private:
     QHash<int, Qt::Alignment> alignments_;
 };
 
-// The text a grid shows for a value: nulls as 0, numbers without binary noise.
+// The text a grid shows for a value: nulls as 0, fractional numbers to the cent (no
+// binary noise, no more decimals than money has).
 QString GridText(const QVariant& value);
 
 } // namespace quilla::platform
