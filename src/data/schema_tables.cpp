@@ -101,7 +101,8 @@ std::vector<TableDef> buildTables() {
     t.push_back({"Regn", columns("RID I, Name T, Details T"), cols("RID"), {}, {}});
     t.push_back({"Company", columns("ID I, Name T, Address T"), cols("ID"), {}, {}});
     t.push_back({"Salesman", columns("SMID I, Name T, Contact T"), cols("SMID"), {}, {}});
-    t.push_back({"SRep", columns("SRID I, Name T, Contact T"), cols("SRID"), {}, {}});
+    // Code: the representative's short code, which the representative search matches.
+    t.push_back({"SRep", columns("SRID I, Name T, Contact T, Code T"), cols("SRID"), {}, {}});
     // Stock.
     t.push_back({"Stock",
                  columns("SNO I, Code T, Name T, cmp I, Grp T, Pack A, Qty A, Bonus A, OpQty A, "

@@ -111,10 +111,10 @@ void WriteMasters(World& w) {
     w.summary.items = itemCount;
 
     // Row 0 of each is the catch-all "General".
-    db.run("Insert Into Area values(0,0,'General',0,'GEN')");
-    db.run("Insert Into Regn values(0,'General','General')");
-    db.run("Insert Into Salesman values(0,'General','000')");
-    db.run("Insert Into SRep values(0,'General','000')");
+    db.run("INSERT INTO Area (AID, RID, Name, Seq, ShortName) VALUES (0, 0, 'General', 0, 'GEN')");
+    db.run("INSERT INTO Regn (RID, Name, Details) VALUES (0, 'General', 'General')");
+    db.run("INSERT INTO Salesman (SMID, Name, Contact) VALUES (0, 'General', '000')");
+    db.run("INSERT INTO SRep (SRID, Name, Contact, Code) VALUES (0, 'General', '000', 'GEN')");
     {
         BatchInserter regn(db, "Regn", {"RID", "Name", "Details"});
         for (int i = 1; i <= kRegions.size(); ++i)
@@ -128,10 +128,11 @@ void WriteMasters(World& w) {
         w.salesmen = 8;
         for (int i = 1; i <= w.salesmen; ++i)
             salesman.add({i, kPeople[i - 1], contact(r)});
-        BatchInserter rep(db, "SRep", {"SRID", "Name", "Contact"});
+        BatchInserter rep(db, "SRep", {"SRID", "Name", "Contact", "Code"});
         w.reps = 6;
         for (int i = 1; i <= w.reps; ++i)
-            rep.add({i, QStringLiteral("Dr. ") + kPeople[(i + 5) % kPeople.size()], contact(r)});
+            rep.add({i, QStringLiteral("Dr. ") + kPeople[(i + 5) % kPeople.size()], contact(r),
+                     QStringLiteral("MR%1").arg(i, 2, 10, QLatin1Char('0'))});
     }
 
     const int customerCount = std::clamp(w.options.invoices / 100, 80, 5000);
