@@ -3,9 +3,12 @@
 #include "data/lookups.h"
 #include "distribution/area_sale.h"
 #include "distribution/distribution_reports.h"
+#include "distribution/person_sale.h"
+#include "distribution/recovery.h"
 #include "distribution/month_wise.h"
 #include "distribution/stock_statements.h"
 #include "data/stock_quantity.h"
+#include "platform/file_output.h"
 #include "platform/formatting.h"
 #include "platform/printers.h"
 #include "platform/report/page_report.h"
@@ -30,6 +33,8 @@ struct ReportRun {
     QVariantList values;
     bool heading = true;
     QStringList notes; // told on standard error, the report is produced all the same
+    // The dot-matrix form of the report, for --text: the bytes the printer's port gets.
+    std::function<QByteArray(const distribution::TextFormHeading&)> text;
 };
 
 // A report's criterion that cannot be read: the command says which and why.
@@ -106,11 +111,11 @@ distribution::AreaSaleCriteria statementCriteria(const data::Database& db, const
 ReportRun stockMovement(const data::Database& db, const QMap<QString, QString>& sets) {
     const distribution::AreaSaleCriteria c = statementCriteria(db, sets);
     const distribution::Statement st = distribution::StockMovementStatement(c);
-    return ReportRun{nullptr, st.sql, st.values, false, {}};
+    return ReportRun{nullptr, st.sql, st.values, false, {}, {}};
 }
 
 ReportRun fromPrepared(distribution::PreparedReport prepared) {
-    return ReportRun{std::move(prepared.report), prepared.sql, prepared.values, true, {}};
+    return ReportRun{std::move(prepared.report), prepared.sql, prepared.values, true, {}, {}};
 }
 
 // The unit-wise reports: "&Unit Wise Sale Report" (values at trade price; the basis
@@ -139,6 +144,125 @@ ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets)
     return run;
 }
 
+// --set NAME=1,2,3: whole numbers, in the order given.
+QList<int> numberList(const QMap<QString, QString>& sets, const QString& name) {
+    QList<int> out;
+    for (const QString& part : sets.value(name).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (!ok)
+            throw CriterionError(QStringLiteral("--set %1 takes whole numbers separated by commas, not \"%2\".")
+                                     .arg(name, sets.value(name)));
+        out << n;
+    }
+    return out;
+}
+
+// The areas as the window's lists show them ("ID   NAME"), every area when none is named.
+void chooseAreas(const data::Database& db, const QMap<QString, QString>& sets, QList<int>& ids, QStringList& items) {
+    QMap<int, QString> names;
+    QSqlQuery q = db.run(QStringLiteral("SELECT AID, Name FROM Area ORDER BY AID"));
+    while (q.next())
+        names.insert(q.value(0).toInt(), q.value(1).toString());
+    ids = sets.contains(QStringLiteral("areas")) ? numberList(sets, QStringLiteral("areas")) : names.keys();
+    for (int id : ids) {
+        if (!names.contains(id))
+            throw CriterionError(QStringLiteral("there is no area %1.").arg(id));
+        items << QStringLiteral("%1   %2").arg(id).arg(names.value(id).toUpper());
+    }
+    if (ids.isEmpty())
+        throw CriterionError(QStringLiteral("No Area is selected"));
+}
+
+// The "Area Wise Debiter List" tab's criteria; the invoice range defaults to every invoice.
+distribution::DebtorCriteria debtorCriteria(const data::Database& db, const QMap<QString, QString>& sets) {
+    distribution::DebtorCriteria c;
+    QSqlQuery q = db.run(QStringLiteral("SELECT COALESCE(MIN(InvNo), 0), COALESCE(MAX(InvNo), 0) FROM InvM"));
+    q.next();
+    c.invoiceFrom = sets.contains(QStringLiteral("inv-from")) ? wholeNumber(sets, QStringLiteral("inv-from"), 0, 999999)
+                                                              : q.value(0).toInt();
+    c.invoiceTo = sets.contains(QStringLiteral("inv-to")) ? wholeNumber(sets, QStringLiteral("inv-to"), 0, 999999)
+                                                          : q.value(1).toInt();
+    chooseAreas(db, sets, c.areas, c.areaItems);
+    return c;
+}
+
+ReportRun recoveryReport(const data::Database& db, const QMap<QString, QString>& sets, bool general) {
+    const distribution::DebtorCriteria c = debtorCriteria(db, sets);
+    const QList<distribution::RecoveryInvoice> invoices = distribution::RecoveryInvoices(db, c);
+    if (!general && invoices.isEmpty())
+        throw CriterionError(QStringLiteral("No record Found"));
+    const QString ws = platform::ComputerName();
+    distribution::WriteRecoverySummary(db, ws, c, general);
+    ReportRun run = fromPrepared(general ? distribution::RecoveryGeneralReport(ws, c)
+                                         : distribution::RecoverySlipReport(ws, c, QDate::currentDate()));
+    run.text = [c, invoices](const distribution::TextFormHeading& h) { return distribution::RecoverySlipText(h, c, invoices); };
+    return run;
+}
+
+ReportRun debtorList(const data::Database& db, const QMap<QString, QString>& sets) {
+    const distribution::DebtorCriteria c = debtorCriteria(db, sets);
+    const QList<distribution::Debtor> debtors = distribution::Debtors(db, c);
+    if (debtors.isEmpty())
+        throw CriterionError(QStringLiteral("No Record Found"));
+    const QString ws = platform::ComputerName();
+    distribution::WriteDebtorList(db, ws, debtors);
+    ReportRun run = fromPrepared(distribution::DebtorListReport(ws, c));
+    run.text = [c, debtors](const distribution::TextFormHeading& h) { return distribution::DebtorListText(h, c, debtors); };
+    return run;
+}
+
+// A person that must exist: its id and its list text ("ID      NAME").
+std::pair<int, QString> person(const data::Database& db, const QMap<QString, QString>& sets, const QString& name,
+                               const QString& table, const QString& key, const QString& missing) {
+    if (!sets.contains(name))
+        throw CriterionError(QStringLiteral("--set %1 names the %2 (its id).").arg(name, table == QLatin1String("SRep") ? QStringLiteral("representative") : QStringLiteral("salesman")));
+    const int id = wholeNumber(sets, name, 0, 99999);
+    const QVariant found = data::ScalarLookup(db, table, QStringLiteral("Name"), key + QStringLiteral(" = ?"), {id});
+    if (!found.isValid())
+        throw CriterionError(missing);
+    return {id, QStringLiteral("%1      %2").arg(id).arg(found.toString())};
+}
+
+ReportRun personSale(const data::Database& db, const QMap<QString, QString>& sets, distribution::Person who) {
+    const bool rep = who == distribution::Person::Representative;
+    const distribution::AreaSaleCriteria tab = areaSaleCriteria(db, sets); // period and company
+    distribution::PersonSaleCriteria c;
+    c.person = who;
+    std::tie(c.id, c.personText) =
+        rep ? person(db, sets, QStringLiteral("rep"), QStringLiteral("SRep"), QStringLiteral("SRID"),
+                     QStringLiteral("The selected Sales Rep does not exists"))
+            : person(db, sets, QStringLiteral("salesman"), QStringLiteral("Salesman"), QStringLiteral("SMID"),
+                     QStringLiteral("The selected Salesman does not exists"));
+    c.from = tab.from;
+    c.to = tab.to;
+    c.company = tab.company;
+    c.companyText = tab.companyText;
+    if (sets.contains(QStringLiteral("areas"))) {
+        QList<int> ids;
+        chooseAreas(db, sets, ids, c.areaItems);
+        c.areas = ids;
+    }
+    const QString kind = sets.value(QStringLiteral("kind"), QStringLiteral("sale-return"));
+    if (kind != QLatin1String("sale") && kind != QLatin1String("sale-return"))
+        throw CriterionError(QStringLiteral("--set kind takes sale or sale-return, not \"%1\".").arg(kind));
+    c.withReturns = kind == QLatin1String("sale-return");
+    return fromPrepared(distribution::PersonSaleReport(c));
+}
+
+ReportRun cashReceived(const data::Database& db, const QMap<QString, QString>& sets) {
+    distribution::CashReceivedCriteria c;
+    std::tie(c.salesman, c.salesmanText) = person(db, sets, QStringLiteral("salesman"), QStringLiteral("Salesman"),
+                                                  QStringLiteral("SMID"), QStringLiteral("The selected Salesman does not exists"));
+    const QDate today = QDate::currentDate();
+    c.from = sets.contains(QStringLiteral("from")) ? isoDate(sets, QStringLiteral("from")) : QDate(today.year(), today.month(), 1);
+    c.to = sets.contains(QStringLiteral("to")) ? isoDate(sets, QStringLiteral("to")) : today;
+    if (c.from > c.to)
+        throw CriterionError(QStringLiteral("the period ends before it starts."));
+    c.withInvoices = sets.contains(QStringLiteral("recovery")) && wholeNumber(sets, QStringLiteral("recovery"), 0, 1) == 1;
+    return fromPrepared(distribution::CashReceivedReport(c));
+}
+
 struct ReportDefinition {
     QString name;
     QString summary;
@@ -150,6 +274,10 @@ struct ReportDefinition {
 const QStringList kTabCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
                                QStringLiteral("group-from"), QStringLiteral("group-to")};
 
+const QStringList kDebtorCriteria{QStringLiteral("areas"), QStringLiteral("inv-from"), QStringLiteral("inv-to")};
+const QStringList kPersonCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
+                                  QStringLiteral("areas"), QStringLiteral("kind")};
+
 const std::vector<ReportDefinition>& definitions() {
     static const std::vector<ReportDefinition> all{
         {QStringLiteral("month-wise"), QStringLiteral("Month-wise sale summary (rptMonthRep)"), {},
@@ -157,7 +285,7 @@ const std::vector<ReportDefinition>& definitions() {
              const QString workstation = platform::ComputerName();
              distribution::WriteMonthWiseSummary(db, workstation, distribution::MonthWiseRows(db));
              return ReportRun{std::make_unique<PageReport>(QStringLiteral("rptMonthRep")),
-                              distribution::MonthWiseReportStatement(), {workstation}, true, {}};
+                              distribution::MonthWiseReportStatement(), {workstation}, true, {}, {}};
          }},
         {QStringLiteral("area-wise"),
          QStringLiteral("Area-wise sale report: generates, then prints one list of ten areas (rptAreaSale)"),
@@ -176,12 +304,30 @@ const std::vector<ReportDefinition>& definitions() {
         {QStringLiteral("group-sale"), QStringLiteral("Group sale: each company group's net sale and closing stock (Groupsale)"),
          kTabCriteria,
          groupSale},
+        {QStringLiteral("recovery-slip"), QStringLiteral("Recovery slip: open invoices of a number range by area (rptRecovery, --text)"),
+         kDebtorCriteria,
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return recoveryReport(db, sets, false); }},
+        {QStringLiteral("recovery-general"), QStringLiteral("General recovery report (rptAreaDebitGen, --text)"),
+         kDebtorCriteria,
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return recoveryReport(db, sets, true); }},
+        {QStringLiteral("debtor-list"), QStringLiteral("Debtors of the areas not invoiced in the range (rptAreaDebit, --text)"),
+         kDebtorCriteria,
+         debtorList},
+        {QStringLiteral("salesman-sale"), QStringLiteral("One salesman's sale (and return) lines (rptSalemanSale)"),
+         kPersonCriteria + QStringList{QStringLiteral("salesman")},
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return personSale(db, sets, distribution::Person::Salesman); }},
+        {QStringLiteral("rep-sale"), QStringLiteral("One sales representative's sale (and return) lines (rptSaleRepSale)"),
+         kPersonCriteria + QStringList{QStringLiteral("rep")},
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return personSale(db, sets, distribution::Person::Representative); }},
+        {QStringLiteral("cash-received"), QStringLiteral("Cash a salesman received (rptSMCash)"),
+         {QStringLiteral("salesman"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("recovery")},
+         cashReceived},
     };
     return all;
 }
 
 QString usage() {
-    QString text = QStringLiteral("NAME [--set NAME=VALUE ...] (--pdf FILE | --xlsx FILE | --print [PRINTER])\n\nReports:\n");
+    QString text = QStringLiteral("NAME [--set NAME=VALUE ...] (--pdf FILE | --xlsx FILE | --text FILE | --print [PRINTER])\n\nReports:\n");
     for (const ReportDefinition& d : definitions()) {
         text += QStringLiteral("  %1%2\n").arg(d.name.leftJustified(14), d.summary);
         if (!d.settings.isEmpty())
@@ -189,7 +335,12 @@ QString usage() {
                                                                                         QLatin1Char('='));
     }
     text += QStringLiteral("\nDates are YYYY-MM-DD; an omitted period is the whole period. area-wise: company is the\n"
-                           "company's id, basis tp, stp or cost, open-area 0 or 1, list 1 to 6 (ten areas each).\n");
+                           "company's id, basis tp, stp or cost, open-area 0 or 1, list 1 to 6 (ten areas each).\n"
+                           "areas is a comma list of area ids (omitted: every area); inv-from and inv-to the\n"
+                           "invoice numbers (omitted: all); salesman and rep the person's id; kind sale or\n"
+                           "sale-return; recovery 1 adds the recovery on invoices to the cash received.\n"
+                           "--text FILE writes a dot-matrix form's printer bytes (recovery-slip,\n"
+                           "recovery-general, debtor-list).\n");
     return text;
 }
 
@@ -209,7 +360,7 @@ int runReport(CommandContext& ctx) {
         return fail(QStringLiteral("there is no report \"%1\".").arg(a.first()));
 
     QMap<QString, QString> sets;
-    QString pdf, xlsx, printer;
+    QString pdf, xlsx, printer, textFile;
     bool print = false;
     for (int i = 1; i < a.size(); ++i) {
         const QString& arg = a[i];
@@ -224,6 +375,8 @@ int runReport(CommandContext& ctx) {
             pdf = a[++i];
         } else if (arg == QLatin1String("--xlsx") && hasValue) {
             xlsx = a[++i];
+        } else if (arg == QLatin1String("--text") && hasValue) {
+            textFile = a[++i];
         } else if (arg == QLatin1String("--print")) {
             print = true;
             if (hasValue)
@@ -232,8 +385,8 @@ int runReport(CommandContext& ctx) {
             return fail(QStringLiteral("unexpected argument \"%1\".").arg(arg));
         }
     }
-    if (int(!pdf.isEmpty()) + int(!xlsx.isEmpty()) + int(print) != 1)
-        return fail(QStringLiteral("choose one of --pdf FILE, --xlsx FILE and --print [PRINTER]."));
+    if (int(!pdf.isEmpty()) + int(!xlsx.isEmpty()) + int(!textFile.isEmpty()) + int(print) != 1)
+        return fail(QStringLiteral("choose one of --pdf FILE, --xlsx FILE, --text FILE and --print [PRINTER]."));
 
     auto db = OpenForCommand(ctx, data::Database::OpenMode::MustExist);
     if (!db)
@@ -242,6 +395,26 @@ int runReport(CommandContext& ctx) {
         ReportRun run = def->prepare(*db, sets);
         for (const QString& note : run.notes)
             ctx.err << "quilla-closing report: " << note << "\n";
+        if (!textFile.isEmpty()) {
+            if (!run.text) {
+                ctx.err << "quilla-closing report: " << def->name << " has no dot-matrix form; use --pdf or --print.\n";
+                return 2;
+            }
+            platform::Session heading;
+            platform::LoadBusinessHeading(*db, heading);
+            distribution::TextFormHeading h;
+            h.info = {heading.BusinessName, heading.AddressLine1, heading.AddressLine2, heading.ContactLine};
+            h.today = QDate::currentDate();
+            h.blankLines = data::LocalSettings(ctx.common.settingsRoot).readPrintSettings().BlankLinesAfterInvoice;
+            const QByteArray bytes = run.text(h);
+            QString error;
+            if (!platform::WriteWholeFile(textFile, bytes, &error)) {
+                ctx.err << "quilla-closing report: " << error << "\n";
+                return 1;
+            }
+            ctx.out << "Wrote " << bytes.size() << " bytes to " << textFile << ".\n";
+            return 0;
+        }
         if (!xlsx.isEmpty()) {
             const platform::report::ReportTable table = platform::report::LoadTable(*db, run.sql, run.values);
             platform::XlsxSheet sheet;
