@@ -439,11 +439,13 @@ void frmMD::switchDefaultPrinter() {
     }
 }
 
+void frmMD::writeToPort(const QString& port, const QByteArray& bytes) {
+    printing::WriteToPort(port, printing::PortTargetFor(session_.settings(), port, session_.DataFolder), bytes);
+}
+
 printing::PrintContext frmMD::printContext() {
-    printing::PrintContext pc{session_, options(), [this](const QString& port, const QByteArray& bytes) {
-                                  printing::WriteToPort(port, printing::PortTargetFor(session_.settings(), port, session_.DataFolder),
-                                                        bytes);
-                              }};
+    printing::PrintContext pc{session_, options(),
+                              [this](const QString& port, const QByteArray& bytes) { writeToPort(port, bytes); }};
     pc.outputPage = [this](const platform::report::RenderedReport& pages, bool direct) {
         if (!direct) {
             showChild(new platform::report::ReportPreview(pages));

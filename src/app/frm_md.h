@@ -57,6 +57,7 @@ public:
     // default printer when they print directly.
     printing::PrintContext printContext();
     QString printInvoice(const QString& kind, int number, bool flag) override;
+    void writeToPort(const QString& port, const QByteArray& bytes) override;
     // Timer2: one queued invoice printed here, when this workstation has the printer.
     void serveRemotePrintQueue();
     // Disb / Enb: the six top menus and the toolbar, off until a login.

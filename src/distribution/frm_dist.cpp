@@ -1,7 +1,10 @@
 #include "distribution/frm_dist.h"
 
+#include "distribution/debtor_tab.h"
 #include "distribution/later_tabs.h"
+#include "distribution/person_sale_tab.h"
 #include "distribution/stock_sale_tab.h"
+#include "distribution/tab_parts.h"
 #include "platform/list_fill.h"
 
 #include <QComboBox>
@@ -26,13 +29,21 @@ frmDist::frmDist(platform::WindowHost& host, QWidget* parent) : QWidget(parent),
     SST->addTab(stockSale, QStringLiteral("Stock and Sale Report"));
     SST->addTab(ClaimTab(SST), QStringLiteral("Claim"));
     SST->addTab(SummaryTab(SST), QStringLiteral("Summary"));
-    SST->addTab(SalesmanTab(SST), QStringLiteral("Salesman"));
-    SST->addTab(RepresentativeTab(SST), QStringLiteral("S. Representative"));
-    SST->addTab(DebtorListTab(SST), QStringLiteral("Area Wise Debiter List"));
+    salesman = new PersonSaleTab(host, Person::Salesman, SST);
+    SST->addTab(salesman, QStringLiteral("Salesman"));
+    representative = new PersonSaleTab(host, Person::Representative, SST);
+    SST->addTab(representative, QStringLiteral("S. Representative"));
+    debtors = new DebtorTab(host, SST);
+    SST->addTab(debtors, QStringLiteral("Area Wise Debiter List"));
     SST->addTab(CompanyWiseTab(SST), QStringLiteral("Company wise"));
     QWidget* generalClose = nullptr;
     SST->addTab(GeneralTab(SST, &generalClose), QStringLiteral("General"));
     layout->addWidget(SST, 1);
+    // The debtor tab reads today's invoices and the areas afresh each time it is chosen.
+    connect(SST, &QTabWidget::currentChanged, this, [this](int index) {
+        if (SST->widget(index) == debtors)
+            debtors->refresh();
+    });
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -106,21 +117,9 @@ void frmDist::load() {
     step("the stored area-wise result", [&] { stockSale->showStoredResult(db, s.ComputerName); });
     bool areas = false;
     step("the area lists", [&] {
-        QStringList items;
-        QSqlQuery q = db.run(QStringLiteral("SELECT AID, Name FROM Area ORDER BY AID"));
-        while (q.next())
-            items << q.value(0).toString() + QStringLiteral("   ") + q.value(1).toString().toUpper();
-        for (const char* name : {"List1", "List2"}) {
-            if (auto* list = findChild<QListWidget*>(QLatin1String(name))) {
-                list->clear();
-                for (const QString& item : items) {
-                    auto* it = new QListWidgetItem(item, list);
-                    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-                    it->setCheckState(Qt::Unchecked);
-                }
-            }
-        }
-        areas = !items.isEmpty();
+        for (QListWidget* list : {salesman->areaList, representative->areaList})
+            FillAreaList(list, db, QStringLiteral("SELECT AID, Name FROM Area ORDER BY AID"));
+        areas = salesman->areaList->count() > 0;
     });
     if (!areas)
         return;

@@ -9,6 +9,8 @@ class QTabWidget;
 
 namespace quilla::distribution {
 
+class DebtorTab;
+class PersonSaleTab;
 class StockSaleTab;
 
 // "Distribution Reports": the distribution manager's workbench, eight tabs of area-wise,
@@ -21,6 +23,9 @@ public:
 
     QTabWidget* SST = nullptr;
     StockSaleTab* stockSale = nullptr; // tab 0
+    PersonSaleTab* salesman = nullptr; // tab 3
+    PersonSaleTab* representative = nullptr; // tab 4
+    DebtorTab* debtors = nullptr;      // tab 5
     QPushButton* Command2 = nullptr;   // "Close"
 
     void showTab(int index) override;

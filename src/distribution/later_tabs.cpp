@@ -1,5 +1,6 @@
 #include "distribution/later_tabs.h"
 
+#include "distribution/tab_parts.h"
 #include "platform/grid/flex_grid.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,16 +72,7 @@ public:
         w->setChecked(checked);
         return w;
     }
-    // A date picker: the first day of this month, or today.
-    QDateEdit* date(const char* name, bool monthStart) {
-        auto* w = new QDateEdit(panel_);
-        w->setObjectName(QLatin1String(name));
-        w->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-        w->setCalendarPopup(true);
-        const QDate today = QDate::currentDate();
-        w->setDate(monthStart ? QDate(today.year(), today.month(), 1) : today);
-        return w;
-    }
+    QDateEdit* date(const char* name, bool monthStart) { return DatePicker(name, panel_, monthStart); }
     QComboBox* combo(const char* name) {
         auto* w = new QComboBox(panel_);
         w->setObjectName(QLatin1String(name));
@@ -94,24 +85,12 @@ public:
         w->setObjectName(QLatin1String(name));
         return w;
     }
-    QListWidget* list(const char* name) {
-        auto* w = new QListWidget(panel_);
-        w->setObjectName(QLatin1String(name));
-        w->setMinimumHeight(120);
-        return w;
-    }
     QPushButton* button(const char* name, const QString& caption) {
         auto* w = new QPushButton(caption, panel_);
         w->setObjectName(QLatin1String(name));
         return w;
     }
-    QPushButton* exportButton(const char* name) {
-        auto* w = new QPushButton(panel_);
-        w->setObjectName(QLatin1String(name));
-        w->setIcon(panel_->style()->standardIcon(QStyle::SP_DialogSaveButton));
-        w->setToolTip(QStringLiteral("To a spreadsheet"));
-        return w;
-    }
+    QPushButton* exportButton(const char* name) { return ExportButton(name, QStringLiteral("The list"), panel_); }
     platform::FlexGrid* grid(const char* name) {
         auto* w = new platform::FlexGrid(panel_);
         w->setObjectName(QLatin1String(name));
@@ -189,85 +168,6 @@ QWidget* SummaryTab(QWidget* parent) {
     t.grid("MSG");
     t.progress("PG3");
     return t.done(false);
-}
-
-namespace {
-
-// The criteria, area selection and buttons the salesman and representative tabs share.
-void personSale(Tab& t, QBoxLayout* top, const char* dateCheck, const char* from, const char* to,
-                const char* companyCheck, const char* company, const char* useArea, const char* selectAll,
-                const char* areas, const char* onlySale, const char* saleReturn,
-                std::tuple<const char*, const char*, const char*> buttons, const char* progress) {
-    QGroupBox* criteria = t.frame(QStringLiteral("Sale Criteria"), top);
-    t.period(criteria, dateCheck, from, to);
-    Tab::row(criteria, {t.check(companyCheck, QStringLiteral("Company")), t.combo(company)});
-    Tab::row(criteria, {t.check(useArea, QStringLiteral("Use Area"))});
-    Tab::row(criteria, {t.option(onlySale, QStringLiteral("Only Sale"), true),
-                        t.option(saleReturn, QStringLiteral("Sale and Return"))});
-    QGroupBox* area = t.frame(QStringLiteral("Area Selection"), top);
-    Tab::row(area, {t.check(selectAll, QStringLiteral("Select All"))});
-    Tab::row(area, {t.list(areas)});
-    QGroupBox* b = t.frame(QString(), top);
-    Tab::row(b, {t.button(std::get<0>(buttons), QStringLiteral("Show List"))});
-    Tab::row(b, {t.button(std::get<1>(buttons), QStringLiteral("Sale Report")), t.exportButton(std::get<2>(buttons))});
-    t.progress(progress);
-}
-
-} // namespace
-
-QWidget* SalesmanTab(QWidget* parent) {
-    Tab t(parent);
-    auto* top = new QHBoxLayout;
-    t.layout()->addLayout(top);
-    QGroupBox* person = t.frame(QStringLiteral("Select Salesman"), top);
-    Tab::row(person, {t.label(QStringLiteral("Search")), t.edit("Text5")});
-    Tab::row(person, {t.combo("Combo8")});
-    personSale(t, top, "Check8", "DTSM1", "DTSM2", "Check9", "Combo7", "Check11", "Check10", "List1", "Option10",
-               "Option9", {"Command10", "Command11", "Command25"}, "PG4");
-    top->addStretch(1);
-    QGroupBox* cash = t.frame(QStringLiteral("Cash Received Criteria"));
-    t.period(cash, nullptr, "DTs1", "DTs2", false);
-    Tab::row(cash, {t.check("Check12", QStringLiteral("Enclude Recovery on invoices"))});
-    Tab::row(cash, {t.button("Command15", QStringLiteral("Show List")), t.button("Command13", QStringLiteral("Cash Received ")),
-                    t.exportButton("Command26")});
-    return t.done();
-}
-
-QWidget* RepresentativeTab(QWidget* parent) {
-    Tab t(parent);
-    auto* top = new QHBoxLayout;
-    t.layout()->addLayout(top);
-    QGroupBox* person = t.frame(QStringLiteral("Select Representative"), top);
-    Tab::row(person, {t.label(QStringLiteral("Search")), t.edit("Text6")});
-    Tab::row(person, {t.combo("Combo9")});
-    Tab::row(person, {t.label(QStringLiteral("Search company")), t.edit("Text7")});
-    personSale(t, top, "Check17", "DTSR1", "DTSR2", "Check16", "Combo10", "Check14", "Check15", "List2", "Option11",
-               "Option12", {"Command17", "Command16", "Command27"}, "PG6");
-    top->addStretch(1);
-    return t.done();
-}
-
-QWidget* DebtorListTab(QWidget* parent) {
-    Tab t(parent);
-    auto* top = new QHBoxLayout;
-    t.layout()->addLayout(top);
-    QGroupBox* range = t.frame(QString(), top);
-    Tab::row(range, {t.label(QStringLiteral("Starting Inv No:")), t.edit("Text8", QStringLiteral("0"))});
-    Tab::row(range, {t.label(QStringLiteral("Ending Inv No:")), t.edit("Text9", QStringLiteral("0"))});
-    Tab::row(range, {t.label(QStringLiteral("Print to:")), t.option("Option13", QStringLiteral("Dot Matrix Printer")),
-                     t.option("Option14", QStringLiteral("Installed Printer"), true)});
-    QGroupBox* areas = t.frame(QString(), top);
-    Tab::row(areas, {t.label(QStringLiteral("Region:")), t.combo("Combo11")});
-    Tab::row(areas, {t.check("Check13", QStringLiteral("Select All"))});
-    Tab::row(areas, {t.list("List3")});
-    QGroupBox* b = t.frame(QString(), top);
-    Tab::row(b, {t.button("Command14", QStringLiteral("Debiter List")), t.exportButton("Command29")});
-    Tab::row(b, {t.label(QStringLiteral("Prints the balance amount of the areas to whome invoice are not issued."))});
-    Tab::row(b, {t.button("Command18", QStringLiteral("Recovery Slip"))});
-    Tab::row(b, {t.label(QStringLiteral("Prints complete List of the Selected Areas"))});
-    Tab::row(b, {t.button("Command28", QStringLiteral("Recovery Gereal Report"))});
-    top->addStretch(1);
-    return t.done();
 }
 
 QWidget* CompanyWiseTab(QWidget* parent) {

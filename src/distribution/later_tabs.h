@@ -9,9 +9,6 @@ namespace quilla::distribution {
 // button does nothing silently. The opening steps fill their lists by control name.
 QWidget* ClaimTab(QWidget* parent);          // 1 "Claim"
 QWidget* SummaryTab(QWidget* parent);        // 2 "Summary"
-QWidget* SalesmanTab(QWidget* parent);       // 3 "Salesman"
-QWidget* RepresentativeTab(QWidget* parent); // 4 "S. Representative"
-QWidget* DebtorListTab(QWidget* parent);     // 5 "Area Wise Debiter List"
 QWidget* CompanyWiseTab(QWidget* parent);    // 6 "Company wise"
 // 7 "General"; its "Close" button (the one control that works) is returned in close.
 QWidget* GeneralTab(QWidget* parent, QWidget** close);

@@ -4,6 +4,7 @@
 #include "data/stock_quantity.h"
 #include "distribution/distribution_reports.h"
 #include "distribution/stock_statements.h"
+#include "distribution/tab_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/list_fill.h"
 #include "platform/messages.h"
@@ -33,57 +34,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Distribution Reports");
 
-QDateEdit* datePicker(const char* name, QWidget* parent) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-// A picture button that writes a spreadsheet.
-QPushButton* exportButton(const char* name, const QString& what, QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_DialogSaveButton));
-    b->setToolTip(QStringLiteral("%1 to a spreadsheet").arg(what));
-    b->setAccessibleName(b->toolTip());
-    return b;
-}
-
-// The busy cursor and the main window's progress strip around a long step.
-class LongWork {
-public:
-    LongWork(platform::WindowHost& host, int steps) : host_(host) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QProgressBar* bar = host_.progressBar();
-        bar->setRange(0, steps);
-        bar->setValue(0);
-        host_.showProgress(true);
-        bar->repaint();
-    }
-    ~LongWork() {
-        host_.showProgress(false);
-        QApplication::restoreOverrideCursor();
-    }
-    // Painted at once: the work holds the event loop.
-    void step(int done, int steps) {
-        QProgressBar* bar = host_.progressBar();
-        bar->setMaximum(steps);
-        bar->setValue(done);
-        bar->repaint();
-    }
-
-private:
-    platform::WindowHost& host_;
-};
-
 } // namespace
 
 StockSaleTab::StockSaleTab(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
@@ -96,8 +46,8 @@ StockSaleTab::StockSaleTab(platform::WindowHost& host, QWidget* parent) : QWidge
     Check1 = new QCheckBox(QStringLiteral("Date"), criteriaBox);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setChecked(true);
-    DT1 = datePicker("DT1", criteriaBox);
-    DT2 = datePicker("DT2", criteriaBox);
+    DT1 = DatePicker("DT1", criteriaBox, true);
+    DT2 = DatePicker("DT2", criteriaBox, false);
     g->addWidget(Check1, 0, 0);
     g->addWidget(new QLabel(QStringLiteral("From:"), criteriaBox), 0, 1);
     g->addWidget(DT1, 0, 2);
@@ -153,7 +103,7 @@ StockSaleTab::StockSaleTab(platform::WindowHost& host, QWidget* parent) : QWidge
     auto* a = new QGridLayout(areaBox);
     Check18 = new QCheckBox(QStringLiteral("Use Open Area"), areaBox);
     Check18->setObjectName(QStringLiteral("Check18"));
-    Command7 = button("Command7", QStringLiteral("&Generate  Data"), areaBox);
+    Command7 = Button("Command7", QStringLiteral("&Generate  Data"), areaBox);
     Label5 = new QLabel(QStringLiteral("Total Lists : 0"), areaBox);
     Label5->setObjectName(QStringLiteral("Label5"));
     Text4 = new QSpinBox(areaBox);
@@ -163,7 +113,7 @@ StockSaleTab::StockSaleTab(platform::WindowHost& host, QWidget* parent) : QWidge
     // The number changes by its arrows only; typed keys are dropped.
     if (auto* edit = Text4->findChild<QLineEdit*>())
         edit->setReadOnly(true);
-    Command8 = button("Command8", QStringLiteral("&Print Report"), areaBox);
+    Command8 = Button("Command8", QStringLiteral("&Print Report"), areaBox);
     a->addWidget(Check18, 0, 0, 1, 2);
     a->addWidget(Command7, 1, 0, 1, 2);
     a->addWidget(Label5, 2, 0, 1, 2);
@@ -174,13 +124,13 @@ StockSaleTab::StockSaleTab(platform::WindowHost& host, QWidget* parent) : QWidge
 
     auto* statements = new QGroupBox(QStringLiteral("Stock and Sale Statements"), this);
     auto* s = new QGridLayout(statements);
-    Command1 = button("Command1", QStringLiteral("&Show List"), statements);
-    Command19 = exportButton("Command19", QStringLiteral("The list"), statements);
-    Command3 = button("Command3", QStringLiteral("&Unit Wise Sale Report"), statements);
-    Command20 = exportButton("Command20", QStringLiteral("The unit-wise sale statement"), statements);
-    Command38 = button("Command38", QStringLiteral("Unit Wise Sale Report with Bonus"), statements);
-    Command39 = exportButton("Command39", QStringLiteral("The unit-wise sale statement with bonus"), statements);
-    Command31 = button("Command31", QStringLiteral("Group Sale"), statements);
+    Command1 = Button("Command1", QStringLiteral("&Show List"), statements);
+    Command19 = ExportButton("Command19", QStringLiteral("The list"), statements);
+    Command3 = Button("Command3", QStringLiteral("&Unit Wise Sale Report"), statements);
+    Command20 = ExportButton("Command20", QStringLiteral("The unit-wise sale statement"), statements);
+    Command38 = Button("Command38", QStringLiteral("Unit Wise Sale Report with Bonus"), statements);
+    Command39 = ExportButton("Command39", QStringLiteral("The unit-wise sale statement with bonus"), statements);
+    Command31 = Button("Command31", QStringLiteral("Group Sale"), statements);
     s->addWidget(Command1, 0, 0);
     s->addWidget(Command19, 0, 1);
     s->addWidget(Command3, 1, 0);
@@ -203,9 +153,6 @@ StockSaleTab::StockSaleTab(platform::WindowHost& host, QWidget* parent) : QWidge
     Text4->setEnabled(false);
     Command19->setEnabled(false);
 
-    const QDate today = QDate::currentDate();
-    DT1->setDate(QDate(today.year(), today.month(), 1));
-    DT2->setDate(today);
 
     connect(Command7, &QPushButton::clicked, this, [this] { generate(); });
     connect(Command8, &QPushButton::clicked, this, [this] { printList(); });
@@ -244,15 +191,10 @@ std::optional<AreaSaleCriteria> StockSaleTab::criteria() const {
         c.to = DT2->date();
     }
     if (Check2->isChecked()) {
-        bool ok = false;
-        const int id = data::ListItemKey(Combo1->currentText()).toInt(&ok);
-        if (!ok) {
-            platform::Messages::error(QStringLiteral("Choose a company, or untick \"Company\"."), kTitle);
-            Combo1->setFocus();
+        const auto company = ChosenCompany(Combo1);
+        if (!company)
             return std::nullopt;
-        }
-        c.company = id;
-        c.companyText = Combo1->currentText();
+        std::tie(c.company, c.companyText) = *company;
     }
     if (Check3->isChecked()) {
         c.groupFrom = Combo2->currentText();
@@ -307,13 +249,7 @@ void StockSaleTab::printList() {
     const std::optional<AreaSaleCriteria> c = criteria();
     if (!c)
         return;
-    try {
-        PreparedReport r = AreaSaleListReport(s.db(), s.ComputerName, list, c->basis);
-        platform::report::ShowPageReport(host_, *r.report, r.sql, r.values, true);
-    } catch (const std::exception& e) {
-        const platform::report::ReportFailure f = platform::report::DescribeReportFailure(e);
-        platform::Messages::error(f.text, f.title);
-    }
+    ShowReport(host_, [&] { return AreaSaleListReport(s.db(), s.ComputerName, list, c->basis); });
 }
 
 bool StockSaleTab::prepareStatement(const AreaSaleCriteria& c) {
@@ -356,13 +292,7 @@ void StockSaleTab::unitWiseReport(bool withBonus) {
     const std::optional<AreaSaleCriteria> c = criteria();
     if (!s.connected() || !c || !prepareStatement(*c))
         return;
-    try {
-        PreparedReport r = UnitWiseReport(*c, withBonus);
-        platform::report::ShowPageReport(host_, *r.report, r.sql, r.values, true);
-    } catch (const std::exception& e) {
-        const platform::report::ReportFailure f = platform::report::DescribeReportFailure(e);
-        platform::Messages::error(f.text, f.title);
-    }
+    ShowReport(host_, [&] { return UnitWiseReport(*c, withBonus); });
 }
 
 QString StockSaleTab::exportUnitWise(bool withBonus) {
@@ -385,13 +315,7 @@ void StockSaleTab::groupSale() {
     const std::optional<AreaSaleCriteria> c = criteria();
     if (!s.connected() || !c)
         return;
-    try {
-        PreparedReport r = GroupSaleReport(s.db().dialect(), *c);
-        platform::report::ShowPageReport(host_, *r.report, r.sql, r.values, host_.options().Check7);
-    } catch (const std::exception& e) {
-        const platform::report::ReportFailure f = platform::report::DescribeReportFailure(e);
-        platform::Messages::error(f.text, f.title);
-    }
+    ShowReport(host_, [&] { return GroupSaleReport(s.db().dialect(), *c); }, host_.options().Check7);
 }
 
 } // namespace quilla::distribution

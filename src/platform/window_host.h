@@ -3,6 +3,7 @@
 #include "platform/option_model.h"
 #include "platform/session.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QProgressBar;
@@ -28,6 +29,9 @@ public:
     // PrintInvoice with this workstation's ports, preview and printers. Returns what the
     // user should be told (empty when the invoice went out or was queued).
     virtual QString printInvoice(const QString& kind, int number, bool flag) = 0;
+    // Sends a dot-matrix form to a printer port (LPT1, ...) as this workstation maps it.
+    // Throws printing::PortError when the port cannot take it.
+    virtual void writeToPort(const QString& port, const QByteArray& bytes) = 0;
 };
 
 // A window of tabs that a menu entry can open on one of them.

@@ -6,7 +6,10 @@
 #include "app/frm_md.h"
 #include "app_fixture.h"
 #include "data/lookups.h"
+#include "distribution/debtor_tab.h"
 #include "distribution/frm_dist.h"
+#include "distribution/person_sale_tab.h"
+#include "distribution/tab_parts.h"
 #include "distribution/stock_sale_tab.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/report/report_preview.h"
@@ -87,9 +90,11 @@ private Q_SLOTS:
                    "(1, 'A1', 'Amoxil', 1, 'B', 50, 60, 40, 0, 0), (2, 'P1', 'Panadol', 2, 'C', 10, 12, 8, 0, 0), "
                    "(3, 'N1', 'No group', 2, NULL, 5, 6, 4, 0, 0)");
         exec(db(), "INSERT INTO Salesman (SMID, Name) VALUES (1, 'Saleem')");
+        exec(db(), "INSERT INTO Regn (RID, Name) VALUES (1, 'North'), (2, 'South')");
+        exec(db(), "INSERT INTO SRep (SRID, Name, Code) VALUES (1, 'Dr. Kamal', 'MR01'), (2, 'Kamran', 'K9')");
         for (int a = 1; a <= 11; ++a) {
-            exec(db(), "INSERT INTO Area (AID, Name, ShortName) VALUES (?, ?, ?)",
-                 {a, QString("Area %1").arg(a), QString("Ar%1").arg(a, 2, 10, QChar('0'))});
+            exec(db(), "INSERT INTO Area (AID, RID, Name, ShortName) VALUES (?, ?, ?, ?)",
+                 {a, a <= 5 ? 1 : 2, QString("Area %1").arg(a), QString("Ar%1").arg(a, 2, 10, QChar('0'))});
             exec(db(), "INSERT INTO Customer (CID, Name, AID, Typ) VALUES (?, ?, ?, 1)", {a, QString("C%1").arg(a), a});
         }
         for (int a = 1; a <= 11; ++a)
@@ -156,7 +161,7 @@ private Q_SLOTS:
 
     void laterTabsSayTheyAreNotBuiltAndOnlyCloseWorks() {
         std::unique_ptr<distribution::frmDist> win(openWindow());
-        for (int i = 1; i < win->SST->count(); ++i) {
+        for (int i : {1, 2, 6, 7}) {
             QWidget* page = win->SST->widget(i);
             QVERIFY2(page->findChild<QLabel*>("LaterNote"), qPrintable(win->SST->tabText(i)));
             for (QPushButton* b : page->findChildren<QPushButton*>())
@@ -277,6 +282,97 @@ private Q_SLOTS:
         tab->groupSale();
         QCOMPARE(host->previews.last().title, QString("Group Sale"));
         QCOMPARE(host->previews.size(), 3);
+    }
+
+    void salesmanAndRepresentativeTabs() {
+        std::unique_ptr<distribution::frmDist> win(openWindow());
+        distribution::PersonSaleTab* sm = win->salesman;
+        QCOMPARE(sm->personList->objectName(), QString("Combo8"));
+        QCOMPARE(win->representative->personList->objectName(), QString("Combo9"));
+        // "Select All" ticks every area on the salesman's tab only.
+        sm->useArea->setChecked(true);
+        sm->selectAll->setChecked(true);
+        QCOMPARE(distribution::TickedAreas(sm->areaList).size(), 11);
+        win->representative->useArea->setChecked(true);
+        win->representative->selectAll->setChecked(true);
+        QVERIFY(distribution::TickedAreas(win->representative->areaList).isEmpty());
+
+        // The person is checked before the report.
+        sm->personList->clear();
+        sm->saleReport();
+        QCOMPARE(w->lastText(), QString("Select a salesman please"));
+        QCOMPARE(w->shown.last().title, QString("Salesman?"));
+        sm->personList->addItem("99      Ghost");
+        sm->saleReport();
+        QCOMPARE(w->lastText(), QString("The selected Salesman does not exists"));
+        QVERIFY(host->previews.isEmpty());
+        // "Show List" does not check: nobody gives an empty list.
+        sm->showList();
+        QVERIFY(host->session_.ListStatement.contains("smid = ?"));
+        QCOMPARE(host->session_.ListValues.value(0).toInt(), 99);
+
+        sm->search->setText("Sal");
+        QCOMPARE(sm->personList->currentText(), QString("1      Saleem"));
+        sm->companyCheck->setChecked(false);
+        sm->saleReport();
+        QCOMPARE(host->previews.size(), 1);
+        QCOMPARE(host->previews.last().elementsOf(0, "Label1").value(0)->text, QString("Salman : 1      Saleem"));
+        QCOMPARE(host->previews.last().elementsOf(0, "Label13").value(0)->text, QString("Company : All"));
+
+        // The representative is found by his code as well as by his name's beginning.
+        distribution::PersonSaleTab* rep = win->representative;
+        rep->search->setText("MR01");
+        QCOMPARE(rep->personList->count(), 1);
+        QCOMPARE(rep->personList->currentText(), QString("1      Dr. Kamal"));
+        rep->search->setText("Ka");
+        QCOMPARE(rep->personList->currentText(), QString("2      Kamran"));
+        rep->companySearch->setText("Ab");
+        QCOMPARE(rep->companyList->currentText(), QString("2      Abbott"));
+        rep->saleReport();
+        QCOMPARE(host->previews.last().elementsOf(0, "LbTitle").value(0)->text, QString("SALE REPRESENTATIVE REPORT"));
+        QCOMPARE(host->previews.last().elementsOf(0, "Label1").value(0)->text, QString("Sale Rep. : 2      Kamran"));
+
+        // Cash received checks the salesman too.
+        sm->personList->clear();
+        sm->cashReport();
+        QCOMPARE(w->lastText(), QString("Select a salesman please"));
+    }
+
+    void debtorTabRefreshesAndPrints() {
+        std::unique_ptr<distribution::frmDist> win(openWindow());
+        distribution::DebtorTab* tab = win->debtors;
+        win->SST->setCurrentIndex(5);
+        QCOMPARE(tab->Text8->text(), QString("101"));
+        QCOMPARE(tab->Text9->text(), QString("120"));
+        QCOMPARE(tab->Combo11->currentText(), QString("0    All Regions"));
+        QCOMPARE(tab->List3->count(), 11);
+        tab->Combo11->setCurrentIndex(0); // North
+        QCOMPARE(tab->List3->count(), 5);
+
+        tab->recoverySlip(false);
+        QCOMPARE(w->lastText(), QString("No Area is selected"));
+        QCOMPARE(w->shown.last().title, QString("Area"));
+        tab->List3->item(0)->setCheckState(Qt::Checked);
+        tab->Option13->setChecked(true);
+        tab->recoverySlip(false);
+        QCOMPARE(host->ports.size(), 1);
+        QCOMPARE(host->ports.last().first, QString("LPT1"));
+        QVERIFY(host->ports.last().second.contains("R E C O V E R Y   S L I P"));
+        QVERIFY(host->ports.last().second.contains("AREAS SELECTED : 1   AREA 1"));
+
+        // Area 1's customer owes but was invoiced in the range; area 2's was too. With the
+        // range moved past every invoice both owe.
+        exec(db(), "UPDATE Customer SET Balance = 125.5 WHERE CID IN (1, 2)");
+        tab->debtorList();
+        QCOMPARE(w->lastText(), QString("No Record Found"));
+        tab->Text8->setText("500");
+        tab->Text9->setText("600");
+        tab->List3->item(1)->setCheckState(Qt::Checked);
+        tab->Option14->setChecked(true);
+        tab->debtorList();
+        QCOMPARE(host->previews.size(), 1);
+        QCOMPARE(host->previews.last().title, QString("Area Wise Debiters List"));
+        QCOMPARE(data::CountRows(db(), "General", "CompN = 'TILL-1'"), 2);
     }
 
     void closeUnloadsTheWindow() {

@@ -18,6 +18,7 @@ public:
     QProgressBar bar;
     QStringList shown;  // titles of the windows shown (then closed)
     QList<int> printed; // invoices PrintInvoice was asked for with "INV"
+    QList<std::pair<QString, QByteArray>> ports; // what went to printer ports
 
     platform::Session& session() override { return session_; }
     platform::OptionModel& options() override { return options_; }
@@ -28,6 +29,7 @@ public:
         delete w;
     }
     QWidget* openChild(const QString&, int = -1) override { return nullptr; }
+    void writeToPort(const QString& port, const QByteArray& bytes) override { ports.append({port, bytes}); }
     QString printInvoice(const QString& kind, int n, bool) override {
         if (kind == QLatin1String("INV"))
             printed << n;

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/database.h"
+#include "distribution/distribution_reports.h"
+#include "platform/window_host.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QListWidget;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace quilla::distribution {
+
+// The controls the distribution window's tabs are built of, named so that code and tests
+// find them.
+QDateEdit* DatePicker(const char* name, QWidget* parent, bool monthStart); // first of the month, or today
+QPushButton* Button(const char* name, const QString& caption, QWidget* parent);
+// A picture button that writes a spreadsheet.
+QPushButton* ExportButton(const char* name, const QString& what, QWidget* parent);
+QCheckBox* CheckBox(const char* name, const QString& caption, QWidget* parent, bool checked = false);
+QComboBox* ListBox(const char* name, QWidget* parent);
+QRadioButton* Option(const char* name, const QString& caption, QWidget* parent, bool checked = false);
+QLineEdit* Edit(const char* name, QWidget* parent, const QString& text = {});
+
+// A list with a check box per area, its items "ID   NAME".
+void FillAreaList(QListWidget* list, const data::Database& db, const QString& sql, const QVariantList& values = {});
+// The ticked areas in list order: their ids (the number the item starts with) and items.
+QList<int> TickedAreas(const QListWidget* list, QStringList* items = nullptr);
+void TickAll(QListWidget* list, bool ticked);
+
+// The company chosen in a list of "ID      NAME" items: its id and the text; empty after
+// telling the user to choose one.
+std::optional<std::pair<int, QString>> ChosenCompany(QComboBox* list);
+
+// The message a report that could not be shown gets.
+void ShowReportFailure(const std::exception& error);
+// Prepares a page report and shows it with the shop heading (or without), telling the
+// user why when it cannot be shown.
+void ShowReport(platform::WindowHost& host, const std::function<PreparedReport()>& prepare, bool heading = true);
+
+// The busy cursor and the main window's progress strip around a long step.
+class LongWork {
+public:
+    LongWork(platform::WindowHost& host, int steps);
+    ~LongWork();
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+    // Painted at once: the work holds the event loop.
+    void step(int done, int steps);
+
+private:
+    platform::WindowHost& host_;
+};
+
+} // namespace quilla::distribution
