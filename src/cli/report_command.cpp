@@ -16,6 +16,7 @@
 #include "platform/spreadsheet/xlsx_sheet.h"
 #include "platform/system_services.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -62,6 +63,14 @@ int wholeNumber(const QMap<QString, QString>& sets, const QString& name, int low
     return n;
 }
 
+// The name of the row whose key is id, or nothing when there is no such row.
+std::optional<QString> nameOf(const data::Database& db, const QString& table, const QString& key, int id) {
+    QSqlQuery q = db.run(QStringLiteral("SELECT Name FROM %1 WHERE %2 = ?").arg(table, key), {id});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
 // The criteria of the "Stock and Sale Report" tab from --set values.
 distribution::AreaSaleCriteria areaSaleCriteria(const data::Database& db, const QMap<QString, QString>& sets) {
     distribution::AreaSaleCriteria c;
@@ -73,11 +82,10 @@ distribution::AreaSaleCriteria areaSaleCriteria(const data::Database& db, const 
     }
     if (sets.contains(QStringLiteral("company"))) {
         c.company = wholeNumber(sets, QStringLiteral("company"), 0, 99999);
-        const QVariant name = data::ScalarLookup(db, QStringLiteral("Company"), QStringLiteral("Name"),
-                                                 QStringLiteral("ID = ?"), {*c.company});
-        if (!name.isValid())
+        const std::optional<QString> name = nameOf(db, QStringLiteral("Company"), QStringLiteral("ID"), *c.company);
+        if (!name)
             throw CriterionError(QStringLiteral("there is no company %1.").arg(*c.company));
-        c.companyText = QStringLiteral("%1      %2").arg(*c.company).arg(name.toString());
+        c.companyText = QStringLiteral("%1      %2").arg(*c.company).arg(*name);
     }
     if (sets.contains(QStringLiteral("group-from")) || sets.contains(QStringLiteral("group-to"))) {
         c.groupFrom = sets.value(QStringLiteral("group-from"));
@@ -218,10 +226,10 @@ std::pair<int, QString> person(const data::Database& db, const QMap<QString, QSt
     if (!sets.contains(name))
         throw CriterionError(QStringLiteral("--set %1 names the %2 (its id).").arg(name, table == QLatin1String("SRep") ? QStringLiteral("representative") : QStringLiteral("salesman")));
     const int id = wholeNumber(sets, name, 0, 99999);
-    const QVariant found = data::ScalarLookup(db, table, QStringLiteral("Name"), key + QStringLiteral(" = ?"), {id});
-    if (!found.isValid())
+    const std::optional<QString> found = nameOf(db, table, key, id);
+    if (!found)
         throw CriterionError(missing);
-    return {id, QStringLiteral("%1      %2").arg(id).arg(found.toString())};
+    return {id, QStringLiteral("%1      %2").arg(id).arg(*found)};
 }
 
 ReportRun personSale(const data::Database& db, const QMap<QString, QString>& sets, distribution::Person who) {
@@ -405,7 +413,11 @@ int runReport(CommandContext& ctx) {
             distribution::TextFormHeading h;
             h.info = {heading.BusinessName, heading.AddressLine1, heading.AddressLine2, heading.ContactLine};
             h.today = QDate::currentDate();
-            h.blankLines = data::LocalSettings(ctx.common.settingsRoot).readPrintSettings().BlankLinesAfterInvoice;
+            // A workstation that never saved its print settings feeds the default lines.
+            const data::LocalSettings settings(ctx.common.settingsRoot);
+            h.blankLines = QFileInfo::exists(settings.path(QStringLiteral("VSS/PrtSet.mmc")))
+                               ? settings.readPrintSettings().BlankLinesAfterInvoice
+                               : data::PrintSettings{}.BlankLinesAfterInvoice;
             const QByteArray bytes = run.text(h);
             QString error;
             if (!platform::WriteWholeFile(textFile, bytes, &error)) {

@@ -5,8 +5,11 @@
 #include "distribution/person_sale.h"
 #include "distribution/recovery.h"
 #include "support/test_database.h"
+#include "support/xlsx_reader.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QSqlRecord>
 
 using namespace quilla;
@@ -257,6 +260,56 @@ private Q_SLOTS:
         // Nobody chosen: an empty list, not a failing statement.
         r.id = -1;
         QVERIFY(invoices(r).isEmpty());
+    }
+
+    // The report command: the dot-matrix bytes with --text, the page report's rows with
+    // --xlsx, and the criteria it refuses.
+    void theCommandWritesTheForms() {
+        exec(db(), "INSERT INTO Info (Nbr, Valu) VALUES (1, 'Al-Noor'), (2, 'Shop 14'), (3, 'Tower Road'), (4, 'Ph: 022')");
+        t->close();
+        QTemporaryDir dir;
+        auto run = [&](const QStringList& args) {
+            QProcess p;
+            p.start(qEnvironmentVariable("QUILLA_BIN"),
+                    QStringList{"report"} + args + QStringList{"--database", t->url(), "--settings-root", dir.path()});
+            p.waitForFinished(60000);
+            return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+        };
+        const QString prn = dir.filePath("slip.prn");
+        auto [code, err] = run({"recovery-slip", "--set", "areas=1,2", "--set", "inv-from=101", "--set", "inv-to=105", "--text", prn});
+        QVERIFY2(code == 0, qPrintable(err));
+        QFile f(prn);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("\x0f\x0e" "Al-Noor\r\n"));
+        QVERIFY(bytes.contains("|101      1000.00      0.00  1000.00      800.00 |\r\n"));
+        QVERIFY(bytes.contains("|105       300.00      0.00   300.00      300.00 |\r\n"));
+        QVERIFY(!bytes.contains("|102"));
+
+        const QString book = dir.filePath("debtors.xlsx");
+        std::tie(code, err) = run({"debtor-list", "--set", "areas=1,2", "--set", "inv-from=101", "--set", "inv-to=105", "--xlsx", book});
+        QVERIFY2(code == 0, qPrintable(err));
+        const test::XlsxContent x = test::ReadXlsx(book);
+        QStringList header;
+        for (const test::XlsxCell& c : x.rows.value(0))
+            header << c.text;
+        QCOMPARE(header, (QStringList{"SNO", "Des", "Detail", "Balance"}));
+        QCOMPARE(x.rows.size(), 1 + 3);
+        QCOMPARE(x.rows.value(1).value(1).text, QString("Small Clinic")); // by address: Shop 3 first
+
+        std::tie(code, err) = run({"salesman-sale", "--set", "salesman=7", "--pdf", dir.filePath("s.pdf")});
+        QCOMPARE(code, 1);
+        QVERIFY2(err.contains("The selected Salesman does not exists"), qPrintable(err));
+        std::tie(code, err) = run({"salesman-sale", "--set", "salesman=1", "--set", "company=99", "--pdf", dir.filePath("s.pdf")});
+        QCOMPARE(code, 1);
+        QVERIFY2(err.contains("there is no company 99"), qPrintable(err));
+        std::tie(code, err) = run({"recovery-slip", "--set", "areas=1,42", "--pdf", dir.filePath("r.pdf")});
+        QCOMPARE(code, 1);
+        QVERIFY2(err.contains("there is no area 42"), qPrintable(err));
+        std::tie(code, err) = run({"salesman-sale", "--set", "salesman=1", "--text", dir.filePath("s.prn")});
+        QCOMPARE(code, 2);
+        QVERIFY2(err.contains("no dot-matrix form"), qPrintable(err));
+        t->reopen();
     }
 };
 
