@@ -28,16 +28,19 @@ QVariantList areaValues(const DebtorCriteria& c) {
 }
 
 // The invoices of the range whose customer lives in one of the areas, numbered in
-// invoice order, each with its own ledger row when it has one.
+// invoice order, each with its own ledger row when it has one. The ledger row is found
+// by its reference (the unary plus keeps SQLite from walking the customer's whole
+// ledger through the customer index instead: eight times slower on a year's data).
 Statement selection(const DebtorCriteria& c) {
     Statement s;
     s.sql = QStringLiteral(
-                "SELECT ROW_NUMBER() OVER (ORDER BY m.InvNo) AS n, m.InvNo, c.AID, c.CID, c.Name, c.Address, "
-                "c.Balance AS CustBalance, ca.SNO AS LedgerSno, ca.BillTot, ca.Credit, ca.Debit, ca.Balance "
+                "SELECT ROW_NUMBER() OVER (ORDER BY s.InvNo) AS n, s.InvNo, s.AID, s.CID, s.Name, s.Address, "
+                "s.CustBalance, ca.SNO AS LedgerSno, ca.BillTot, ca.Credit, ca.Debit, ca.Balance "
+                "FROM (SELECT m.InvNo, c.AID, c.CID, c.Name, c.Address, c.Balance AS CustBalance, "
+                "(SELECT MIN(x.SNO) FROM CustAcc x WHERE x.RefNo = m.InvNo AND +x.CID = m.CID AND x.BillTot > 0) AS Own "
                 "FROM InvM m JOIN Customer c ON c.CID = m.CID "
-                "LEFT JOIN CustAcc ca ON ca.CID = m.CID AND ca.SNO = (SELECT MIN(x.SNO) FROM CustAcc x "
-                "WHERE x.CID = m.CID AND x.RefNo = m.InvNo AND x.BillTot > 0) "
-                "WHERE m.InvNo >= ? AND m.InvNo <= ? AND c.AID IN (%1)")
+                "WHERE m.InvNo >= ? AND m.InvNo <= ? AND c.AID IN (%1)) s "
+                "LEFT JOIN CustAcc ca ON ca.CID = s.CID AND ca.SNO = s.Own")
                 .arg(placeholders(int(c.areas.size())));
     s.values = QVariantList{c.invoiceFrom, c.invoiceTo} + areaValues(c);
     return s;
@@ -81,7 +84,7 @@ QList<RecoveryInvoice> RecoveryInvoices(const data::Database& db, const DebtorCr
     if (c.areas.isEmpty())
         return out;
     const Statement s = selection(c);
-    QSqlQuery q = db.run(s.sql + QStringLiteral(" ORDER BY m.InvNo"), s.values);
+    QSqlQuery q = db.run(s.sql + QStringLiteral(" ORDER BY n"), s.values);
     while (q.next()) {
         RecoveryInvoice r;
         r.serial = q.value(0).toInt();
@@ -157,14 +160,15 @@ int WriteRecoverySummary(const data::Database& db, const QString& ws, const Debt
                            .arg(s.sql),
                        QVariantList{ws} + s.values)
                     .numRowsAffected();
-        // The count runs on over every selected invoice, listed or not.
+        // The count runs on over every selected invoice, listed or not. The customers
+        // already listed are read once (a set the servers hash), not once per customer.
         const int selected = db.value(QStringLiteral("SELECT count(*) FROM (%1) s").arg(s.sql), s.values).toInt();
         rows += db.run(QStringLiteral("INSERT INTO SaleSummary (SNO, Profit, CID, Name, Address, Invno, BillTot, Rec, "
                                       "PrevB, TotB, CompN) "
                                       "SELECT ? + ROW_NUMBER() OVER (ORDER BY c.CID), c.AID, c.CID, c.Name, c.Address, "
                                       "0, 0, 0, 0, c.Balance, ? FROM Customer c "
-                                      "WHERE c.AID IN (%1) AND c.Typ <> 0 %2 AND NOT EXISTS "
-                                      "(SELECT 1 FROM SaleSummary x WHERE x.CompN = ? AND x.CID = c.CID)")
+                                      "WHERE c.AID IN (%1) AND c.Typ <> 0 %2 AND c.CID NOT IN "
+                                      "(SELECT x.CID FROM SaleSummary x WHERE x.CompN = ? AND x.CID IS NOT NULL)")
                            .arg(placeholders(int(c.areas.size())),
                                 general ? QString() : QStringLiteral("AND c.Balance > 5")),
                        QVariantList{selected, ws} + areaValues(c) + QVariantList{ws})
