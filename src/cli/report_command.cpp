@@ -2,6 +2,7 @@
 
 #include "data/lookups.h"
 #include "distribution/area_sale.h"
+#include "distribution/claims.h"
 #include "distribution/distribution_reports.h"
 #include "distribution/person_sale.h"
 #include "distribution/recovery.h"
@@ -271,6 +272,39 @@ ReportRun cashReceived(const data::Database& db, const QMap<QString, QString>& s
     return fromPrepared(distribution::CashReceivedReport(c));
 }
 
+ReportRun claimReport(const data::Database& db, const QMap<QString, QString>& sets, distribution::ClaimKind kind) {
+    const distribution::AreaSaleCriteria tab = areaSaleCriteria(db, sets); // period and company
+    distribution::ClaimCriteria c;
+    c.kind = kind;
+    c.from = tab.from;
+    c.to = tab.to;
+    c.company = tab.company;
+    c.companyText = tab.companyText;
+    if (sets.contains(QStringLiteral("limit"))) {
+        bool ok = false;
+        c.limit = sets.value(QStringLiteral("limit")).toDouble(&ok);
+        if (!ok || c.limit < 0)
+            throw CriterionError(QStringLiteral("--set limit takes a percentage such as 3 or 2.5, not \"%1\".")
+                                     .arg(sets.value(QStringLiteral("limit"))));
+    }
+    const QString kindText = sets.value(QStringLiteral("kind"), QStringLiteral("sale-return"));
+    if (kindText != QLatin1String("sale") && kindText != QLatin1String("sale-return"))
+        throw CriterionError(QStringLiteral("--set kind takes sale or sale-return, not \"%1\".").arg(kindText));
+    c.withReturns = kindText == QLatin1String("sale-return");
+    return fromPrepared(distribution::ClaimReport(c));
+}
+
+ReportRun companyWise(const data::Database& db, const QMap<QString, QString>& sets) {
+    const QDate today = QDate::currentDate();
+    const QDate from = sets.contains(QStringLiteral("from")) ? isoDate(sets, QStringLiteral("from")) : QDate(today.year(), today.month(), 1);
+    const QDate to = sets.contains(QStringLiteral("to")) ? isoDate(sets, QStringLiteral("to")) : today;
+    if (from > to)
+        throw CriterionError(QStringLiteral("the period ends before it starts."));
+    const QString ws = platform::ComputerName();
+    const distribution::CompanyWiseSummary sum = distribution::WriteCompanyWise(db, ws, from, to);
+    return fromPrepared(distribution::CompanyWiseReport(ws, from, to, sum));
+}
+
 struct ReportDefinition {
     QString name;
     QString summary;
@@ -283,6 +317,8 @@ const QStringList kTabCriteria{QStringLiteral("from"), QStringLiteral("to"), QSt
                                QStringLiteral("group-from"), QStringLiteral("group-to")};
 
 const QStringList kDebtorCriteria{QStringLiteral("areas"), QStringLiteral("inv-from"), QStringLiteral("inv-to")};
+const QStringList kClaimCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
+                                 QStringLiteral("kind")};
 const QStringList kPersonCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
                                   QStringLiteral("areas"), QStringLiteral("kind")};
 
@@ -327,6 +363,18 @@ const std::vector<ReportDefinition>& definitions() {
         {QStringLiteral("rep-sale"), QStringLiteral("One sales representative's sale (and return) lines (rptSaleRepSale)"),
          kPersonCriteria + QStringList{QStringLiteral("rep")},
          [](const data::Database& db, const QMap<QString, QString>& sets) { return personSale(db, sets, distribution::Person::Representative); }},
+        {QStringLiteral("discount-claim"), QStringLiteral("Discount above the limit, claimed from the company (rptDiscClaim)"),
+         kClaimCriteria + QStringList{QStringLiteral("limit")},
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return claimReport(db, sets, distribution::ClaimKind::Discount); }},
+        {QStringLiteral("bonus-claim"), QStringLiteral("Bonus packs given, claimed from the company (rptBonClaim)"),
+         kClaimCriteria,
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return claimReport(db, sets, distribution::ClaimKind::Bonus); }},
+        {QStringLiteral("tp-claim"), QStringLiteral("Sales below the trade price, claimed from the company (rptTPS)"),
+         kClaimCriteria,
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return claimReport(db, sets, distribution::ClaimKind::TradePrice); }},
+        {QStringLiteral("company-wise"), QStringLiteral("Company-wise purchase and sale summary with the profit less expenses (cmpDet)"),
+         {QStringLiteral("from"), QStringLiteral("to")},
+         companyWise},
         {QStringLiteral("cash-received"), QStringLiteral("Cash a salesman received (rptSMCash)"),
          {QStringLiteral("salesman"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("recovery")},
          cashReceived},
@@ -346,7 +394,8 @@ QString usage() {
                            "company's id, basis tp, stp or cost, open-area 0 or 1, list 1 to 6 (ten areas each).\n"
                            "areas is a comma list of area ids (omitted: every area); inv-from and inv-to the\n"
                            "invoice numbers (omitted: all); salesman and rep the person's id; kind sale or\n"
-                           "sale-return; recovery 1 adds the recovery on invoices to the cash received.\n"
+                           "sale-return; recovery 1 adds the recovery on invoices to the cash received;\n"
+                           "limit the discount claim's lower limit in percent (default 3).\n"
                            "--text FILE writes a dot-matrix form's printer bytes (recovery-slip,\n"
                            "recovery-general, debtor-list).\n");
     return text;

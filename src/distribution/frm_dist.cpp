@@ -1,5 +1,6 @@
 #include "distribution/frm_dist.h"
 
+#include "distribution/claim_tabs.h"
 #include "distribution/debtor_tab.h"
 #include "distribution/later_tabs.h"
 #include "distribution/person_sale_tab.h"
@@ -27,7 +28,7 @@ frmDist::frmDist(platform::WindowHost& host, QWidget* parent) : QWidget(parent),
     SST->setObjectName(QStringLiteral("SST"));
     stockSale = new StockSaleTab(host, SST);
     SST->addTab(stockSale, QStringLiteral("Stock and Sale Report"));
-    SST->addTab(ClaimTab(SST), QStringLiteral("Claim"));
+    SST->addTab(new ClaimTab(host, SST), QStringLiteral("Claim"));
     SST->addTab(SummaryTab(SST), QStringLiteral("Summary"));
     salesman = new PersonSaleTab(host, Person::Salesman, SST);
     SST->addTab(salesman, QStringLiteral("Salesman"));
@@ -35,7 +36,7 @@ frmDist::frmDist(platform::WindowHost& host, QWidget* parent) : QWidget(parent),
     SST->addTab(representative, QStringLiteral("S. Representative"));
     debtors = new DebtorTab(host, SST);
     SST->addTab(debtors, QStringLiteral("Area Wise Debiter List"));
-    SST->addTab(CompanyWiseTab(SST), QStringLiteral("Company wise"));
+    SST->addTab(new CompanyWiseTab(host, SST), QStringLiteral("Company wise"));
     QWidget* generalClose = nullptr;
     SST->addTab(GeneralTab(SST, &generalClose), QStringLiteral("General"));
     layout->addWidget(SST, 1);

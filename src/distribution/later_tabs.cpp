@@ -121,30 +121,6 @@ private:
 
 } // namespace
 
-QWidget* ClaimTab(QWidget* parent) {
-    Tab t(parent);
-    auto* top = new QHBoxLayout;
-    t.layout()->addLayout(top);
-    QGroupBox* criteria = t.frame(QStringLiteral("Criteria"), top);
-    t.period(criteria, "Check6", "DTB1", "DTB2");
-    Tab::row(criteria, {t.check("Check5", QStringLiteral("Company"), true), t.combo("Combo6")});
-    QGroupBox* kind = t.frame(QStringLiteral("Claim"), top);
-    Tab::row(kind, {t.option("Option6", QStringLiteral("Discount:"), true), t.label(QStringLiteral("Lower Limit in %")),
-                    t.edit("Text2", QStringLiteral("3.00"))});
-    Tab::row(kind, {t.option("Option5", QStringLiteral("Bonus:"))});
-    Tab::row(kind, {t.option("Option4", QStringLiteral("Trade Price"))});
-    QGroupBox* docs = t.frame(QString(), top);
-    Tab::row(docs, {t.option("Option7", QStringLiteral("Only Sale"))});
-    Tab::row(docs, {t.option("Option8", QStringLiteral("Sale and Return"), true)});
-    QGroupBox* buttons = t.frame(QString(), top);
-    Tab::row(buttons, {t.button("Command5", QStringLiteral("Show List")), t.exportButton("Command21")});
-    Tab::row(buttons, {t.button("Command4", QStringLiteral("Report"))});
-    top->addStretch(1);
-    t.grid("MSC");
-    t.progress("PG2");
-    return t.done(false);
-}
-
 QWidget* SummaryTab(QWidget* parent) {
     Tab t(parent);
     auto* top = new QHBoxLayout;
@@ -168,15 +144,6 @@ QWidget* SummaryTab(QWidget* parent) {
     t.grid("MSG");
     t.progress("PG3");
     return t.done(false);
-}
-
-QWidget* CompanyWiseTab(QWidget* parent) {
-    Tab t(parent);
-    QGroupBox* criteria = t.frame(QStringLiteral("Critera"));
-    t.period(criteria, "Check19", "DTC1", "DTC2");
-    Tab::row(criteria, {t.button("Command30", QStringLiteral("Purchase and Sale Report"))});
-    t.progress("PGC");
-    return t.done();
 }
 
 QWidget* GeneralTab(QWidget* parent, QWidget** close) {

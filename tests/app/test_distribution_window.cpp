@@ -6,6 +6,7 @@
 #include "app/frm_md.h"
 #include "app_fixture.h"
 #include "data/lookups.h"
+#include "distribution/claim_tabs.h"
 #include "distribution/debtor_tab.h"
 #include "distribution/frm_dist.h"
 #include "distribution/person_sale_tab.h"
@@ -161,7 +162,7 @@ private Q_SLOTS:
 
     void laterTabsSayTheyAreNotBuiltAndOnlyCloseWorks() {
         std::unique_ptr<distribution::frmDist> win(openWindow());
-        for (int i : {1, 2, 6, 7}) {
+        for (int i : {2, 7}) {
             QWidget* page = win->SST->widget(i);
             QVERIFY2(page->findChild<QLabel*>("LaterNote"), qPrintable(win->SST->tabText(i)));
             for (QPushButton* b : page->findChildren<QPushButton*>())
@@ -373,6 +374,37 @@ private Q_SLOTS:
         QCOMPARE(host->previews.size(), 1);
         QCOMPARE(host->previews.last().title, QString("Area Wise Debiters List"));
         QCOMPARE(data::CountRows(db(), "General", "CompN = 'TILL-1'"), 2);
+    }
+
+    void claimAndCompanyWiseTabs() {
+        std::unique_ptr<distribution::frmDist> win(openWindow());
+        auto* claim = qobject_cast<distribution::ClaimTab*>(win->SST->widget(1));
+        QVERIFY(claim);
+        QCOMPARE(claim->Combo6->currentText(), QString("1      Getz"));
+        QVERIFY(!claim->Command21->isEnabled());
+        claim->Check5->setChecked(false);
+        claim->Option5->setChecked(true); // bonus: none given
+        claim->showList();
+        QCOMPARE(claim->MSC->Rows(), 1);
+        QVERIFY(!claim->Command21->isEnabled());
+        exec(db(), "UPDATE Invoice SET Bon = 2 WHERE InvNo = 120");
+        claim->showList();
+        QCOMPARE(claim->MSC->Rows(), 2);
+        QVERIFY(claim->Command21->isEnabled());
+        QVERIFY(qAbs(claim->MSC->colWidth(4) - 2000) < 40);
+        claim->report();
+        QCOMPARE(host->previews.last().title, QString("Bonus Claim Report"));
+        claim->Option6->setChecked(true);
+        claim->Text2->setText("");
+        claim->report();
+        QCOMPARE(host->previews.last().title, QString("Percentage Claim Report"));
+        QCOMPARE(host->previews.last().elementsOf(0, "Label16").value(0)->text, QString("Discount Exceeding from : 0,  ( * + *)"));
+
+        auto* companies = qobject_cast<distribution::CompanyWiseTab*>(win->SST->widget(6));
+        QVERIFY(companies);
+        companies->purchaseAndSaleReport();
+        QCOMPARE(host->previews.last().title, QString("Summary Report"));
+        QCOMPARE(host->bar.value(), 3);
     }
 
     void closeUnloadsTheWindow() {
