@@ -221,6 +221,14 @@ ReportRun debtorList(const data::Database& db, const QMap<QString, QString>& set
     return run;
 }
 
+// --set kind: "sale" or "sale-return" (the default).
+bool withReturns(const QMap<QString, QString>& sets) {
+    const QString kind = sets.value(QStringLiteral("kind"), QStringLiteral("sale-return"));
+    if (kind != QLatin1String("sale") && kind != QLatin1String("sale-return"))
+        throw CriterionError(QStringLiteral("--set kind takes sale or sale-return, not \"%1\".").arg(kind));
+    return kind == QLatin1String("sale-return");
+}
+
 // A person that must exist: its id and its list text ("ID      NAME").
 std::pair<int, QString> person(const data::Database& db, const QMap<QString, QString>& sets, const QString& name,
                                const QString& table, const QString& key, const QString& missing) {
@@ -252,10 +260,7 @@ ReportRun personSale(const data::Database& db, const QMap<QString, QString>& set
         chooseAreas(db, sets, ids, c.areaItems);
         c.areas = ids;
     }
-    const QString kind = sets.value(QStringLiteral("kind"), QStringLiteral("sale-return"));
-    if (kind != QLatin1String("sale") && kind != QLatin1String("sale-return"))
-        throw CriterionError(QStringLiteral("--set kind takes sale or sale-return, not \"%1\".").arg(kind));
-    c.withReturns = kind == QLatin1String("sale-return");
+    c.withReturns = withReturns(sets);
     return fromPrepared(distribution::PersonSaleReport(c));
 }
 
@@ -287,10 +292,7 @@ ReportRun claimReport(const data::Database& db, const QMap<QString, QString>& se
             throw CriterionError(QStringLiteral("--set limit takes a percentage such as 3 or 2.5, not \"%1\".")
                                      .arg(sets.value(QStringLiteral("limit"))));
     }
-    const QString kindText = sets.value(QStringLiteral("kind"), QStringLiteral("sale-return"));
-    if (kindText != QLatin1String("sale") && kindText != QLatin1String("sale-return"))
-        throw CriterionError(QStringLiteral("--set kind takes sale or sale-return, not \"%1\".").arg(kindText));
-    c.withReturns = kindText == QLatin1String("sale-return");
+    c.withReturns = withReturns(sets);
     return fromPrepared(distribution::ClaimReport(c));
 }
 

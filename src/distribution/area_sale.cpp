@@ -1,5 +1,7 @@
 #include "distribution/area_sale.h"
 
+#include "distribution/distribution_reports.h"
+
 #include <QLocale>
 
 namespace quilla::distribution {
@@ -77,18 +79,14 @@ QString AreaSaleCriteriaText(const AreaSaleCriteria& c) {
 AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& workstation,
                                     const AreaSaleCriteria& criteria, const GenerationProgress& progress) {
     AreaSaleGeneration g;
-    constexpr int steps = 5;
-    auto done = [&](int step) {
-        if (progress)
-            progress(step, steps);
-    };
+    const StepListener steps{progress, 5};
     db.transaction([&] {
         db.run(QStringLiteral("DELETE FROM AreaSale1 WHERE CompN = ?"), {workstation});
-        done(1);
+        steps.done(1);
         const qint64 sold = selectLines(db, workstation, criteria, false, 0);
-        done(2);
+        steps.done(2);
         g.lines = sold + selectLines(db, workstation, criteria, true, sold);
-        done(3);
+        steps.done(3);
         if (g.lines == 0)
             return; // RT and Arsale keep the last result
 
@@ -101,7 +99,7 @@ AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& wor
                               "SUM((Qty - Ret) * TP), SUM((Qty - Ret) * STP), ? "
                               "FROM AreaSale1 WHERE CompN = ? GROUP BY Area, Code, Name"),
                {workstation, workstation});
-        done(4);
+        steps.done(4);
         db.run(QStringLiteral("UPDATE RT SET CrtA = ? WHERE CompN = ? AND SNO = 1"),
                {AreaSaleCriteriaText(criteria), workstation});
         g.areas = db.value(QStringLiteral("SELECT MAX(AreaNo) FROM RT WHERE CompN = ?"), {workstation}).toInt();
@@ -136,7 +134,7 @@ AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& wor
                 .arg(columns.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), quantity),
             {workstation, workstation})
                       .numRowsAffected();
-        done(5);
+        steps.done(5);
     });
     return g;
 }

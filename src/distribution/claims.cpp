@@ -95,15 +95,11 @@ PreparedReport ClaimReport(const ClaimCriteria& c) {
 CompanyWiseSummary WriteCompanyWise(const data::Database& db, const QString& ws, const QDate& from, const QDate& to,
                                     const std::function<void(int, int)>& progress) {
     CompanyWiseSummary out;
-    constexpr int steps = 3;
-    auto done = [&](int step) {
-        if (progress)
-            progress(step, steps);
-    };
+    const StepListener steps{progress, 3};
     db.transaction([&] {
         // Only this workstation's rows: other reports keep theirs in the same table.
         db.run(QStringLiteral("DELETE FROM General WHERE CompN = ?"), {ws});
-        done(1);
+        steps.done(1);
         // Returns are stored negative in the views: purchase returns are written as a
         // positive amount under "Return", and the net sale already has returns off.
         out.companies =
@@ -122,14 +118,14 @@ CompanyWiseSummary WriteCompanyWise(const data::Database& db, const QString& ws,
                        "OR COALESCE(s.E1, 0) <> 0"),
                    {ws, from, to, from, to})
                 .numRowsAffected();
-        done(2);
+        steps.done(2);
         out.expenses = db.value(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM Exp WHERE Dat >= ? AND Dat <= ?"),
                                 {from, to})
                            .toDouble();
         out.profit = db.value(QStringLiteral("SELECT COALESCE(SUM(Profit), 0) FROM SaleAndReturn WHERE Dat >= ? AND Dat <= ?"),
                               {from, to})
                          .toDouble();
-        done(3);
+        steps.done(3);
     });
     return out;
 }

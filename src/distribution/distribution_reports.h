@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace quilla::distribution {
@@ -28,6 +29,17 @@ PreparedReport GroupSaleReport(const data::Dialect& dialect, const AreaSaleCrite
 // criteria line, the ten area captions and their totals at trade price. Writes the
 // list's own totals into Arsale (PrepareAreaSaleList).
 PreparedReport AreaSaleListReport(const data::Database& db, const QString& workstation, int list, ValueBasis basis);
+
+// Tells an optional listener that step `done` of `total` is over (long work drives the
+// main window's progress strip with it).
+struct StepListener {
+    const std::function<void(int done, int total)>& listener;
+    int total;
+    void done(int step) const {
+        if (listener)
+            listener(step, total);
+    }
+};
 
 // What the user is told when more areas sold than the lists can show.
 QString AreasLeftOutText(const AreaSaleGeneration& generation);
