@@ -6,6 +6,7 @@
 #include "distribution/distribution_reports.h"
 #include "distribution/person_sale.h"
 #include "distribution/recovery.h"
+#include "distribution/sale_summaries.h"
 #include "distribution/month_wise.h"
 #include "distribution/stock_statements.h"
 #include "data/stock_quantity.h"
@@ -307,6 +308,37 @@ ReportRun companyWise(const data::Database& db, const QMap<QString, QString>& se
     return fromPrepared(distribution::CompanyWiseReport(ws, from, to, sum));
 }
 
+ReportRun summaryReport(const data::Database& db, const QMap<QString, QString>& sets, distribution::SummaryKind kind) {
+    distribution::SummaryCriteria c;
+    const QString docs = sets.value(QStringLiteral("docs"), QStringLiteral("sale"));
+    if (docs == QLatin1String("all"))
+        c.documents = distribution::SummaryDocuments::All;
+    else if (docs == QLatin1String("return"))
+        c.documents = distribution::SummaryDocuments::Return;
+    else if (docs != QLatin1String("sale"))
+        throw CriterionError(QStringLiteral("--set docs takes all, sale or return, not \"%1\".").arg(docs));
+    QSqlQuery q = db.run(QStringLiteral("SELECT COALESCE(MIN(InvNo), 0), COALESCE(MAX(InvNo), 0) FROM InvM"));
+    q.next();
+    c.invoiceFrom = sets.contains(QStringLiteral("inv-from")) ? wholeNumber(sets, QStringLiteral("inv-from"), 0, 9999999)
+                                                              : q.value(0).toInt();
+    c.invoiceTo = sets.contains(QStringLiteral("inv-to")) ? wholeNumber(sets, QStringLiteral("inv-to"), 0, 9999999)
+                                                          : q.value(1).toInt();
+    if (sets.contains(QStringLiteral("area"))) {
+        c.area = wholeNumber(sets, QStringLiteral("area"), 0, 99999);
+        const std::optional<QString> name = nameOf(db, QStringLiteral("Area"), QStringLiteral("AID"), *c.area);
+        if (!name)
+            throw CriterionError(QStringLiteral("there is no area %1.").arg(*c.area));
+        c.areaText = QStringLiteral("%1      %2").arg(*c.area).arg(*name);
+    }
+    if (sets.contains(QStringLiteral("salesman")))
+        std::tie(c.salesman, c.salesmanText) = person(db, sets, QStringLiteral("salesman"), QStringLiteral("Salesman"),
+                                                      QStringLiteral("SMID"), QStringLiteral("The selected Salesman does not exists"));
+    const distribution::AreaSaleCriteria period = areaSaleCriteria(db, sets);
+    c.from = period.from;
+    c.to = period.to;
+    return fromPrepared(distribution::SummaryReport(kind, c));
+}
+
 struct ReportDefinition {
     QString name;
     QString summary;
@@ -321,6 +353,9 @@ const QStringList kTabCriteria{QStringLiteral("from"), QStringLiteral("to"), QSt
 const QStringList kDebtorCriteria{QStringLiteral("areas"), QStringLiteral("inv-from"), QStringLiteral("inv-to")};
 const QStringList kClaimCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
                                  QStringLiteral("kind")};
+const QStringList kSummaryCriteria{QStringLiteral("docs"), QStringLiteral("inv-from"), QStringLiteral("inv-to"),
+                                   QStringLiteral("area"), QStringLiteral("salesman"), QStringLiteral("from"),
+                                   QStringLiteral("to")};
 const QStringList kPersonCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
                                   QStringLiteral("areas"), QStringLiteral("kind")};
 
@@ -377,6 +412,24 @@ const std::vector<ReportDefinition>& definitions() {
         {QStringLiteral("company-wise"), QStringLiteral("Company-wise purchase and sale summary with the profit less expenses (cmpDet)"),
          {QStringLiteral("from"), QStringLiteral("to")},
          companyWise},
+        {QStringLiteral("item-sale-summary"), QStringLiteral("Sale stock summary per item with its value (rptSaleStockSumm)"),
+         kSummaryCriteria,
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return summaryReport(db, sets, distribution::SummaryKind::SaleStock); }},
+        {QStringLiteral("sale-summary"), QStringLiteral("Quantity summary per item, bonus counted in (rptSaleSmry)"),
+         kSummaryCriteria,
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return summaryReport(db, sets, distribution::SummaryKind::Quantity); }},
+        {QStringLiteral("invoice-summary"), QStringLiteral("Invoice summary, one row per document (rptInvSummary)"),
+         kSummaryCriteria,
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return summaryReport(db, sets, distribution::SummaryKind::Invoice); }},
+        {QStringLiteral("sale-return-summary"), QStringLiteral("Item-wise sale and return summary (rptSaleReturnSumm)"),
+         kSummaryCriteria,
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return summaryReport(db, sets, distribution::SummaryKind::ItemWise); }},
+        {QStringLiteral("return-summary"), QStringLiteral("Return stock summary per item (rptReturnStockSumm)"),
+         kSummaryCriteria,
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return summaryReport(db, sets, distribution::SummaryKind::Return); }},
+        {QStringLiteral("return-invoice-summary"), QStringLiteral("Customer sale and return invoice summary (rptRetInvSummary)"),
+         kSummaryCriteria,
+         [](const data::Database& db, const QMap<QString, QString>& sets) { return summaryReport(db, sets, distribution::SummaryKind::CustomerInvoice); }},
         {QStringLiteral("cash-received"), QStringLiteral("Cash a salesman received (rptSMCash)"),
          {QStringLiteral("salesman"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("recovery")},
          cashReceived},
@@ -397,7 +450,8 @@ QString usage() {
                            "areas is a comma list of area ids (omitted: every area); inv-from and inv-to the\n"
                            "invoice numbers (omitted: all); salesman and rep the person's id; kind sale or\n"
                            "sale-return; recovery 1 adds the recovery on invoices to the cash received;\n"
-                           "limit the discount claim's lower limit in percent (default 3).\n"
+                           "limit the discount claim's lower limit in percent (default 3); docs all, sale\n"
+                           "(default) or return for the summaries, area an area's id.\n"
                            "--text FILE writes a dot-matrix form's printer bytes (recovery-slip,\n"
                            "recovery-general, debtor-list).\n");
     return text;

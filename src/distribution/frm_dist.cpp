@@ -5,6 +5,7 @@
 #include "distribution/later_tabs.h"
 #include "distribution/person_sale_tab.h"
 #include "distribution/stock_sale_tab.h"
+#include "distribution/summary_tab.h"
 #include "distribution/tab_parts.h"
 #include "platform/list_fill.h"
 
@@ -29,7 +30,7 @@ frmDist::frmDist(platform::WindowHost& host, QWidget* parent) : QWidget(parent),
     stockSale = new StockSaleTab(host, SST);
     SST->addTab(stockSale, QStringLiteral("Stock and Sale Report"));
     SST->addTab(new ClaimTab(host, SST), QStringLiteral("Claim"));
-    SST->addTab(SummaryTab(SST), QStringLiteral("Summary"));
+    SST->addTab(new SummaryTab(host, SST), QStringLiteral("Summary"));
     salesman = new PersonSaleTab(host, Person::Salesman, SST);
     SST->addTab(salesman, QStringLiteral("Salesman"));
     representative = new PersonSaleTab(host, Person::Representative, SST);

@@ -121,31 +121,6 @@ private:
 
 } // namespace
 
-QWidget* SummaryTab(QWidget* parent) {
-    Tab t(parent);
-    auto* top = new QHBoxLayout;
-    t.layout()->addLayout(top);
-    QGroupBox* criteria = t.frame(QStringLiteral("Criteria"), top);
-    Tab::row(criteria, {t.option("Option17", QStringLiteral("All (Sale+Return)")),
-                        t.option("Option16", QStringLiteral("Sale"), true), t.option("Option15", QStringLiteral("Return"))});
-    Tab::row(criteria, {t.label(QStringLiteral("Invoice From:")), t.edit("Text1", QStringLiteral("0")),
-                        t.label(QStringLiteral("To")), t.edit("Text3", QStringLiteral("0"))});
-    Tab::row(criteria, {t.check("Check4", QStringLiteral("Area")), t.combo("Combo4")});
-    Tab::row(criteria, {t.check("Check7", QStringLiteral("Salesman")), t.combo("Combo5")});
-    t.period(criteria, "Check20", "DtM1", "DTM2");
-    QGroupBox* buttons = t.frame(QStringLiteral("Summaries"), top);
-    const QList<std::tuple<const char*, const char*, const char*>> reports{
-        {"Command6", "Sale Stock Summary", "Command22"},     {"Command9", "Quantity Summary", "Command23"},
-        {"Command12", "Invoice Summary", "Command24"},      {"Command32", "Item wise Summary", "Command35"},
-        {"Command33", "Return Summary", "Command36"},       {"Command34", "Sale and Return Invoice Summary", "Command37"}};
-    for (const auto& [name, caption, picture] : reports)
-        Tab::row(buttons, {t.button(name, QLatin1String(caption)), t.exportButton(picture)});
-    top->addStretch(1);
-    t.grid("MSG");
-    t.progress("PG3");
-    return t.done(false);
-}
-
 QWidget* GeneralTab(QWidget* parent, QWidget** close) {
     Tab t(parent);
     auto* top = new QHBoxLayout;

@@ -116,11 +116,11 @@ void ShowReport(platform::WindowHost& host, const std::function<PreparedReport()
     }
 }
 
-std::optional<std::pair<int, QString>> ChosenCompany(QComboBox* list) {
+std::optional<std::pair<int, QString>> ChosenItem(QComboBox* list, const QString& what, const QString& check) {
     bool ok = false;
     const int id = data::ListItemKey(list->currentText()).toInt(&ok);
     if (!ok) {
-        platform::Messages::error(QStringLiteral("Choose a company, or untick \"Company\"."), QStringLiteral("Company"));
+        platform::Messages::error(QStringLiteral("Choose a %1, or untick \"%2\".").arg(what, check), check);
         list->setFocus();
         return std::nullopt;
     }

@@ -40,9 +40,12 @@ void FillAreaList(QListWidget* list, const data::Database& db, const QString& sq
 QList<int> TickedAreas(const QListWidget* list, QStringList* items = nullptr);
 void TickAll(QListWidget* list, bool ticked);
 
-// The company chosen in a list of "ID      NAME" items: its id and the text; empty after
-// telling the user to choose one.
-std::optional<std::pair<int, QString>> ChosenCompany(QComboBox* list);
+// The item chosen in a list of "ID      NAME" items: its id and the text; empty after
+// telling the user to choose one ("Choose a company, or untick "Company".").
+std::optional<std::pair<int, QString>> ChosenItem(QComboBox* list, const QString& what, const QString& check);
+inline std::optional<std::pair<int, QString>> ChosenCompany(QComboBox* list) {
+    return ChosenItem(list, QStringLiteral("company"), QStringLiteral("Company"));
+}
 
 // The message a report that could not be shown gets.
 void ShowReportFailure(const std::exception& error);
