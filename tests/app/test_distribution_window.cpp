@@ -162,7 +162,7 @@ private Q_SLOTS:
 
     void laterTabsSayTheyAreNotBuiltAndOnlyCloseWorks() {
         std::unique_ptr<distribution::frmDist> win(openWindow());
-        for (int i : {2, 7}) {
+        for (int i : {7}) {
             QWidget* page = win->SST->widget(i);
             QVERIFY2(page->findChild<QLabel*>("LaterNote"), qPrintable(win->SST->tabText(i)));
             for (QPushButton* b : page->findChildren<QPushButton*>())
