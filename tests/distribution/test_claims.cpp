@@ -14,24 +14,10 @@ using namespace quilla::distribution;
 
 namespace {
 
+QList<QVariantList> rows(const data::Database& db, const Statement& s) { return test::ResultRows(db, s.sql, s.values); }
+
 const QDate kDay(2026, 3, 5);
 
-QList<QVariantList> rows(const data::Database& db, const Statement& s) {
-    QList<QVariantList> out;
-    QSqlQuery q = db.run(s.sql, s.values);
-    const int n = q.record().count();
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = q.value(i);
-            row << (v.typeId() == QMetaType::QString && i > 0 ? v
-                    : i == 0                                  ? QVariant(v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : v.toString())
-                                                              : QVariant(qRound(v.toDouble() * 100) / 100.0));
-        }
-        out << row;
-    }
-    return out;
-}
 
 ClaimCriteria march(ClaimKind kind) {
     ClaimCriteria c;
@@ -132,9 +118,9 @@ private Q_SLOTS:
         const PreparedReport r = CompanyWiseReport("WS1", QDate(2026, 3, 1), QDate(2026, 3, 31), sum);
         // SNO, Detail, prch, PR, NP, NS, profit, closing
         QCOMPARE(rows(db(), Statement{r.sql, r.values}),
-                 (QList<QVariantList>{{"1", "Getz", 400.0, 40.0, 360.0, 136.0, 21.0, 400.0},
-                                      {"2", "Abbott", 0.0, 0.0, 0.0, 36.0, 6.0, 160.0},
-                                      {"4", "Even Labs", 100.0, 100.0, 0.0, 0.0, 0.0, 0.0}}));
+                 (QList<QVariantList>{{1.0, "Getz", 400.0, 40.0, 360.0, 136.0, 21.0, 400.0},
+                                      {2.0, "Abbott", 0.0, 0.0, 0.0, 36.0, 6.0, 160.0},
+                                      {4.0, "Even Labs", 100.0, 100.0, 0.0, 0.0, 0.0, 0.0}}));
         QCOMPARE(sum.expenses, 7.5);
         QCOMPARE(sum.profit, 12.0 + 6.0 + 12.0 - 3.0);
         QCOMPARE(r.report->layout().item("Label3")->text, QString("19.50"));

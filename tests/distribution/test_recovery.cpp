@@ -42,22 +42,6 @@ QByteArray golden(const QString& name) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A table's rows, every column, in the order given.
-QList<QVariantList> rows(const data::Database& db, const QString& sql, const QVariantList& values = {}) {
-    QList<QVariantList> out;
-    QSqlQuery q = db.run(sql, values);
-    const int n = q.record().count();
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < n; ++i)
-            row << (q.value(i).isNull()                        ? QVariant(QStringLiteral("<null>"))
-                    : q.value(i).typeId() == QMetaType::QString  ? q.value(i)
-                    : q.value(i).typeId() == QMetaType::QDate ? QVariant(q.value(i).toDate().toString(Qt::ISODate))
-                                                              : QVariant(q.value(i).toDouble()));
-        out << row;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -160,18 +144,18 @@ private Q_SLOTS:
         const QString select = "SELECT SNO, Profit, CID, Name, Invno, BillTot, Rec, PrevB, TotB FROM SaleSummary "
                                "WHERE CompN = ? ORDER BY SNO";
         QCOMPARE(WriteRecoverySummary(db(), "WS1", areasOneAndTwo(), false), 4);
-        QCOMPARE(rows(db(), select, {"WS1"}), expected);
-        QCOMPARE(rows(db(), "SELECT Address FROM SaleSummary WHERE CompN = 'WS1' AND CID = 4"),
+        QCOMPARE(test::ResultRows(db(), select, {"WS1"}), expected);
+        QCOMPARE(test::ResultRows(db(), "SELECT Address FROM SaleSummary WHERE CompN = 'WS1' AND CID = 4"),
                  (QList<QVariantList>{{"Shop 4, Latifabad"}}));
         // The general report lists every customer of the areas without an open invoice,
         // whatever the balance; another workstation's rows stay as they were.
         QCOMPARE(WriteRecoverySummary(db(), "WS2", areasOneAndTwo(), true), 5);
-        QCOMPARE(rows(db(), select, {"WS2"}).value(3), (QVariantList{5.0, 2.0, 3.0, "Small Clinic", 0.0, 0.0, 0.0, 0.0, 3.0}));
-        QCOMPARE(rows(db(), select, {"WS2"}).value(4), (QVariantList{6.0, 2.0, 4.0, "Ghazi Clinic", 0.0, 0.0, 0.0, 0.0, 40.0}));
-        QCOMPARE(rows(db(), select, {"WS1"}), expected);
+        QCOMPARE(test::ResultRows(db(), select, {"WS2"}).value(3), (QVariantList{5.0, 2.0, 3.0, "Small Clinic", 0.0, 0.0, 0.0, 0.0, 3.0}));
+        QCOMPARE(test::ResultRows(db(), select, {"WS2"}).value(4), (QVariantList{6.0, 2.0, 4.0, "Ghazi Clinic", 0.0, 0.0, 0.0, 0.0, 40.0}));
+        QCOMPARE(test::ResultRows(db(), select, {"WS1"}), expected);
         // The general report prints only totals above 5, by address.
         const PreparedReport general = RecoveryGeneralReport("WS2", areasOneAndTwo());
-        QCOMPARE(rows(db(), general.sql, general.values),
+        QCOMPARE(test::ResultRows(db(), general.sql, general.values),
                  (QList<QVariantList>{{1.0, "Usman Pharmacy", "Shop 1, Saddar", 250.0, 50.0, 800.0, 500.0},
                                       {2.0, "O'Brien Medicos", "Shop 2, Latifabad", 300.0, 0.0, 0.0, 350.0},
                                       {4.0, "Ghazi Clinic", "Shop 4, Latifabad", 0.0, 0.0, 0.0, 40.0}}));
@@ -187,7 +171,7 @@ private Q_SLOTS:
         WriteDebtorList(db(), "WS1", debtors);
         exec(db(), "INSERT INTO General (SNO, Des, CompN) VALUES (1, 'other', 'WS2')");
         const Statement list = DebtorListStatement("WS1");
-        QCOMPARE(rows(db(), list.sql, list.values),
+        QCOMPARE(test::ResultRows(db(), list.sql, list.values),
                  (QList<QVariantList>{{3.0, "Small Clinic", "Shop 3, Latifabad", 3.0},
                                       {4.0, "Ghazi Clinic", "Shop 4, Latifabad", 40.0},
                                       {6.0, "Counter Sales", "Shop 6, Saddar", 100.0}}));
@@ -209,7 +193,7 @@ private Q_SLOTS:
         c.to = kDay.addDays(1);
         Statement s = CashReceivedStatement(c);
         // Dat, CID, Name, area (the customer's own; none for an unknown one), Details, USR, Net.
-        QCOMPARE(rows(db(), s.sql, s.values),
+        QCOMPARE(test::ResultRows(db(), s.sql, s.values),
                  (QList<QVariantList>{{"2026-03-05", 2.0, "O'Brien Medicos", "Latifabad", "Entry 2", "Admin", 25.0},
                                       {"2026-03-05", 4.0, "Ghazi Clinic", "Latifabad", "Entry 11", "Admin", 60.0},
                                       {"2026-03-05", 10.0, "Lost Area Store", "<null>", "Entry 10", "Admin", 75.0}}));
@@ -217,7 +201,7 @@ private Q_SLOTS:
         s = CashReceivedStatement(c);
         // With the recovery on invoices: 101's 200, 102's 500 and 103's 50 join.
         double total = 0;
-        for (const QVariantList& r : rows(db(), s.sql, s.values))
+        for (const QVariantList& r : test::ResultRows(db(), s.sql, s.values))
             total += r.last().toDouble();
         QCOMPARE(total, 25.0 + 60.0 + 75.0 + 200.0 + 500.0 + 50.0);
     }
@@ -231,7 +215,7 @@ private Q_SLOTS:
         auto invoices = [&](const PersonSaleCriteria& c) {
             QList<double> out;
             const Statement s = PersonSaleStatement(c);
-            for (const QVariantList& r : rows(db(), s.sql, s.values))
+            for (const QVariantList& r : test::ResultRows(db(), s.sql, s.values))
                 out << r.value(1).toDouble() << r.value(5).toDouble();
             return out;
         };

@@ -13,27 +13,10 @@ using namespace quilla::distribution;
 
 namespace {
 
+QList<QVariantList> rows(const data::Database& db, const Statement& s) { return test::ResultRows(db, s.sql, s.values); }
+
 const QDate kDay(2026, 3, 5);
 
-QList<QVariantList> rows(const data::Database& db, const Statement& s) {
-    QList<QVariantList> out;
-    QSqlQuery q = db.run(s.sql, s.values);
-    const int n = q.record().count();
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = q.value(i);
-            if (v.typeId() == QMetaType::QDate)
-                row << v.toDate().toString(Qt::ISODate);
-            else if (v.typeId() == QMetaType::QString && !QRegularExpression("^-?[0-9.]+$").match(v.toString()).hasMatch())
-                row << v;
-            else
-                row << qRound(v.toDouble() * 100) / 100.0;
-        }
-        out << row;
-    }
-    return out;
-}
 
 SummaryCriteria range(SummaryDocuments docs) {
     SummaryCriteria c;

@@ -1,5 +1,8 @@
 #include "support/test_database.h"
 
+#include <QRegularExpression>
+#include <QSqlRecord>
+
 #include "data/schema.h"
 
 #include <QAtomicInt>
@@ -99,6 +102,29 @@ void exec(const data::Database& db, const QString& sql, const QVariantList& valu
     } catch (const data::DatabaseError& e) {
         QFAIL(qPrintable(e.message()));
     }
+}
+
+QList<QVariantList> ResultRows(const data::Database& db, const QString& sql, const QVariantList& values) {
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    QList<QVariantList> out;
+    QSqlQuery q = db.run(sql, values);
+    const int n = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull())
+                row << QStringLiteral("<null>");
+            else if (v.typeId() == QMetaType::QDate)
+                row << v.toDate().toString(Qt::ISODate);
+            else if (v.typeId() == QMetaType::QString && !number.match(v.toString()).hasMatch())
+                row << v;
+            else
+                row << qRound64(v.toDouble() * 100) / 100.0;
+        }
+        out << row;
+    }
+    return out;
 }
 
 int runDatabaseTest(QObject& test, int argc, char** argv) {

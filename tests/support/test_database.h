@@ -54,6 +54,11 @@ private Q_SLOTS:
 // Runs one statement; fails the test with the server's message when it is rejected.
 void exec(const data::Database& db, const QString& sql, const QVariantList& values = {});
 
+// A statement's rows as servers agree on them: dates as ISO text, numbers (also numbers
+// a server hands back as text) as doubles to the cent, other texts as they are, nulls as
+// "<null>". For comparing every column of a report's rows.
+QList<QVariantList> ResultRows(const data::Database& db, const QString& sql, const QVariantList& values = {});
+
 // main() of a database test: skips (exit 77) on PostgreSQL when no server is configured.
 int runDatabaseTest(QObject& test, int argc, char** argv);
 
