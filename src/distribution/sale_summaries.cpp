@@ -67,20 +67,34 @@ Statement itemWiseStatement(const SummaryCriteria& c) {
     return s;
 }
 
+// One row per document of a kind, its net total, grouped straight from the lines.
+QString invoicePart(const SummaryCriteria& c, bool returns, QVariantList& values) {
+    const QString where = conditions(c, QStringLiteral("m.InvNo"), values);
+    // Returns: alone they read positive; with the sales they net off.
+    const QString net = returns && c.documents == SummaryDocuments::All ? QStringLiteral("-SUM(l.Net)")
+                                                                        : QStringLiteral("SUM(l.Net)");
+    // Grouped by the document number alone, then named: grouping by the names too costs
+    // a sort of every line by text.
+    const QString head = returns ? QStringLiteral("InvR") : QStringLiteral("InvM");
+    return QStringLiteral("SELECT %1 AS Categ, h.InvNo, h.Dat, h.CID, cu.Name AS CName, a.Name AS AreaName, g.Net "
+                          "FROM (SELECT m.InvNo, %2 AS Net FROM %3 l JOIN %4 m ON m.InvNo = l.InvNo "
+                          "LEFT JOIN Customer c ON c.CID = m.CID WHERE %5 GROUP BY m.InvNo) g "
+                          "JOIN %4 h ON h.InvNo = g.InvNo LEFT JOIN Customer cu ON cu.CID = h.CID "
+                          "LEFT JOIN Area a ON a.AID = h.TAr")
+        .arg(returns ? QStringLiteral("2") : QStringLiteral("1"), net,
+             returns ? QStringLiteral("InvoiceR") : QStringLiteral("Invoice"), head, where);
+}
+
 Statement invoiceStatement(const SummaryCriteria& c) {
     Statement s;
-    QString where = conditions(c, QStringLiteral("m.InvNo"), s.values);
-    if (c.documents != SummaryDocuments::All) {
-        where += QStringLiteral(" AND m.Categ = ?");
-        s.values << (c.documents == SummaryDocuments::Sale ? 1 : 2);
-    }
-    // Returns stand negative in the view: alone they read positive, with the sales they
-    // net off.
-    const QString net = c.documents == SummaryDocuments::Return ? QStringLiteral("-SUM(m.NET)") : QStringLiteral("SUM(m.NET)");
-    s.sql = QStringLiteral("SELECT m.InvNo AS \"InvNo\", m.Dat AS \"Dat\", m.CID AS \"CID\", m.CName AS \"CName\", "
-                           "m.AreaName AS \"AreaName\", %1 AS \"Net\" FROM StockSale m LEFT JOIN Customer c ON c.CID = m.CID "
-                           "WHERE %2 GROUP BY m.InvNo, m.Dat, m.Categ, m.CID, m.CName, m.AreaName ORDER BY m.Categ, m.InvNo")
-                .arg(net, where);
+    QStringList parts;
+    if (c.documents != SummaryDocuments::Return)
+        parts << invoicePart(c, false, s.values);
+    if (c.documents != SummaryDocuments::Sale)
+        parts << invoicePart(c, true, s.values);
+    s.sql = QStringLiteral("SELECT InvNo AS \"InvNo\", Dat AS \"Dat\", CID AS \"CID\", CName AS \"CName\", "
+                           "AreaName AS \"AreaName\", Net AS \"Net\" FROM (%1) x ORDER BY Categ, InvNo")
+                .arg(parts.join(QStringLiteral(" UNION ALL ")));
     return s;
 }
 

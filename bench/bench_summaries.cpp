@@ -1,0 +1,116 @@
+// The sale summaries and the company-wise summary against the bare grouped statements
+// they need.
+//
+//   bench_summaries [INVOICES] [--database URL]
+//
+// Without --database it writes the demo business (default 100,000 invoices) into a new
+// SQLite file, and with QUILLA_TEST_PG set into a new PostgreSQL database too. Each
+// summary runs over the whole invoice range and period; the bare statement groups the
+// same lines with no join beyond what the grouping needs.
+
+#include "bench_setup.h"
+#include "timing.h"
+
+#include "data/demo/demo_data.h"
+#include "data/schema.h"
+#include "distribution/claims.h"
+#include "distribution/sale_summaries.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace quilla;
+
+namespace {
+
+qint64 drain(const data::Database& db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q = db.run(sql, values);
+    qint64 n = 0;
+    while (q.next())
+        ++n;
+    return n;
+}
+
+void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
+    auto db = data::Database::open(target, data::Database::OpenMode::CreateIfMissing);
+    data::EnsureSchema(*db);
+    if (generate) {
+        data::DemoOptions options;
+        options.invoices = invoices;
+        options.force = true;
+        data::GenerateDemoData(*db, options);
+    }
+    std::printf("%s\n", qPrintable(target.describe()));
+    distribution::SummaryCriteria c;
+    c.documents = distribution::SummaryDocuments::All;
+    c.invoiceFrom = 0;
+    c.invoiceTo = 9999999;
+    const QString saleLines = QStringLiteral("SELECT l.Code, l.Name, SUM(l.Qty), SUM(l.Bon) FROM Invoice l "
+                                             "JOIN InvM m ON m.InvNo = l.InvNo GROUP BY l.Code, l.Name");
+    const struct {
+        const char* name;
+        distribution::SummaryKind kind;
+        QString bare;
+    } runs[] = {
+        {"sale stock summary", distribution::SummaryKind::SaleStock, saleLines},
+        {"quantity summary", distribution::SummaryKind::Quantity, saleLines},
+        {"item-wise summary", distribution::SummaryKind::ItemWise,
+         QStringLiteral("SELECT Code, Name, SUM(Qty), SUM(Bon) FROM (SELECT Code, Name, Qty, Bon FROM Invoice UNION ALL "
+                        "SELECT Code, Name, Qty, Bon FROM InvoiceR) x GROUP BY Code, Name")},
+        {"invoice summary", distribution::SummaryKind::Invoice,
+         QStringLiteral("SELECT m.InvNo, SUM(l.Net) FROM Invoice l JOIN InvM m ON m.InvNo = l.InvNo GROUP BY m.InvNo")},
+        {"return summary", distribution::SummaryKind::Return,
+         QStringLiteral("SELECT l.Code, l.Name, SUM(l.Qty), SUM(l.Bon) FROM InvoiceR l JOIN InvR m ON m.InvNo = l.InvNo "
+                        "GROUP BY l.Code, l.Name")},
+    };
+    for (const auto& r : runs) {
+        const distribution::Statement st = distribution::SummaryStatement(r.kind, c);
+        std::vector<double> ours, bare;
+        for (int i = 0; i < 3; ++i) {
+            ours.push_back(seconds([&] { drain(*db, st.sql, st.values); }));
+            bare.push_back(seconds([&] { drain(*db, r.bare); }));
+        }
+        std::printf("  %s: %.3f s; bare grouped statement: %.3f s; ratio %.1f\n", r.name, median(ours), median(bare),
+                    median(ours) / median(bare));
+    }
+    const QDate last = db->value("SELECT MAX(Dat) FROM InvM").toDate();
+    const QDate from = last.addYears(-1), to = last;
+    std::vector<double> ours, bare;
+    for (int i = 0; i < 3; ++i) {
+        ours.push_back(seconds([&] {
+            const distribution::CompanyWiseSummary sum = distribution::WriteCompanyWise(*db, "BENCH", from, to);
+            const distribution::PreparedReport rep = distribution::CompanyWiseReport("BENCH", from, to, sum);
+            drain(*db, rep.sql, rep.values);
+        }));
+        bare.push_back(seconds([&] {
+            drain(*db, "SELECT cmp, SUM(Net) FROM StockPurchase WHERE Dat >= ? AND Dat <= ? GROUP BY cmp", {from, to});
+            drain(*db, "SELECT cmp, SUM(Net), SUM(Profit) FROM SaleAndReturn WHERE Dat >= ? AND Dat <= ? GROUP BY cmp", {from, to});
+            drain(*db, "SELECT cmp, SUM(Cost * Qty) FROM Stock GROUP BY cmp");
+        }));
+    }
+    std::printf("  company-wise summary, a year: %.3f s; bare grouped statements: %.3f s; ratio %.1f\n", median(ours),
+                median(bare), median(ours) / median(bare));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        QTemporaryDir dir;
+        BenchTargets run;
+        QString why;
+        if (!ParseBenchTargets(app.arguments(), dir, QStringLiteral("quilla_bench_summaries"), &run, &why)) {
+            std::fprintf(stderr, "%s\n", qPrintable(why));
+            return 2;
+        }
+        for (const data::DatabaseTarget& target : run.targets)
+            benchOn(target, run.invoices, run.generate);
+    } catch (const data::DatabaseError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
