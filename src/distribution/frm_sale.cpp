@@ -10,6 +10,7 @@
 #include "platform/list_fill.h"
 #include "platform/messages.h"
 #include "platform/report/show_page_report.h"
+#include "platform/spreadsheet/flex_excel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -225,7 +226,7 @@ QWidget* frmSale::buildCriteria(QWidget* page) {
     connect(Text1, &QLineEdit::editingFinished, this, [this] { showItemName(); });
     connect(Command1, &QPushButton::clicked, this, [this] { showList(); });
     connect(Command2, &QPushButton::clicked, this, [this] { report(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { exportList(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { exportList(platform::ExportsFolder()); });
     connect(Command5, &QPushButton::clicked, this, [this] { customerInvoices(); });
     connect(Command3, &QPushButton::clicked, this, [this] { CloseWindow(this); });
     updateCustomerInvoices();
@@ -346,7 +347,7 @@ void frmSale::report() {
         ShowPrepared(host_, [&] { return SaleReport(s.db(), criteria(), QDate::currentDate()); });
 }
 
-QString frmSale::exportList() { return platform::ExportGrid(host_, *MSG); }
+QString frmSale::exportList(const QString& folder) { return platform::ExportGrid(host_, *MSG, folder); }
 
 void frmSale::customerInvoices() {
     platform::Session& s = host_.session();

@@ -79,7 +79,7 @@ public:
     SaleCriteria criteria() const;
     void showList();
     void report();
-    QString exportList(); // the workbook written, or empty
+    QString exportList(const QString& folder); // the workbook written, or empty
     void customerInvoices();
     // The grid's double-click: the enlarged grid over the criteria, or back.
     void toggleEnlarged();

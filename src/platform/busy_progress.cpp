@@ -27,9 +27,9 @@ void BusyProgress::operator()(int done, int steps) const {
     bar->repaint();
 }
 
-QString ExportGrid(WindowHost& host, const FlexGrid& grid) {
+QString ExportGrid(WindowHost& host, const FlexGrid& grid, const QString& folder) {
     host.showProgress(true);
-    const QString written = FlexExcel(grid, host.progressBar(), ExportsFolder());
+    const QString written = FlexExcel(grid, host.progressBar(), folder);
     // The export hides the bar it was given; the strip keeps its bar for the next job.
     host.progressBar()->show();
     host.showProgress(false);

@@ -25,8 +25,8 @@ private:
     WindowHost& host_;
 };
 
-// "To Excel" of a window's grid with the main window's progress strip; the workbook
-// written, or empty (the user was told why).
-QString ExportGrid(WindowHost& host, const FlexGrid& grid);
+// "To Excel" of a window's grid into folder with the main window's progress strip; the
+// workbook written, or empty (the user was told why).
+QString ExportGrid(WindowHost& host, const FlexGrid& grid, const QString& folder);
 
 } // namespace quilla::platform
