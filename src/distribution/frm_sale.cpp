@@ -54,9 +54,9 @@ QCheckBox* check(const char* name, const QString& caption, QWidget* parent) {
 }
 
 QComboBox* list(const char* name, QWidget* parent) {
-    auto* c = new QComboBox(parent);
+    auto* c = new CodedList(parent);
     c->setObjectName(QLatin1String(name));
-    c->setMinimumContentsLength(28);
+    c->setMinimumContentsLength(40);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;
 }
@@ -300,8 +300,12 @@ SaleCriteria frmSale::criteria() const {
 void frmSale::sizeColumns() { applyWidths(enlarged_ ? kEnlargedWidths : kListWidths); }
 
 void frmSale::applyWidths(const QList<int>& widths) {
+    static const QStringList amounts{QStringLiteral("Qty"), QStringLiteral("UNT"), QStringLiteral("profit"),
+                                     QStringLiteral("Disc"), QStringLiteral("NetAmt"), QStringLiteral("Amt")};
     const QAbstractItemView* view = MSG;
     for (int col = 0; col < MSG->Cols(); ++col) {
+        if (amounts.contains(MSG->TextMatrix(0, col), Qt::CaseInsensitive))
+            MSG->setColAlignment(col, 7); // right, as numbers stand
         const int wanted = col < widths.size() ? widths[col] : 1000;
         // Never narrower than what the loaded rows and the heading need.
         MSG->setColWidth(col, col == 0 ? 0 : std::max(wanted, (view->sizeHintForColumn(col) + 8) * 15));

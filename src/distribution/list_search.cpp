@@ -3,10 +3,10 @@
 #include "data/lookups.h"
 #include "platform/grid/flex_grid.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStylePainter>
 
 namespace quilla::distribution {
 
@@ -18,6 +18,20 @@ QString StartsWithPattern(const QString& text) {
         escaped += c;
     }
     return escaped + QLatin1Char('%');
+}
+
+CodedList::CodedList(QWidget* parent) : QComboBox(parent) {
+    connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip);
+}
+
+void CodedList::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 4);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 ListSearch::ListSearch(platform::WindowHost& host, QComboBox* list, QString statement, QWidget* window)
@@ -67,9 +81,17 @@ void ListSearch::search() {
     if (!s.connected() || !box_->isVisible())
         return;
     platform::FillGrid(s.db(), statement_, {StartsWithPattern(box_->text())}, grid_);
-    grid_->setColWidth(1, 800);
-    grid_->setColWidth(2, 2000);
-    grid_->setColWidth(3, 2000);
+    // At least the widths the lists were designed with; as wide as the names found, as
+    // far as the window has room.
+    const QAbstractItemView* view = grid_;
+    int width = 2 * grid_->frameWidth();
+    const int widths[] = {0, 800, 2000, 2000};
+    for (int col = 1; col < grid_->Cols() && col < 4; ++col) {
+        grid_->setColWidth(col, std::max(widths[col], (view->sizeHintForColumn(col) + 8) * 15));
+        width += grid_->columnWidth(col);
+    }
+    const int room = window_->width() - grid_->x() - 8;
+    grid_->resize(std::max(120, std::min(width + 4, room)), grid_->height());
 }
 
 void ListSearch::choose(int row) {

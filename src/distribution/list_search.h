@@ -2,10 +2,10 @@
 
 #include "platform/window_host.h"
 
+#include <QComboBox>
 #include <QObject>
 #include <QString>
 
-class QComboBox;
 class QLineEdit;
 
 namespace quilla::platform {
@@ -49,6 +49,18 @@ private:
     QWidget* window_;
     QLineEdit* box_;
     platform::FlexGrid* grid_;
+};
+
+// A list of coded things whose entry, when longer than the box, ends in "…" instead of
+// being cut off; the whole entry is its tool tip.
+class CodedList : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit CodedList(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A LIKE pattern matching texts that start with the given one, in any case: lower case,
