@@ -14,6 +14,8 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace quilla::distribution {
 
 namespace {
@@ -74,8 +76,13 @@ bool frmStockSummary::open() {
     const QDate today = today_();
     bool taken = false;
     try {
-        platform::BusyProgress work(host_, 3);
-        taken = TakeDailySnapshot(s.db(), today, [&work](int done, int steps) { work(done, steps); });
+        // The progress strip only when this opening takes the day's snapshot.
+        std::optional<platform::BusyProgress> work;
+        taken = TakeDailySnapshot(s.db(), today, [&](int done, int steps) {
+            if (!work)
+                work.emplace(host_, steps);
+            (*work)(done, steps);
+        });
         EnsureGeneralRecords(s.db());
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(QStringLiteral("Today's stock could not be taken:\n") + e.reason(), kTitle);

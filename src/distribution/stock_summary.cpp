@@ -30,6 +30,7 @@ struct Movement {
     const char* costColumn;
     const char* priceColumn;
     const char* netColumn;
+    char sign; // how the kind moves the stock: '+' in, '-' out
 };
 
 QString packs(const char* units) {
@@ -41,43 +42,78 @@ QString packs(const char* units) {
 const std::vector<Movement>& movements() {
     static const std::vector<Movement> all{
         {"Purchase l JOIN PurchM m ON m.CRD = l.CRD LEFT JOIN Stock s ON s.Code = l.Code", "m.Dat", packs("UNT"),
-         "AVG(l.Cost)", nullptr, "PQty", "Pcost", nullptr, "PNet"},
+         "AVG(l.Cost)", nullptr, "PQty", "Pcost", nullptr, "PNet", '+'},
         {"PReturn l JOIN PRetM m ON m.CRD = l.CRD", "m.Dat", QStringLiteral("COALESCE(l.Qty,0)"),
-         "AVG(DISTINCT l.Cost)", nullptr, "PRQty", "PRcost", nullptr, "PRNet"},
+         "AVG(DISTINCT l.Cost)", nullptr, "PRQty", "PRcost", nullptr, "PRNet", '-'},
         {"Invoice l JOIN InvM m ON m.InvNo = l.InvNo LEFT JOIN Stock s ON s.Code = l.Code", "m.Dat", packs("Unt"),
-         "AVG(DISTINCT l.Cost)", "AVG(DISTINCT l.STP)", "Sqty", "Scost", "SSTP", "SNet"},
+         "AVG(DISTINCT l.Cost)", "AVG(DISTINCT l.STP)", "Sqty", "Scost", "SSTP", "SNet", '-'},
         {"InvoiceR l JOIN InvR m ON m.InvNo = l.InvNo LEFT JOIN Stock s ON s.Code = l.Code", "m.Dat", packs("Unt"),
-         "AVG(DISTINCT l.Cost)", "AVG(DISTINCT l.STP)", "SRQty", "SRcost", "SRSTP", "SRNet"},
+         "AVG(DISTINCT l.Cost)", "AVG(DISTINCT l.STP)", "SRQty", "SRcost", "SRSTP", "SRNet", '+'},
         {"TransIn l JOIN Stock s ON s.Code = l.Code", "l.Dat", QStringLiteral("COALESCE(l.Qty,0)"),
-         "AVG(DISTINCT s.Cost)", nullptr, "TRQty", "TRcost", nullptr, "TRNet"},
+         "AVG(DISTINCT s.Cost)", nullptr, "TRQty", "TRcost", nullptr, "TRNet", '+'},
         {"TransOut l JOIN Stock s ON s.Code = l.Code", "l.Dat", QStringLiteral("COALESCE(l.Qty,0)"),
-         "AVG(DISTINCT s.Cost)", nullptr, "TROQty", "TRocost", nullptr, "TRONet"},
+         "AVG(DISTINCT s.Cost)", nullptr, "TROQty", "TRocost", nullptr, "TRONet", '-'},
     };
     return all;
 }
 
-// The day's grouped figures of one kind written into every row that moved.
-QString movementUpdate(const Movement& m) {
-    QString set = QStringLiteral("%1 = t.Qty, %2 = t.Cost, %3 = t.Qty * COALESCE(StockSummary.Cost,0)")
-                      .arg(QLatin1String(m.qtyColumn), QLatin1String(m.costColumn), QLatin1String(m.netColumn));
-    QString price;
-    if (m.price) {
-        set += QStringLiteral(", %1 = t.Price").arg(QLatin1String(m.priceColumn));
-        price = QStringLiteral(", %1 AS Price").arg(QLatin1String(m.price));
-    }
-    return QStringLiteral("UPDATE StockSummary SET %1 FROM (SELECT l.Code AS Code, SUM(%2) AS Qty, %3 AS Cost%4 "
-                          "FROM %5 WHERE %6 = ? GROUP BY l.Code) t WHERE StockSummary.Code = t.Code")
-        .arg(set, m.quantity, QLatin1String(m.cost), price, QLatin1String(m.from), QLatin1String(m.date));
-}
-
-QString resetStatement() {
-    QStringList zero{QStringLiteral("FQty = 0"), QStringLiteral("StkQty = 0")};
+// Every column a refresh fills, but the stock's quantity.
+QStringList dayColumns() {
+    QStringList columns;
     for (const Movement& m : movements())
         for (const char* column : {m.qtyColumn, m.costColumn, m.priceColumn, m.netColumn})
             if (column)
-                zero << QStringLiteral("%1 = 0").arg(QLatin1String(column));
-    return QStringLiteral("UPDATE StockSummary SET ") + zero.join(QStringLiteral(", "));
+                columns << QLatin1String(column);
+    return columns;
 }
+
+// The day's figures from one grouped statement per movement kind, for the rows that
+// moved today and the rows that still hold figures of an earlier refresh (which read 0
+// again when their documents went away), written only where a figure changed. A refresh
+// run again during the day touches what moved, not the whole stock list.
+QString figuresStatement() {
+    QStringList kinds, moved, joins, computed;
+    QString fqty = QStringLiteral("COALESCE(ss.Qty,0)");
+    int k = 0;
+    for (const Movement& m : movements()) {
+        const QString name = QStringLiteral("k%1").arg(k++);
+        kinds << QStringLiteral("%1 AS (SELECT l.Code AS Code, SUM(%2) AS Qty, %3 AS Cost%4 FROM %5 WHERE %6 = ? "
+                                "GROUP BY l.Code)")
+                     .arg(name, m.quantity, QLatin1String(m.cost),
+                          m.price ? QStringLiteral(", %1 AS Price").arg(QLatin1String(m.price)) : QString(),
+                          QLatin1String(m.from), QLatin1String(m.date));
+        moved << QStringLiteral("SELECT Code FROM %1").arg(name);
+        joins << QStringLiteral("LEFT JOIN %1 ON %1.Code = ss.Code").arg(name);
+        const QString qty = QStringLiteral("COALESCE(%1.Qty,0)").arg(name);
+        computed << QStringLiteral("%1 AS %2").arg(qty, QLatin1String(m.qtyColumn))
+                 << QStringLiteral("COALESCE(%1.Cost,0) AS %2").arg(name, QLatin1String(m.costColumn));
+        if (m.price)
+            computed << QStringLiteral("COALESCE(%1.Price,0) AS %2").arg(name, QLatin1String(m.priceColumn));
+        computed << QStringLiteral("%1 * COALESCE(ss.Cost,0) AS %2").arg(qty, QLatin1String(m.netColumn));
+        fqty += QStringLiteral(" %1 ").arg(QLatin1Char(m.sign)) + qty;
+    }
+    computed << fqty + QStringLiteral(" AS FQty");
+    QStringList held, set, changed;
+    for (const QString& column : dayColumns())
+        held << QStringLiteral("%1 <> 0").arg(column);
+    for (const QString& c : computed) {
+        const QString column = c.section(QStringLiteral(" AS "), -1);
+        set << QStringLiteral("%1 = n.%1").arg(column);
+        changed << QStringLiteral("StockSummary.%1 IS NULL OR StockSummary.%1 <> n.%1").arg(column);
+    }
+    return QStringLiteral("WITH %1, c AS (%2 UNION SELECT Code FROM StockSummary WHERE %3), n AS (SELECT ss.Code AS "
+                          "Code, %4 FROM c JOIN StockSummary ss ON ss.Code = c.Code %5) UPDATE StockSummary SET %6 "
+                          "FROM n WHERE n.Code = StockSummary.Code AND (%7)")
+        .arg(kinds.join(QStringLiteral(", ")), moved.join(QStringLiteral(" UNION ")), held.join(QStringLiteral(" OR ")),
+             computed.join(QStringLiteral(", ")), joins.join(QLatin1Char(' ')), set.join(QStringLiteral(", ")),
+             changed.join(QStringLiteral(" OR ")));
+}
+
+// The stock's quantity now into every row whose copy of it is out of date (0 for an item
+// the stock no longer has).
+const char* kStockNow =
+    "UPDATE StockSummary SET StkQty = COALESCE((SELECT s.Qty FROM Stock s WHERE s.Code = StockSummary.Code), 0) "
+    "WHERE StkQty IS NULL OR StkQty <> COALESCE((SELECT s.Qty FROM Stock s WHERE s.Code = StockSummary.Code), 0)";
 
 // The day's net movement per item, as QStockTransaction lists the movements.
 const char* kTodaysMovement =
@@ -122,16 +158,21 @@ bool TakeDailySnapshot(const data::Database& db, const QDate& today, const StepP
         data::UpdateQty(db, QString());
         tell(progress, 2, 3);
         db.run(QStringLiteral("DELETE FROM StockSummary"));
-        db.run(QStringLiteral("INSERT INTO StockSummary (SNO, Code, Name, CMP, Qty, Bonus, Cost) "
+        // Nothing of the day counted yet: the computed quantity is the start, the stock's
+        // the stock now.
+        const QStringList zero(dayColumns().size(), QStringLiteral("0"));
+        db.run(QStringLiteral("INSERT INTO StockSummary (SNO, Code, Name, CMP, Qty, Bonus, Cost, FQty, StkQty, %1) "
                               "SELECT s.SNO, s.Code, s.Name, s.cmp, COALESCE(s.Qty,0) - COALESCE(t.Qty,0), "
-                              "COALESCE(s.Bonus,0) - COALESCE(t.Bon,0), s.Cost FROM Stock s LEFT JOIN (%1) t "
-                              "ON t.Code = s.Code WHERE s.Code IS NOT NULL")
-                   .arg(QLatin1String(kTodaysMovement)),
+                              "COALESCE(s.Bonus,0) - COALESCE(t.Bon,0), s.Cost, COALESCE(s.Qty,0) - COALESCE(t.Qty,0), "
+                              "COALESCE(s.Qty,0), %2 FROM Stock s LEFT JOIN (%3) t ON t.Code = s.Code "
+                              "WHERE s.Code IS NOT NULL")
+                   .arg(dayColumns().join(QStringLiteral(", ")), zero.join(QStringLiteral(", ")),
+                        QLatin1String(kTodaysMovement)),
                {today});
-        db.run(resetStatement());
         taken = true;
     });
-    tell(progress, 3, 3);
+    if (taken)
+        tell(progress, 3, 3);
     return taken;
 }
 
@@ -153,20 +194,13 @@ void EnsureGeneralRecords(const data::Database& db) {
 }
 
 void RefreshStockSummary(const data::Database& db, const QDate& today, const StepProgress& progress) {
+    tell(progress, 0, kRefreshSteps);
     db.transaction([&] {
-        int done = 0;
-        db.run(resetStatement());
-        tell(progress, ++done, kRefreshSteps);
-        for (const Movement& m : movements()) {
-            db.run(movementUpdate(m), {today});
-            tell(progress, ++done, kRefreshSteps);
-        }
-        db.run(QStringLiteral("UPDATE StockSummary SET StkQty = COALESCE(s.Qty,0) FROM Stock s "
-                              "WHERE s.Code = StockSummary.Code"));
-        db.run(QStringLiteral("UPDATE StockSummary SET FQty = COALESCE(Qty,0) + PQty - PRQty - Sqty + SRQty + "
-                              "TRQty - TROQty"));
-        tell(progress, ++done, kRefreshSteps);
+        db.run(figuresStatement(), QVariantList(int(movements().size()), today));
+        tell(progress, 1, kRefreshSteps);
+        db.run(QLatin1String(kStockNow));
     });
+    tell(progress, kRefreshSteps, kRefreshSteps);
 }
 
 Statement StockSummaryStatement(bool differenceOnly) {

@@ -286,7 +286,8 @@ private Q_SLOTS:
         QCOMPARE(host->progressShown, 1);
         QCOMPARE(data::ScalarLookup(db(), "Info", "Valu", "Nbr = 10").toString(), QString("2026-05-12"));
         QVERIFY(win.Label1->text().contains("12-May-2026"));
-        QVERIFY(!win.open()); // the same day: not again
+        QVERIFY(!win.open()); // the same day: not again, and no progress to show
+        QCOMPARE(host->progressShown, 1);
         QCOMPARE(data::CountRows(db(), "Area", "AID = 0"), 1);
 
         exec(db(), "UPDATE Stock SET Qty = 3 WHERE Code = 'P1'"); // moved without a document

@@ -112,8 +112,9 @@ private Q_SLOTS:
         QCOMPARE(data::ScalarLookup(db(), "Stock", "Qty", "Code = 'A1'").toDouble(), 94.5);
         QCOMPARE(row("A1", {"Qty", "Bonus"}), (QList<double>{98, 5}));
         QCOMPARE(row("P1", {"Qty", "Bonus"}), (QList<double>{50, 0}));
-        // Until a refresh the day's figures read 0.
-        QCOMPARE(row("A1", {"Sqty", "SNet", "FQty", "StkQty"}), (QList<double>{0, 0, 0, 0}));
+        // Until a refresh nothing of the day is counted: the figures read 0, the computed
+        // quantity is the start and the stock's quantity the stock at the snapshot.
+        QCOMPARE(row("A1", {"Sqty", "SNet", "PQty", "TRQty", "FQty", "StkQty"}), (QList<double>{0, 0, 0, 0, 98, 94.5}));
     }
 
     void refreshComputesEveryMovementKind() {
