@@ -9,6 +9,8 @@
 #include "app/printer_switch.h"
 #include "distribution/frm_dist.h"
 #include "distribution/frm_grid.h"
+#include "distribution/frm_sale.h"
+#include "distribution/frm_stock_summary.h"
 #include "printing/ports.h"
 #include "platform/report/page_report.h"
 #include "platform/report/report_output.h"
@@ -78,6 +80,8 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmOptions"), [this] { return new frmOptions(*this); });
     registerWindow(QStringLiteral("frmGrid"), [this] { return new distribution::frmGrid(*this); });
     registerWindow(QStringLiteral("frmDist"), [this] { return new distribution::frmDist(*this); });
+    registerWindow(QStringLiteral("frmSale"), [this] { return new distribution::frmSale(*this); });
+    registerWindow(QStringLiteral("frmStockSummary"), [this] { return new distribution::frmStockSummary(*this); });
     registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
     registerWindow(QStringLiteral("frmInvVw"), [this] { return new views::frmInvVw(*this); });
     registerWindow(QStringLiteral("frmSRView"), [this] { return new views::frmSRView(*this); });
@@ -195,7 +199,7 @@ void frmMD::buildMenus() {
     opens(report, "mnuSuppAcc", "Suppliers Acounts", "frmReport");
     QMenu* stockReport = report->addMenu(QStringLiteral("Stock Report"));
     opens(stockReport, "mnuSale", "Sale Report", "frmSale");
-    opens(stockReport, "mnuStockSummary", "Sale and Stock Report", "frmStockSummary")->setVisible(false);
+    opens(stockReport, "mnuStockSummary", "Sale and Stock Report", "frmStockSummary");
     opens(stockReport, "mnuPurchRep", "Purchase Report", "frmPurchRep");
     none(stockReport, "mnuAreaWise", "Area Waise");
     none(stockReport, "mnuRegionWise", "Region Wise Sale ");

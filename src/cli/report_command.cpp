@@ -8,7 +8,9 @@
 #include "distribution/recovery.h"
 #include "distribution/sale_summaries.h"
 #include "distribution/month_wise.h"
+#include "distribution/sale_report.h"
 #include "distribution/stock_statements.h"
+#include "distribution/stock_summary.h"
 #include "data/stock_quantity.h"
 #include "platform/file_output.h"
 #include "platform/formatting.h"
@@ -73,15 +75,26 @@ std::optional<QString> nameOf(const data::Database& db, const QString& table, co
     return q.value(0).toString();
 }
 
+// "from" and "to": both, or neither when neither is given (the whole period); one alone
+// runs from the first day there is or to today.
+std::pair<std::optional<QDate>, std::optional<QDate>> period(const QMap<QString, QString>& sets) {
+    if (!sets.contains(QStringLiteral("from")) && !sets.contains(QStringLiteral("to")))
+        return {};
+    const QDate from = sets.contains(QStringLiteral("from")) ? isoDate(sets, QStringLiteral("from")) : QDate(1900, 1, 1);
+    const QDate to = sets.contains(QStringLiteral("to")) ? isoDate(sets, QStringLiteral("to")) : QDate::currentDate();
+    if (from > to)
+        throw CriterionError(QStringLiteral("the period ends before it starts."));
+    return {from, to};
+}
+
+bool flag(const QMap<QString, QString>& sets, const QString& name, bool otherwise) {
+    return sets.contains(name) ? wholeNumber(sets, name, 0, 1) == 1 : otherwise;
+}
+
 // The criteria of the "Stock and Sale Report" tab from --set values.
 distribution::AreaSaleCriteria areaSaleCriteria(const data::Database& db, const QMap<QString, QString>& sets) {
     distribution::AreaSaleCriteria c;
-    if (sets.contains(QStringLiteral("from")) || sets.contains(QStringLiteral("to"))) {
-        c.from = sets.contains(QStringLiteral("from")) ? isoDate(sets, QStringLiteral("from")) : QDate(1900, 1, 1);
-        c.to = sets.contains(QStringLiteral("to")) ? isoDate(sets, QStringLiteral("to")) : QDate::currentDate();
-        if (*c.from > *c.to)
-            throw CriterionError(QStringLiteral("the period ends before it starts."));
-    }
+    std::tie(c.from, c.to) = period(sets);
     if (sets.contains(QStringLiteral("company"))) {
         c.company = wholeNumber(sets, QStringLiteral("company"), 0, 99999);
         const std::optional<QString> name = nameOf(db, QStringLiteral("Company"), QStringLiteral("ID"), *c.company);
@@ -102,7 +115,7 @@ distribution::AreaSaleCriteria areaSaleCriteria(const data::Database& db, const 
         c.basis = distribution::ValueBasis::CostPrice;
     else
         throw CriterionError(QStringLiteral("--set basis takes tp, stp or cost, not \"%1\".").arg(basis));
-    c.openArea = sets.contains(QStringLiteral("open-area")) && wholeNumber(sets, QStringLiteral("open-area"), 0, 1) == 1;
+    c.openArea = flag(sets, QStringLiteral("open-area"), false);
     return c;
 }
 
@@ -339,6 +352,99 @@ ReportRun summaryReport(const data::Database& db, const QMap<QString, QString>& 
     return fromPrepared(distribution::SummaryReport(kind, c));
 }
 
+// One entry of a list by its id, with the list's text ("id      name") for the heading.
+std::optional<distribution::Choice> choice(const data::Database& db, const QMap<QString, QString>& sets,
+                                           const QString& name, const QString& table, const QString& id) {
+    if (!sets.contains(name))
+        return std::nullopt;
+    const int n = wholeNumber(sets, name, 0, 999999999);
+    const QVariant text = data::ScalarLookup(db, table, QStringLiteral("Name"), id + QStringLiteral(" = ?"), {n});
+    if (!text.isValid() || text.typeId() == QMetaType::Int)
+        throw CriterionError(QStringLiteral("there is no %1 %2.").arg(name).arg(n));
+    return distribution::Choice{n, QString::number(n) + QLatin1String(data::kListSeparator) + text.toString()};
+}
+
+distribution::SaleKind saleKind(const QMap<QString, QString>& sets) {
+    const QString kind = sets.value(QStringLiteral("kind"), QStringLiteral("all")).toLower();
+    if (kind == QLatin1String("sale"))
+        return distribution::SaleKind::Sale;
+    if (kind == QLatin1String("return"))
+        return distribution::SaleKind::Return;
+    if (kind != QLatin1String("all"))
+        throw CriterionError(QStringLiteral("--set kind takes sale, return or all, not \"%1\".").arg(kind));
+    return distribution::SaleKind::All;
+}
+
+// "invoice-from" and "invoice-to": both, or neither; one alone runs from invoice 1 or to
+// the last invoice.
+std::pair<std::optional<qint64>, std::optional<qint64>> invoiceRange(const data::Database& db,
+                                                                     const QMap<QString, QString>& sets) {
+    if (!sets.contains(QStringLiteral("invoice-from")) && !sets.contains(QStringLiteral("invoice-to")))
+        return {};
+    const qint64 from = sets.contains(QStringLiteral("invoice-from"))
+                            ? wholeNumber(sets, QStringLiteral("invoice-from"), 0, 2147483647)
+                            : 1;
+    const qint64 to = sets.contains(QStringLiteral("invoice-to"))
+                          ? wholeNumber(sets, QStringLiteral("invoice-to"), 0, 2147483647)
+                          : db.value(QStringLiteral("SELECT MAX(InvNo) FROM InvM")).toLongLong();
+    return {from, to};
+}
+
+// The criteria of the sale report window's first tab.
+ReportRun saleReport(const data::Database& db, const QMap<QString, QString>& sets) {
+    distribution::SaleCriteria c;
+    c.kind = saleKind(sets);
+    std::tie(c.from, c.to) = period(sets);
+    std::tie(c.invoiceFrom, c.invoiceTo) = invoiceRange(db, sets);
+    c.area = choice(db, sets, QStringLiteral("area"), QStringLiteral("Area"), QStringLiteral("AID"));
+    c.company = choice(db, sets, QStringLiteral("company"), QStringLiteral("Company"), QStringLiteral("ID"));
+    c.customer = choice(db, sets, QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("CID"));
+    c.salesman = choice(db, sets, QStringLiteral("salesman"), QStringLiteral("Salesman"), QStringLiteral("SMID"));
+    c.representative = choice(db, sets, QStringLiteral("rep"), QStringLiteral("SRep"), QStringLiteral("SRID"));
+    if (sets.contains(QStringLiteral("item"))) {
+        c.item = sets.value(QStringLiteral("item"));
+        const QVariant name = data::ScalarLookup(db, QStringLiteral("Stock"), QStringLiteral("Name"),
+                                                 QStringLiteral("Code = ?"), {*c.item});
+        if (!name.isValid() || name.typeId() == QMetaType::Int)
+            throw CriterionError(QStringLiteral("there is no item \"%1\".").arg(*c.item));
+        c.itemName = name.toString();
+    }
+    c.withProfit = flag(sets, QStringLiteral("profit"), true);
+    return fromPrepared(distribution::SaleReport(db, c, QDate::currentDate()));
+}
+
+ReportRun invoiceSummary(const data::Database& db, const QMap<QString, QString>& sets) {
+    distribution::InvoiceSummaryCriteria c;
+    c.kind = saleKind(sets);
+    std::tie(c.from, c.to) = period(sets);
+    std::tie(c.invoiceFrom, c.invoiceTo) = invoiceRange(db, sets);
+    return fromPrepared(distribution::InvoiceSummaryReport(db, c));
+}
+
+ReportRun customerInvoices(const data::Database& db, const QMap<QString, QString>& sets) {
+    const std::optional<distribution::Choice> customer =
+        choice(db, sets, QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("CID"));
+    if (!customer)
+        throw CriterionError(QStringLiteral("name the customer: --set customer=ID."));
+    const auto [from, to] = period(sets);
+    const QDate first = from.value_or(QDate(1900, 1, 1)), last = to.value_or(QDate::currentDate());
+    const distribution::Statement st = distribution::CustomerInvoicesStatement(customer->id, first, last);
+    if (!db.run(st.sql, st.values).next())
+        throw CriterionError(QStringLiteral("No Invoice Recoreded for the customer"));
+    return fromPrepared(distribution::CustomerInvoicesReport(db, *customer, first, last));
+}
+
+// As the window opens: today's snapshot when the day is new; then "Refresh Entries" when
+// asked; then the report of every item or of the differences.
+ReportRun stockSummary(const data::Database& db, const QMap<QString, QString>& sets) {
+    const QDate today = QDate::currentDate();
+    distribution::TakeDailySnapshot(db, today);
+    distribution::EnsureGeneralRecords(db);
+    if (flag(sets, QStringLiteral("refresh"), false))
+        distribution::RefreshStockSummary(db, today);
+    return fromPrepared(distribution::StockSummaryReport(db, flag(sets, QStringLiteral("difference"), false)));
+}
+
 struct ReportDefinition {
     QString name;
     QString summary;
@@ -433,27 +539,53 @@ const std::vector<ReportDefinition>& definitions() {
         {QStringLiteral("cash-received"), QStringLiteral("Cash a salesman received (rptSMCash)"),
          {QStringLiteral("salesman"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("recovery")},
          cashReceived},
+        {QStringLiteral("sale"), QStringLiteral("Sale report: sold and returned lines with profit or discount (rptSale)"),
+         {QStringLiteral("kind"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("invoice-from"),
+          QStringLiteral("invoice-to"), QStringLiteral("area"), QStringLiteral("company"), QStringLiteral("customer"),
+          QStringLiteral("salesman"), QStringLiteral("rep"), QStringLiteral("item"), QStringLiteral("profit")},
+         saleReport},
+        {QStringLiteral("invoice-discount-summary"),
+         QStringLiteral("Sale invoice summary: invoices and returns with discount and profit (rptInvDiscSummary)"),
+         {QStringLiteral("kind"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("invoice-from"),
+          QStringLiteral("invoice-to")},
+         invoiceSummary},
+        {QStringLiteral("customer-invoices"), QStringLiteral("A customer's invoices of a period (rptCustInvoices)"),
+         {QStringLiteral("customer"), QStringLiteral("from"), QStringLiteral("to")},
+         customerInvoices},
+        {QStringLiteral("stock-summary"),
+         QStringLiteral("Today's stock summary: start of day, the day's movements, stock now (rptStockSummary)"),
+         {QStringLiteral("refresh"), QStringLiteral("difference")},
+         stockSummary},
     };
     return all;
 }
 
 QString usage() {
     QString text = QStringLiteral("NAME [--set NAME=VALUE ...] (--pdf FILE | --xlsx FILE | --text FILE | --print [PRINTER])\n\nReports:\n");
+    qsizetype width = 0;
+    for (const ReportDefinition& d : definitions())
+        width = std::max(width, d.name.size() + 2);
     for (const ReportDefinition& d : definitions()) {
-        text += QStringLiteral("  %1%2\n").arg(d.name.leftJustified(14), d.summary);
+        text += QStringLiteral("  %1%2\n").arg(d.name.leftJustified(width), d.summary);
         if (!d.settings.isEmpty())
-            text += QStringLiteral("  %1--set %2\n").arg(QString(14, QLatin1Char(' ')), d.settings.join(QStringLiteral("= ")) +
-                                                                                        QLatin1Char('='));
+            text += QStringLiteral("  %1--set %2\n").arg(QString(width, QLatin1Char(' ')), d.settings.join(QStringLiteral("= ")) +
+                                                                                           QLatin1Char('='));
     }
     text += QStringLiteral("\nDates are YYYY-MM-DD; an omitted period is the whole period. area-wise: company is the\n"
                            "company's id, basis tp, stp or cost, open-area 0 or 1, list 1 to 6 (ten areas each).\n"
                            "areas is a comma list of area ids (omitted: every area); inv-from and inv-to the\n"
-                           "invoice numbers (omitted: all); salesman and rep the person's id; kind sale or\n"
-                           "sale-return; recovery 1 adds the recovery on invoices to the cash received;\n"
+                           "invoice numbers (omitted: all); salesman and rep the person's id; salesman-sale,\n"
+                           "rep-sale and the claims: kind sale or sale-return; recovery 1 adds the recovery on invoices to the cash received;\n"
                            "limit the discount claim's lower limit in percent (default 3); docs all, sale\n"
                            "(default) or return for the summaries, area an area's id.\n"
                            "--text FILE writes a dot-matrix form's printer bytes (recovery-slip,\n"
-                           "recovery-general, debtor-list).\n");
+                           "recovery-general, debtor-list).\n"
+
+                           "sale: kind sale, return or all; invoice-from and invoice-to invoice numbers; area, company,\n"
+                           "customer, salesman and rep ids; item an item code; profit 1 (profit, expenses and net\n"
+                           "profit) or 0 (discount). invoice-discount-summary: kind, period and invoice range.\n"
+                           "stock-summary: refresh 1 recomputes the day's entries first; difference 1 lists only\n"
+                           "the items whose computed quantity differs from the stock's.\n");
     return text;
 }
 

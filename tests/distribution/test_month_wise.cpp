@@ -6,6 +6,7 @@
 #include "distribution/month_wise.h"
 #include "platform/formatting.h"
 #include "platform/report/page_report.h"
+#include "support/report_command.h"
 #include "support/test_database.h"
 #include "support/xlsx_reader.h"
 
@@ -138,11 +139,8 @@ private Q_SLOTS:
         t->close();
         QTemporaryDir dir;
         auto run = [&](const QStringList& args) {
-            QProcess p;
-            p.start(qEnvironmentVariable("QUILLA_BIN"),
-                    QStringList{"report"} + args + QStringList{"--database", t->url(), "--settings-root", dir.path()});
-            p.waitForFinished(120000);
-            return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+            const test::CommandRun r = test::RunReport(*t, args, dir.path());
+            return std::pair{r.code, r.err};
         };
         const QString pdf = dir.filePath("month.pdf");
         auto [code, err] = run({"month-wise", "--pdf", pdf});
@@ -167,10 +165,5 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    TestMonthWise test;
-    return quilla::test::runDatabaseTest(test, argc, argv);
-}
+QUILLA_DB_PAGES_TEST_MAIN(TestMonthWise)
 #include "test_month_wise.moc"

@@ -3,6 +3,7 @@
 // The main window as a window under test sees it: a session, options, a progress bar,
 // and a record of the windows it was asked to show and the invoices to print.
 
+#include "platform/report/report_preview.h"
 #include "platform/window_host.h"
 
 #include <QProgressBar>
@@ -34,6 +35,26 @@ public:
         if (kind == QLatin1String("INV"))
             printed << n;
         return {};
+    }
+};
+
+// A host that also keeps the previews it is asked to show, how often the progress strip
+// was shown, and the windows it was asked to open.
+class RecordingHost : public FakeHost {
+public:
+    QList<platform::report::RenderedReport> previews;
+    int progressShown = 0;
+    QStringList opened;
+
+    void showChild(QWidget* w) override {
+        if (auto* p = qobject_cast<platform::report::ReportPreview*>(w))
+            previews << p->report();
+        FakeHost::showChild(w);
+    }
+    void showProgress(bool visible) override { progressShown += visible ? 1 : 0; }
+    QWidget* openChild(const QString& name, int tab = -1) override {
+        opened << name;
+        return FakeHost::openChild(name, tab);
     }
 };
 

@@ -70,3 +70,12 @@ int runDatabaseTest(QObject& test, int argc, char** argv);
         TestClass test;                                                                         \
         return quilla::test::runDatabaseTest(test, argc, argv);                                 \
     }
+
+// The same for a test that lays out pages (fonts need a GUI application), offscreen.
+#define QUILLA_DB_PAGES_TEST_MAIN(TestClass)                                                    \
+    int main(int argc, char** argv) {                                                           \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                \
+        QGuiApplication app(argc, argv);                                                        \
+        TestClass test;                                                                         \
+        return quilla::test::runDatabaseTest(test, argc, argv);                                 \
+    }

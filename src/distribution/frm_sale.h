@@ -1,0 +1,105 @@
+#pragma once
+
+#include "distribution/sale_report.h"
+#include "platform/window_host.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace quilla::platform {
+class FlexGrid;
+}
+
+namespace quilla::distribution {
+
+class InvoiceSummaryTab;
+class ListSearch;
+
+// "Sale Report": the sold and returned lines of any combination of criteria as a list,
+// a page report and a workbook, and the invoice summary on its second tab.
+class frmSale : public QWidget, public platform::TabbedWindow {
+    Q_OBJECT
+
+public:
+    explicit frmSale(platform::WindowHost& host, QWidget* parent = nullptr);
+
+    QTabWidget* SSTab1 = nullptr;
+    QGroupBox* Frame1 = nullptr;       // "Sale Record": the criteria and buttons
+    QRadioButton* Option1 = nullptr;   // "Sale"
+    QRadioButton* Option2 = nullptr;   // "Return"
+    QRadioButton* Option3 = nullptr;   // "All"
+    QCheckBox* Check1 = nullptr;       // "Date"
+    QDateEdit* DTP1 = nullptr;         // from
+    QDateEdit* DTP2 = nullptr;         // to
+    QCheckBox* Check2 = nullptr;       // "Invoice"
+    QLineEdit* Text4 = nullptr;        // first invoice
+    QLineEdit* Text5 = nullptr;        // last invoice
+    QCheckBox* Check3 = nullptr;       // "Area"
+    QComboBox* Combo1 = nullptr;       // areas
+    QCheckBox* Check4 = nullptr;       // "Company"
+    QComboBox* Combo2 = nullptr;       // companies
+    QCheckBox* Check5 = nullptr;       // "Customer"
+    QComboBox* Combo3 = nullptr;       // customers
+    QCheckBox* Check6 = nullptr;       // "Salesman"
+    QComboBox* Combo4 = nullptr;       // salesmen
+    QCheckBox* Check9 = nullptr;       // "M.Rep"
+    QComboBox* Combo5 = nullptr;       // medical representatives
+    QCheckBox* Check7 = nullptr;       // "Item"
+    QLineEdit* Text1 = nullptr;        // item code
+    QLabel* Label1 = nullptr;          // the item's name
+    QCheckBox* Check8 = nullptr;       // "With Profit"
+    QPushButton* Command1 = nullptr;   // "&Show List"
+    QPushButton* Command2 = nullptr;   // "&Report"
+    QPushButton* Command4 = nullptr;   // "To &Excell"
+    QPushButton* Command5 = nullptr;   // "Customer Invoices"
+    QPushButton* Command3 = nullptr;   // "E&xit"
+    platform::FlexGrid* MSG = nullptr; // the list
+    QLabel* Label2 = nullptr;          // "Net Amount Total :"
+    QLabel* Label3 = nullptr;          // its value
+    QLabel* Label4 = nullptr;          // "Net Profit :" (or what the second figure is)
+    QLabel* Label5 = nullptr;          // its value
+    InvoiceSummaryTab* summary = nullptr; // the second tab
+
+    // The search pop-ups of Combo1 to Combo5.
+    ListSearch* search(QComboBox* list) const;
+
+    void showTab(int index) override;
+
+    // The criteria as the controls give them.
+    SaleCriteria criteria() const;
+    void showList();
+    void report();
+    QString exportList(const QString& folder); // the workbook written, or empty
+    void customerInvoices();
+    // The grid's double-click: the enlarged grid over the criteria, or back.
+    void toggleEnlarged();
+    bool enlarged() const { return enlarged_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildCriteria(QWidget* page);
+    void load();
+    void showItemName();
+    void updateCustomerInvoices();
+    void sizeColumns();
+    void applyWidths(const QList<int>& twips);
+    void showFigures(const QString& first, const QString& secondCaption, const QString& second);
+
+    platform::WindowHost& host_;
+    QList<ListSearch*> searches_;
+    bool enlarged_ = false;
+};
+
+} // namespace quilla::distribution

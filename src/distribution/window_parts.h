@@ -1,0 +1,36 @@
+#pragma once
+
+#include "distribution/distribution_reports.h"
+#include "platform/messages.h"
+#include "platform/report/show_page_report.h"
+
+#include <QMdiSubWindow>
+
+#include <functional>
+
+namespace quilla::distribution {
+
+// Prepares a report and shows its preview; whatever fails on the way (the statement, the
+// layout, the paper) is told as the report engine words it. Returns whether it opened.
+inline bool ShowPrepared(platform::WindowHost& host, const std::function<PreparedReport()>& prepare,
+                         bool heading = true) {
+    try {
+        PreparedReport r = prepare();
+        return platform::report::ShowPageReport(host, *r.report, r.sql, r.values, heading);
+    } catch (const std::exception& e) {
+        const platform::report::ReportFailure f = platform::report::DescribeReportFailure(e);
+        platform::Messages::error(f.text, f.title);
+        return false;
+    }
+}
+
+// "Close"/"E&xit" of a window that stays loaded: its subwindow closes (the main window
+// keeps it, hidden, for the next opening).
+inline void CloseWindow(QWidget* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        sub->close();
+    else
+        window->hide();
+}
+
+} // namespace quilla::distribution
