@@ -5,7 +5,6 @@
 #include "distribution/stock_summary.h"
 #include "platform/busy_progress.h"
 #include "platform/formatting.h"
-#include "platform/grid/flex_grid.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -124,12 +123,8 @@ void frmStockSummary::showInGrid() {
     s.ListStatement = st.sql;
     s.ListValues = st.values;
     // An open list window is shown the new statement too.
-    if (auto* list = qobject_cast<frmGrid*>(host_.openChild(QStringLiteral("frmGrid")))) {
+    if (auto* list = qobject_cast<frmGrid*>(host_.openChild(QStringLiteral("frmGrid"))))
         list->load();
-        // Codes and names whole: the list's columns as wide as what they hold.
-        list->GRD->resizeColumnsToContents();
-        list->GRD->setColWidth(0, 0);
-    }
 }
 
 } // namespace quilla::distribution
