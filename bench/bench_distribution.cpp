@@ -54,7 +54,40 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
     const qint64 lines = db->value("SELECT count(*) FROM Invoice").toLongLong();
     std::printf("%s: %lld invoice lines\n", qPrintable(target.describe()), static_cast<long long>(lines));
 
-    std::vector<double> ours, bare;
+    // "Refresh Entries" of the stock summary on the busiest day of invoices, against the
+    // bare grouped statements of the day's six kinds of movement it is computed from, and
+    // those with the stock's quantities, which it reads for every item. Run 15 times, as
+    // a refresh is run during the day: the first writes the day's figures, the later ones
+    // only what changed. Measured first, on a quiet server: the area-wise generation
+    // below leaves the server busy cleaning up its work table for a while.
+    const QDate day = db->value("SELECT Dat FROM InvM GROUP BY Dat ORDER BY count(*) DESC, Dat DESC LIMIT 1").toDate();
+    db->run("UPDATE Info SET Valu = NULL WHERE Nbr = 10"); // a new day: the snapshot is taken afresh
+    const double snapshot = seconds([&] { distribution::TakeDailySnapshot(*db, day); });
+    const qint64 dayLines =
+        db->value("SELECT count(*) FROM Invoice l JOIN InvM m ON m.InvNo = l.InvNo WHERE m.Dat = ?", {day}).toLongLong();
+    std::vector<double> ours, bare, withStock;
+    for (int run = 0; run < 15; ++run) {
+        ours.push_back(seconds([&] { distribution::RefreshStockSummary(*db, day); }));
+        const auto grouped = [&] {
+            for (const QString& movement : distribution::DayMovementStatements())
+                drain(*db, movement, {day});
+        };
+        bare.push_back(seconds(grouped));
+        withStock.push_back(seconds([&] {
+            grouped();
+            drain(*db, "SELECT Code, Qty FROM Stock");
+        }));
+    }
+    std::printf("  stock summary snapshot: %.3f s\n", snapshot);
+    std::printf("  stock summary refresh of %s (%lld invoice lines, %lld items): first %.4f s, then %.4f s (median); "
+                "bare grouped statements %.4f s, ratio %.1f; with the stock's quantities %.4f s, ratio %.1f\n",
+                qPrintable(day.toString(Qt::ISODate)), static_cast<long long>(dayLines),
+                static_cast<long long>(db->value("SELECT count(*) FROM StockSummary").toLongLong()), ours.front(),
+                median(ours), median(bare), median(ours) / median(bare), median(withStock),
+                median(ours) / median(withStock));
+
+    ours.clear();
+    bare.clear();
     for (int run = 0; run < 3; ++run) {
         ours.push_back(seconds([&] { distribution::GenerateAreaSale(*db, "BENCH", distribution::AreaSaleCriteria{}); }));
         bare.push_back(seconds([&] {
@@ -78,44 +111,6 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
     }
     std::printf("  unit-wise statement: %.2f s; bare grouped sums of the four movements: %.2f s; ratio %.1f\n",
                 median(ours), median(bare), median(ours) / median(bare));
-    // "Refresh Entries" of the stock summary on the last day with invoices, against the
-    // bare grouped statements of the day's six kinds of movement it is computed from, and
-    // those with the stock's quantities, which it reads for every item. Run five times, as
-    // a refresh is run during the day: the first writes the day's figures, the later ones
-    // only what changed.
-    const QDate day = db->value("SELECT MAX(Dat) FROM InvM").toDate();
-    db->run("UPDATE Info SET Valu = NULL WHERE Nbr = 10"); // a new day: the snapshot is taken afresh
-    const double snapshot = seconds([&] { distribution::TakeDailySnapshot(*db, day); });
-    const qint64 dayLines =
-        db->value("SELECT count(*) FROM Invoice l JOIN InvM m ON m.InvNo = l.InvNo WHERE m.Dat = ?", {day}).toLongLong();
-    std::vector<double> withStock;
-    ours.clear();
-    bare.clear();
-    for (int run = 0; run < 5; ++run) {
-        ours.push_back(seconds([&] { distribution::RefreshStockSummary(*db, day); }));
-        const auto grouped = [&] {
-            for (const char* movement :
-                 {"Purchase l JOIN PurchM m ON m.CRD = l.CRD", "PReturn l JOIN PRetM m ON m.CRD = l.CRD",
-                  "Invoice l JOIN InvM m ON m.InvNo = l.InvNo", "InvoiceR l JOIN InvR m ON m.InvNo = l.InvNo"})
-                drain(*db, QStringLiteral("SELECT l.Code, SUM(l.Qty), AVG(l.Cost) FROM %1 WHERE m.Dat = ? GROUP BY l.Code")
-                               .arg(QLatin1String(movement)), {day});
-            for (const char* transfers : {"TransIn", "TransOut"})
-                drain(*db, QStringLiteral("SELECT Code, SUM(Qty) FROM %1 WHERE Dat = ? GROUP BY Code").arg(QLatin1String(transfers)),
-                      {day});
-        };
-        bare.push_back(seconds(grouped));
-        withStock.push_back(seconds([&] {
-            grouped();
-            drain(*db, "SELECT Code, Qty FROM Stock");
-        }));
-    }
-    std::printf("  stock summary snapshot: %.3f s\n", snapshot);
-    std::printf("  stock summary refresh of %s (%lld invoice lines, %lld items): first %.4f s, then %.4f s (median); "
-                "bare grouped statements %.4f s, ratio %.1f; with the stock's quantities %.4f s, ratio %.1f\n",
-                qPrintable(day.toString(Qt::ISODate)), static_cast<long long>(dayLines),
-                static_cast<long long>(db->value("SELECT count(*) FROM StockSummary").toLongLong()), ours.front(),
-                median(ours), median(bare), median(ours) / median(bare), median(withStock),
-                median(ours) / median(withStock));
     std::printf("  peak memory of the process so far: %ld MB\n", peakMb());
 }
 

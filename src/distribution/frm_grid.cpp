@@ -50,6 +50,9 @@ void frmGrid::load() {
     if (!s.connected() || s.ListStatement.isEmpty())
         return;
     platform::FillGrid(s.db(), s.ListStatement, s.ListValues, GRD);
+    // Codes and names whole: each column as wide as what its loaded rows hold.
+    GRD->resizeColumnsToContents();
+    GRD->setColWidth(0, 0);
 }
 
 QString frmGrid::transfer() { return platform::FlexExcel(*GRD, PG, platform::ExportsFolder()); }

@@ -57,6 +57,14 @@ const std::vector<Movement>& movements() {
     return all;
 }
 
+// One kind's movements of a day (the one value), per item.
+QString groupedStatement(const Movement& m) {
+    return QStringLiteral("SELECT l.Code AS Code, SUM(%1) AS Qty, %2 AS Cost%3 FROM %4 WHERE %5 = ? GROUP BY l.Code")
+        .arg(m.quantity, QLatin1String(m.cost),
+             m.price ? QStringLiteral(", %1 AS Price").arg(QLatin1String(m.price)) : QString(), QLatin1String(m.from),
+             QLatin1String(m.date));
+}
+
 // Every column a refresh fills, but the stock's quantity.
 QStringList dayColumns() {
     QStringList columns;
@@ -67,30 +75,29 @@ QStringList dayColumns() {
     return columns;
 }
 
-// The day's figures from one grouped statement per movement kind, for the rows that
-// moved today and the rows that still hold figures of an earlier refresh (which read 0
-// again when their documents went away), written only where a figure changed. A refresh
-// run again during the day touches what moved, not the whole stock list.
+// The day's figures from one grouped statement per movement kind, side by side per item,
+// for the rows that moved today and the rows that still hold figures of an earlier
+// refresh (which read 0 again when their documents went away), written only where a
+// figure changed. A refresh run again during the day touches what moved, not the whole
+// stock list.
 QString figuresStatement() {
-    QStringList kinds, moved, joins, computed;
+    QStringList kinds, pivot, computed;
     QString fqty = QStringLiteral("COALESCE(ss.Qty,0)");
     int k = 0;
     for (const Movement& m : movements()) {
-        const QString name = QStringLiteral("k%1").arg(k++);
-        kinds << QStringLiteral("%1 AS (SELECT l.Code AS Code, SUM(%2) AS Qty, %3 AS Cost%4 FROM %5 WHERE %6 = ? "
-                                "GROUP BY l.Code)")
-                     .arg(name, m.quantity, QLatin1String(m.cost),
-                          m.price ? QStringLiteral(", %1 AS Price").arg(QLatin1String(m.price)) : QString(),
-                          QLatin1String(m.from), QLatin1String(m.date));
-        moved << QStringLiteral("SELECT Code FROM %1").arg(name);
-        joins << QStringLiteral("LEFT JOIN %1 ON %1.Code = ss.Code").arg(name);
-        const QString qty = QStringLiteral("COALESCE(%1.Qty,0)").arg(name);
+        kinds << QStringLiteral("SELECT %1 AS Kind, g.Code AS Code, g.Qty AS Qty, g.Cost AS Cost, %2 AS Price FROM (%3) g")
+                     .arg(k)
+                     .arg(m.price ? QStringLiteral("g.Price") : QStringLiteral("0"), groupedStatement(m));
+        for (const char* part : {"Qty", "Cost", "Price"})
+            pivot << QStringLiteral("MAX(CASE WHEN Kind = %1 THEN %2 END) AS %2%1").arg(QString::number(k), QLatin1String(part));
+        const QString qty = QStringLiteral("COALESCE(t.Qty%1,0)").arg(k);
         computed << QStringLiteral("%1 AS %2").arg(qty, QLatin1String(m.qtyColumn))
-                 << QStringLiteral("COALESCE(%1.Cost,0) AS %2").arg(name, QLatin1String(m.costColumn));
+                 << QStringLiteral("COALESCE(t.Cost%1,0) AS %2").arg(k).arg(QLatin1String(m.costColumn));
         if (m.price)
-            computed << QStringLiteral("COALESCE(%1.Price,0) AS %2").arg(name, QLatin1String(m.priceColumn));
+            computed << QStringLiteral("COALESCE(t.Price%1,0) AS %2").arg(k).arg(QLatin1String(m.priceColumn));
         computed << QStringLiteral("%1 * COALESCE(ss.Cost,0) AS %2").arg(qty, QLatin1String(m.netColumn));
         fqty += QStringLiteral(" %1 ").arg(QLatin1Char(m.sign)) + qty;
+        ++k;
     }
     computed << fqty + QStringLiteral(" AS FQty");
     QStringList held, set, changed;
@@ -101,12 +108,13 @@ QString figuresStatement() {
         set << QStringLiteral("%1 = n.%1").arg(column);
         changed << QStringLiteral("StockSummary.%1 IS NULL OR StockSummary.%1 <> n.%1").arg(column);
     }
-    return QStringLiteral("WITH %1, c AS (%2 UNION SELECT Code FROM StockSummary WHERE %3), n AS (SELECT ss.Code AS "
-                          "Code, %4 FROM c JOIN StockSummary ss ON ss.Code = c.Code %5) UPDATE StockSummary SET %6 "
-                          "FROM n WHERE n.Code = StockSummary.Code AND (%7)")
-        .arg(kinds.join(QStringLiteral(", ")), moved.join(QStringLiteral(" UNION ")), held.join(QStringLiteral(" OR ")),
-             computed.join(QStringLiteral(", ")), joins.join(QLatin1Char(' ')), set.join(QStringLiteral(", ")),
-             changed.join(QStringLiteral(" OR ")));
+    return QStringLiteral("WITH t AS (SELECT Code, %1 FROM (%2) moves GROUP BY Code), "
+                          "c AS (SELECT Code FROM t UNION SELECT Code FROM StockSummary WHERE %3), "
+                          "n AS (SELECT ss.Code AS Code, %4 FROM c JOIN StockSummary ss ON ss.Code = c.Code "
+                          "LEFT JOIN t ON t.Code = ss.Code) "
+                          "UPDATE StockSummary SET %5 FROM n WHERE n.Code = StockSummary.Code AND (%6)")
+        .arg(pivot.join(QStringLiteral(", ")), kinds.join(QStringLiteral(" UNION ALL ")), held.join(QStringLiteral(" OR ")),
+             computed.join(QStringLiteral(", ")), set.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")));
 }
 
 // The stock's quantity now into every row whose copy of it is out of date (0 for an item
@@ -201,6 +209,13 @@ void RefreshStockSummary(const data::Database& db, const QDate& today, const Ste
         db.run(QLatin1String(kStockNow));
     });
     tell(progress, kRefreshSteps, kRefreshSteps);
+}
+
+QStringList DayMovementStatements() {
+    QStringList out;
+    for (const Movement& m : movements())
+        out << groupedStatement(m);
+    return out;
 }
 
 Statement StockSummaryStatement(bool differenceOnly) {

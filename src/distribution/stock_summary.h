@@ -41,6 +41,10 @@ void EnsureGeneralRecords(const data::Database& db);
 void RefreshStockSummary(const data::Database& db, const QDate& today, const StepProgress& progress = {});
 inline constexpr int kRefreshSteps = 2;
 
+// The grouped statement of each movement kind a refresh reads (one date value each):
+// Code, Qty in packs, Cost and, for sales and sale returns, Price.
+QStringList DayMovementStatements();
+
 // "Over All Report" (differenceOnly false): every row by name; "Quantity Difference":
 // the rows whose computed quantity differs from the stock's by more than a rounding
 // tail. Columns Code, Name, Qty, Cost, Net, PQty, PNet, PRQty, PRNet, Sqty, SNet,
