@@ -33,24 +33,8 @@ long peakMb() {
     return u.ru_maxrss / 1024;
 }
 
-// Reads every row of a statement, as a report would.
-qint64 drain(const data::Database& db, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q = db.run(sql, values);
-    qint64 n = 0;
-    while (q.next())
-        ++n;
-    return n;
-}
-
 void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
-    auto db = data::Database::open(target, data::Database::OpenMode::CreateIfMissing);
-    data::EnsureSchema(*db);
-    if (generate) {
-        data::DemoOptions options;
-        options.invoices = invoices;
-        options.force = true;
-        data::GenerateDemoData(*db, options);
-    }
+    auto db = OpenBenchDatabase(target, invoices, generate);
     const qint64 lines = db->value("SELECT count(*) FROM Invoice").toLongLong();
     std::printf("%s: %lld invoice lines\n", qPrintable(target.describe()), static_cast<long long>(lines));
 
@@ -70,12 +54,12 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
         ours.push_back(seconds([&] { distribution::RefreshStockSummary(*db, day); }));
         const auto grouped = [&] {
             for (const QString& movement : distribution::DayMovementStatements())
-                drain(*db, movement, {day});
+                Drain(*db, movement, {day});
         };
         bare.push_back(seconds(grouped));
         withStock.push_back(seconds([&] {
             grouped();
-            drain(*db, "SELECT Code, Qty FROM Stock");
+            Drain(*db, "SELECT Code, Qty FROM Stock");
         }));
     }
     std::printf("  stock summary snapshot: %.3f s\n", snapshot);
@@ -91,7 +75,7 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
     for (int run = 0; run < 3; ++run) {
         ours.push_back(seconds([&] { distribution::GenerateAreaSale(*db, "BENCH", distribution::AreaSaleCriteria{}); }));
         bare.push_back(seconds([&] {
-            drain(*db, "SELECT a.ShortName, l.Code, SUM(l.Qty) FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo "
+            Drain(*db, "SELECT a.ShortName, l.Code, SUM(l.Qty) FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo "
                        "JOIN Customer c ON c.CID = m.CID JOIN Area a ON a.AID = c.AID GROUP BY a.ShortName, l.Code");
         }));
     }
@@ -102,11 +86,11 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
     bare.clear();
     const distribution::Statement unitWise = distribution::UnitWiseStatement(distribution::AreaSaleCriteria{});
     for (int run = 0; run < 3; ++run) {
-        ours.push_back(seconds([&] { drain(*db, unitWise.sql, unitWise.values); }));
+        ours.push_back(seconds([&] { Drain(*db, unitWise.sql, unitWise.values); }));
         bare.push_back(seconds([&] {
             for (const char* movement : {"InvM h JOIN Invoice l ON l.InvNo = h.InvNo", "InvR h JOIN InvoiceR l ON l.InvNo = h.InvNo",
                                          "PurchM h JOIN Purchase l ON l.CRD = h.CRD", "PRetM h JOIN PReturn l ON l.CRD = h.CRD"})
-                drain(*db, QStringLiteral("SELECT l.Code, SUM(l.Qty), SUM(l.Bon) FROM %1 GROUP BY l.Code").arg(QLatin1String(movement)));
+                Drain(*db, QStringLiteral("SELECT l.Code, SUM(l.Qty), SUM(l.Bon) FROM %1 GROUP BY l.Code").arg(QLatin1String(movement)));
         }));
     }
     std::printf("  unit-wise statement: %.2f s; bare grouped sums of the four movements: %.2f s; ratio %.1f\n",
@@ -116,21 +100,4 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    try {
-        QTemporaryDir dir;
-        BenchTargets run;
-        QString why;
-        if (!ParseBenchTargets(app.arguments(), dir, QStringLiteral("quilla_bench_distribution"), &run, &why)) {
-            std::fprintf(stderr, "%s\n", qPrintable(why));
-            return 2;
-        }
-        for (const data::DatabaseTarget& target : run.targets)
-            benchOn(target, run.invoices, run.generate);
-    } catch (const data::DatabaseError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return RunBench(argc, argv, QStringLiteral("quilla_bench_distribution"), benchOn); }

@@ -25,23 +25,8 @@ using namespace quilla;
 
 namespace {
 
-qint64 drain(const data::Database& db, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q = db.run(sql, values);
-    qint64 n = 0;
-    while (q.next())
-        ++n;
-    return n;
-}
-
 void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
-    auto db = data::Database::open(target, data::Database::OpenMode::CreateIfMissing);
-    data::EnsureSchema(*db);
-    if (generate) {
-        data::DemoOptions options;
-        options.invoices = invoices;
-        options.force = true;
-        data::GenerateDemoData(*db, options);
-    }
+    auto db = OpenBenchDatabase(target, invoices, generate);
     distribution::DebtorCriteria c;
     QSqlQuery areas = db->run("SELECT AID, Name FROM Area WHERE AID > 0 ORDER BY AID");
     while (areas.next() && c.areas.size() < 25) {
@@ -64,7 +49,7 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
                                         "JOIN Area a ON a.AID = c.AID WHERE m.InvNo >= ? AND m.InvNo <= ? AND c.AID IN (%1) "
                                         "ORDER BY m.InvNo")
                              .arg(marks.join(", "));
-    const qint64 selected = drain(*db, bare, values);
+    const qint64 selected = Drain(*db, bare, values);
     std::printf("%s: %d areas, invoices %d to %d (%lld selected)\n", qPrintable(target.describe()), int(c.areas.size()),
                 c.invoiceFrom, c.invoiceTo, static_cast<long long>(selected));
 
@@ -80,9 +65,9 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
         page.push_back(seconds([&] {
             distribution::WriteRecoverySummary(*db, "BENCH", c, false);
             const distribution::PreparedReport r = distribution::RecoverySlipReport("BENCH", c, h.today);
-            drain(*db, r.sql, r.values);
+            Drain(*db, r.sql, r.values);
         }));
-        plain.push_back(seconds([&] { drain(*db, bare, values); }));
+        plain.push_back(seconds([&] { Drain(*db, bare, values); }));
     }
     std::printf("  dot-matrix slip (%lld bytes): %.3f s; page form: %.3f s; bare selection: %.3f s; ratios %.1f and %.1f\n",
                 static_cast<long long>(bytes), median(text), median(page), median(plain), median(text) / median(plain),
@@ -91,21 +76,4 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    try {
-        QTemporaryDir dir;
-        BenchTargets run;
-        QString why;
-        if (!ParseBenchTargets(app.arguments(), dir, QStringLiteral("quilla_bench_recovery"), &run, &why)) {
-            std::fprintf(stderr, "%s\n", qPrintable(why));
-            return 2;
-        }
-        for (const data::DatabaseTarget& target : run.targets)
-            benchOn(target, run.invoices, run.generate);
-    } catch (const data::DatabaseError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return RunBench(argc, argv, QStringLiteral("quilla_bench_recovery"), benchOn); }

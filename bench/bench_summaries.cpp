@@ -25,23 +25,8 @@ using namespace quilla;
 
 namespace {
 
-qint64 drain(const data::Database& db, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q = db.run(sql, values);
-    qint64 n = 0;
-    while (q.next())
-        ++n;
-    return n;
-}
-
 void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
-    auto db = data::Database::open(target, data::Database::OpenMode::CreateIfMissing);
-    data::EnsureSchema(*db);
-    if (generate) {
-        data::DemoOptions options;
-        options.invoices = invoices;
-        options.force = true;
-        data::GenerateDemoData(*db, options);
-    }
+    auto db = OpenBenchDatabase(target, invoices, generate);
     std::printf("%s\n", qPrintable(target.describe()));
     distribution::SummaryCriteria c;
     c.documents = distribution::SummaryDocuments::All;
@@ -69,8 +54,8 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
         const distribution::Statement st = distribution::SummaryStatement(r.kind, c);
         std::vector<double> ours, bare;
         for (int i = 0; i < 3; ++i) {
-            ours.push_back(seconds([&] { drain(*db, st.sql, st.values); }));
-            bare.push_back(seconds([&] { drain(*db, r.bare); }));
+            ours.push_back(seconds([&] { Drain(*db, st.sql, st.values); }));
+            bare.push_back(seconds([&] { Drain(*db, r.bare); }));
         }
         std::printf("  %s: %.3f s; bare grouped statement: %.3f s; ratio %.1f\n", r.name, median(ours), median(bare),
                     median(ours) / median(bare));
@@ -82,12 +67,12 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
         ours.push_back(seconds([&] {
             const distribution::CompanyWiseSummary sum = distribution::WriteCompanyWise(*db, "BENCH", from, to);
             const distribution::PreparedReport rep = distribution::CompanyWiseReport("BENCH", from, to, sum);
-            drain(*db, rep.sql, rep.values);
+            Drain(*db, rep.sql, rep.values);
         }));
         bare.push_back(seconds([&] {
-            drain(*db, "SELECT cmp, SUM(Net) FROM StockPurchase WHERE Dat >= ? AND Dat <= ? GROUP BY cmp", {from, to});
-            drain(*db, "SELECT cmp, SUM(Net), SUM(Profit) FROM SaleAndReturn WHERE Dat >= ? AND Dat <= ? GROUP BY cmp", {from, to});
-            drain(*db, "SELECT cmp, SUM(Cost * Qty) FROM Stock GROUP BY cmp");
+            Drain(*db, "SELECT cmp, SUM(Net) FROM StockPurchase WHERE Dat >= ? AND Dat <= ? GROUP BY cmp", {from, to});
+            Drain(*db, "SELECT cmp, SUM(Net), SUM(Profit) FROM SaleAndReturn WHERE Dat >= ? AND Dat <= ? GROUP BY cmp", {from, to});
+            Drain(*db, "SELECT cmp, SUM(Cost * Qty) FROM Stock GROUP BY cmp");
         }));
     }
     std::printf("  company-wise summary, a year: %.3f s; bare grouped statements: %.3f s; ratio %.1f\n", median(ours),
@@ -96,21 +81,4 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    try {
-        QTemporaryDir dir;
-        BenchTargets run;
-        QString why;
-        if (!ParseBenchTargets(app.arguments(), dir, QStringLiteral("quilla_bench_summaries"), &run, &why)) {
-            std::fprintf(stderr, "%s\n", qPrintable(why));
-            return 2;
-        }
-        for (const data::DatabaseTarget& target : run.targets)
-            benchOn(target, run.invoices, run.generate);
-    } catch (const data::DatabaseError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return RunBench(argc, argv, QStringLiteral("quilla_bench_summaries"), benchOn); }

@@ -1,6 +1,7 @@
 #include "distribution/claim_tabs.h"
 
 #include "distribution/tab_parts.h"
+#include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
 #include "platform/messages.h"
@@ -161,8 +162,8 @@ void CompanyWiseTab::purchaseAndSaleReport() {
     const QDate from = DTC1->date(), to = DTC2->date();
     CompanyWiseSummary sum;
     try {
-        LongWork work(host_, 3);
-        sum = WriteCompanyWise(s.db(), s.ComputerName, from, to, [&work](int done, int steps) { work.step(done, steps); });
+        const platform::BusyProgress work(host_, 3);
+        sum = WriteCompanyWise(s.db(), s.ComputerName, from, to, std::cref(work));
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(e.reason(), QStringLiteral("Printer Page??"));
         return;

@@ -1,6 +1,7 @@
 #include "distribution/debtor_tab.h"
 
 #include "distribution/tab_parts.h"
+#include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/messages.h"
 #include "platform/report/show_page_report.h"
@@ -271,10 +272,7 @@ QString DebtorTab::exportDebtorList() {
         WriteDebtorList(s.db(), s.ComputerName, chosen->second);
         const Statement st = DebtorListStatement(s.ComputerName);
         platform::FillGrid(s.db(), st.sql, st.values, exportGrid_);
-        host_.showProgress(true);
-        const QString path = platform::FlexExcel(*exportGrid_, host_.progressBar(), platform::ExportsFolder());
-        host_.showProgress(false);
-        return path;
+        return platform::ExportGrid(host_, *exportGrid_, platform::ExportsFolder());
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(e.reason(), QStringLiteral("Area Wise Debiter List"));
         return {};

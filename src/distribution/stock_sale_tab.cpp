@@ -5,6 +5,7 @@
 #include "distribution/distribution_reports.h"
 #include "distribution/stock_statements.h"
 #include "distribution/tab_parts.h"
+#include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/list_fill.h"
 #include "platform/messages.h"
@@ -214,8 +215,8 @@ void StockSaleTab::generate() {
         return;
     AreaSaleGeneration g;
     try {
-        LongWork work(host_, 5);
-        g = GenerateAreaSale(s.db(), s.ComputerName, *c, [&work](int done, int steps) { work.step(done, steps); });
+        const platform::BusyProgress work(host_, 5);
+        g = GenerateAreaSale(s.db(), s.ComputerName, *c, std::cref(work));
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(QStringLiteral("The report could not be generated:\n") + e.reason(), kTitle);
         return;
@@ -259,9 +260,9 @@ bool StockSaleTab::prepareStatement(const AreaSaleCriteria& c) {
         return false;
     }
     try {
-        LongWork work(host_, 1);
+        const platform::BusyProgress work(host_, 1);
         data::UpdateQty(host_.session().db(), QString()); // every item in one statement
-        work.step(1, 1);
+        work(1, 1);
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(QStringLiteral("The stock could not be recounted:\n") + e.reason(), kTitle);
         return false;

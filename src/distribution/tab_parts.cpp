@@ -132,25 +132,4 @@ void ShowReportFailure(const std::exception& error) {
     platform::Messages::error(f.text, f.title);
 }
 
-LongWork::LongWork(platform::WindowHost& host, int steps) : host_(host) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QProgressBar* bar = host_.progressBar();
-    bar->setRange(0, steps);
-    bar->setValue(0);
-    host_.showProgress(true);
-    bar->repaint();
-}
-
-LongWork::~LongWork() {
-    host_.showProgress(false);
-    QApplication::restoreOverrideCursor();
-}
-
-void LongWork::step(int done, int steps) {
-    QProgressBar* bar = host_.progressBar();
-    bar->setMaximum(steps);
-    bar->setValue(done);
-    bar->repaint();
-}
-
 } // namespace quilla::distribution

@@ -53,18 +53,4 @@ void ShowReportFailure(const std::exception& error);
 // user why when it cannot be shown.
 void ShowReport(platform::WindowHost& host, const std::function<PreparedReport()>& prepare, bool heading = true);
 
-// The busy cursor and the main window's progress strip around a long step.
-class LongWork {
-public:
-    LongWork(platform::WindowHost& host, int steps);
-    ~LongWork();
-    LongWork(const LongWork&) = delete;
-    LongWork& operator=(const LongWork&) = delete;
-    // Painted at once: the work holds the event loop.
-    void step(int done, int steps);
-
-private:
-    platform::WindowHost& host_;
-};
-
 } // namespace quilla::distribution
