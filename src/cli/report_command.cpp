@@ -4,6 +4,7 @@
 #include "distribution/area_sale.h"
 #include "distribution/claims.h"
 #include "distribution/distribution_reports.h"
+#include "distribution/general_reports.h"
 #include "distribution/person_sale.h"
 #include "distribution/recovery.h"
 #include "distribution/sale_summaries.h"
@@ -82,6 +83,16 @@ std::pair<std::optional<QDate>, std::optional<QDate>> period(const QMap<QString,
         return {};
     const QDate from = sets.contains(QStringLiteral("from")) ? isoDate(sets, QStringLiteral("from")) : QDate(1900, 1, 1);
     const QDate to = sets.contains(QStringLiteral("to")) ? isoDate(sets, QStringLiteral("to")) : QDate::currentDate();
+    if (from > to)
+        throw CriterionError(QStringLiteral("the period ends before it starts."));
+    return {from, to};
+}
+
+// "from" and "to", by default the month so far, as the windows' date pickers open.
+std::pair<QDate, QDate> monthToDate(const QMap<QString, QString>& sets) {
+    const QDate today = QDate::currentDate();
+    const QDate from = sets.contains(QStringLiteral("from")) ? isoDate(sets, QStringLiteral("from")) : QDate(today.year(), today.month(), 1);
+    const QDate to = sets.contains(QStringLiteral("to")) ? isoDate(sets, QStringLiteral("to")) : today;
     if (from > to)
         throw CriterionError(QStringLiteral("the period ends before it starts."));
     return {from, to};
@@ -282,11 +293,7 @@ ReportRun cashReceived(const data::Database& db, const QMap<QString, QString>& s
     distribution::CashReceivedCriteria c;
     std::tie(c.salesman, c.salesmanText) = person(db, sets, QStringLiteral("salesman"), QStringLiteral("Salesman"),
                                                   QStringLiteral("SMID"), QStringLiteral("The selected Salesman does not exists"));
-    const QDate today = QDate::currentDate();
-    c.from = sets.contains(QStringLiteral("from")) ? isoDate(sets, QStringLiteral("from")) : QDate(today.year(), today.month(), 1);
-    c.to = sets.contains(QStringLiteral("to")) ? isoDate(sets, QStringLiteral("to")) : today;
-    if (c.from > c.to)
-        throw CriterionError(QStringLiteral("the period ends before it starts."));
+    std::tie(c.from, c.to) = monthToDate(sets);
     c.withInvoices = sets.contains(QStringLiteral("recovery")) && wholeNumber(sets, QStringLiteral("recovery"), 0, 1) == 1;
     return fromPrepared(distribution::CashReceivedReport(c));
 }
@@ -311,11 +318,7 @@ ReportRun claimReport(const data::Database& db, const QMap<QString, QString>& se
 }
 
 ReportRun companyWise(const data::Database& db, const QMap<QString, QString>& sets) {
-    const QDate today = QDate::currentDate();
-    const QDate from = sets.contains(QStringLiteral("from")) ? isoDate(sets, QStringLiteral("from")) : QDate(today.year(), today.month(), 1);
-    const QDate to = sets.contains(QStringLiteral("to")) ? isoDate(sets, QStringLiteral("to")) : today;
-    if (from > to)
-        throw CriterionError(QStringLiteral("the period ends before it starts."));
+    const auto [from, to] = monthToDate(sets);
     const QString ws = platform::ComputerName();
     const distribution::CompanyWiseSummary sum = distribution::WriteCompanyWise(db, ws, from, to);
     return fromPrepared(distribution::CompanyWiseReport(ws, from, to, sum));
@@ -432,6 +435,46 @@ ReportRun customerInvoices(const data::Database& db, const QMap<QString, QString
     if (!db.run(st.sql, st.values).next())
         throw CriterionError(QStringLiteral("No Invoice Recoreded for the customer"));
     return fromPrepared(distribution::CustomerInvoicesReport(db, *customer, first, last));
+}
+
+// The "General" tab's reports: the type from "by" (or fixed), the frames' choices from
+// their --set ids, each required and checked to exist.
+ReportRun generalReport(const data::Database& db, const QMap<QString, QString>& sets,
+                        const QMap<QString, distribution::GeneralReportType>& byChoice) {
+    using distribution::GeneralFrame;
+    distribution::GeneralCriteria c;
+    if (byChoice.size() == 1) {
+        c.type = byChoice.first();
+    } else {
+        const QString by = sets.value(QStringLiteral("by"));
+        if (!byChoice.contains(by))
+            throw CriterionError(QStringLiteral("--set by takes %1, not \"%2\".")
+                                     .arg(QStringList(byChoice.keys()).join(QStringLiteral(", ")), by));
+        c.type = byChoice.value(by);
+    }
+    std::tie(c.from, c.to) = monthToDate(sets);
+    const QMap<GeneralFrame, std::tuple<QString, QString, QString, distribution::Choice*>> frames{
+        {GeneralFrame::Area, {QStringLiteral("area"), QStringLiteral("Area"), QStringLiteral("AID"), &c.area}},
+        {GeneralFrame::Company, {QStringLiteral("company"), QStringLiteral("Company"), QStringLiteral("ID"), &c.company}},
+        {GeneralFrame::Customer, {QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("CID"), &c.customer}},
+        {GeneralFrame::Salesman, {QStringLiteral("salesman"), QStringLiteral("Salesman"), QStringLiteral("SMID"), &c.salesman}}};
+    for (GeneralFrame frame : distribution::GeneralFrames(c.type)) {
+        const auto& [name, table, key, into] = frames.value(frame);
+        const std::optional<distribution::Choice> chosen = choice(db, sets, name, table, key);
+        if (!chosen)
+            throw CriterionError(QStringLiteral("name the %1: --set %1=ID.").arg(name));
+        *into = *chosen;
+    }
+    const QString kind = sets.value(QStringLiteral("kind"), QStringLiteral("sale"));
+    if (kind == QLatin1String("sale"))
+        c.daily = distribution::DailyKind::Sale;
+    else if (kind == QLatin1String("return"))
+        c.daily = distribution::DailyKind::Return;
+    else if (kind == QLatin1String("expenses"))
+        c.daily = distribution::DailyKind::Expenses;
+    else
+        throw CriterionError(QStringLiteral("--set kind takes sale, return or expenses, not \"%1\".").arg(kind));
+    return fromPrepared(distribution::GeneralReport(c, QDate::currentDate()));
 }
 
 // As the window opens: today's snapshot when the day is new; then "Refresh Entries" when
@@ -552,6 +595,36 @@ const std::vector<ReportDefinition>& definitions() {
         {QStringLiteral("customer-invoices"), QStringLiteral("A customer's invoices of a period (rptCustInvoices)"),
          {QStringLiteral("customer"), QStringLiteral("from"), QStringLiteral("to")},
          customerInvoices},
+        {QStringLiteral("ledger"), QStringLiteral("Cash ledger of an area, a customer or a salesman (rptLedger)"),
+         {QStringLiteral("by"), QStringLiteral("area"), QStringLiteral("customer"), QStringLiteral("salesman"),
+          QStringLiteral("from"), QStringLiteral("to")},
+         [](const data::Database& db, const QMap<QString, QString>& sets) {
+             using T = distribution::GeneralReportType;
+             return generalReport(db, sets, {{QStringLiteral("area"), T::AreaCashLedger},
+                                             {QStringLiteral("customer"), T::CustomerCashLedger},
+                                             {QStringLiteral("salesman"), T::SalesmanCashLedger}});
+         }},
+        {QStringLiteral("sale-statement"),
+         QStringLiteral("Items sold and returned by an area and company, a customer or a salesman (rptSaleStatement)"),
+         {QStringLiteral("by"), QStringLiteral("area"), QStringLiteral("company"), QStringLiteral("customer"),
+          QStringLiteral("salesman"), QStringLiteral("from"), QStringLiteral("to")},
+         [](const data::Database& db, const QMap<QString, QString>& sets) {
+             using T = distribution::GeneralReportType;
+             return generalReport(db, sets, {{QStringLiteral("area-company"), T::AreaCompanyStatement},
+                                             {QStringLiteral("customer"), T::CustomerStatement},
+                                             {QStringLiteral("salesman"), T::SalesmanStatement}});
+         }},
+        {QStringLiteral("company-sale-statement"),
+         QStringLiteral("A company's items: opening, purchases, sales, returns, transfers, stock (rptCompSaleState)"),
+         {QStringLiteral("company"), QStringLiteral("from"), QStringLiteral("to")},
+         [](const data::Database& db, const QMap<QString, QString>& sets) {
+             return generalReport(db, sets, {{QString(), distribution::GeneralReportType::CompanyStatement}});
+         }},
+        {QStringLiteral("daily-sales"), QStringLiteral("The period's sales, returns or expenses day by day (rptDailySales)"),
+         {QStringLiteral("kind"), QStringLiteral("from"), QStringLiteral("to")},
+         [](const data::Database& db, const QMap<QString, QString>& sets) {
+             return generalReport(db, sets, {{QString(), distribution::GeneralReportType::DailySales}});
+         }},
         {QStringLiteral("stock-summary"),
          QStringLiteral("Today's stock summary: start of day, the day's movements, stock now (rptStockSummary)"),
          {QStringLiteral("refresh"), QStringLiteral("difference")},

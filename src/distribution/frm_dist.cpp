@@ -2,7 +2,7 @@
 
 #include "distribution/claim_tabs.h"
 #include "distribution/debtor_tab.h"
-#include "distribution/later_tabs.h"
+#include "distribution/general_tab.h"
 #include "distribution/person_sale_tab.h"
 #include "distribution/stock_sale_tab.h"
 #include "distribution/summary_tab.h"
@@ -38,8 +38,8 @@ frmDist::frmDist(platform::WindowHost& host, QWidget* parent) : QWidget(parent),
     debtors = new DebtorTab(host, SST);
     SST->addTab(debtors, QStringLiteral("Area Wise Debiter List"));
     SST->addTab(new CompanyWiseTab(host, SST), QStringLiteral("Company wise"));
-    QWidget* generalClose = nullptr;
-    SST->addTab(GeneralTab(SST, &generalClose), QStringLiteral("General"));
+    auto* general = new GeneralTab(host, SST);
+    SST->addTab(general, QStringLiteral("General"));
     layout->addWidget(SST, 1);
     // The debtor tab reads today's invoices and the areas afresh each time it is chosen.
     connect(SST, &QTabWidget::currentChanged, this, [this](int index) {
@@ -54,8 +54,7 @@ frmDist::frmDist(platform::WindowHost& host, QWidget* parent) : QWidget(parent),
     row->addWidget(Command2);
     layout->addLayout(row);
     connect(Command2, &QPushButton::clicked, this, [this] { unload(); });
-    if (auto* b = qobject_cast<QPushButton*>(generalClose))
-        connect(b, &QPushButton::clicked, this, [this] { unload(); });
+    connect(general->LaVolpeButton1, &QPushButton::clicked, this, [this] { unload(); });
 
     load();
 }

@@ -131,23 +131,41 @@ QString BasisColumn(ValueBasis basis) {
                                             : QStringLiteral("Cost");
 }
 
-Statement UnitWiseBonusStatement(const AreaSaleCriteria& c) {
-    Statement st;
-    const bool dated = c.from && c.to;
+namespace {
+
+// The period's movements of QStockTransaction, one grouped aggregate per item joined to
+// Stock s as t; with a period its two dates are appended to values.
+QString periodMovements(const std::optional<QDate>& from, const std::optional<QDate>& to, QVariantList& values) {
     QStringList sums;
     for (const char* column : {"PQ", "PB", "SQ", "SB", "RQ", "RB", "PRt", "PRB", "TRI", "TRIB", "TRO", "TROB"})
         sums << QStringLiteral("SUM(%1) AS %1").arg(QLatin1String(column));
+    const bool dated = from && to;
     if (dated)
-        st.values << *c.from << *c.to;
-    const QString movements = QStringLiteral("LEFT JOIN (SELECT Code, %1 FROM QStockTransaction WHERE %2 GROUP BY Code) t "
-                                             "ON t.Code = s.Code")
-                                  .arg(sums.join(QStringLiteral(", ")),
-                                       dated ? QStringLiteral("dat >= ? AND dat <= ?") : QStringLiteral("1 = 1"));
-    auto m = [](const char* column) { return QStringLiteral("COALESCE(t.%1, 0)").arg(QLatin1String(column)); };
+        values << *from << *to;
+    return QStringLiteral("LEFT JOIN (SELECT Code, %1 FROM QStockTransaction WHERE %2 GROUP BY Code) t ON t.Code = s.Code")
+        .arg(sums.join(QStringLiteral(", ")), dated ? QStringLiteral("dat >= ? AND dat <= ?") : QStringLiteral("1 = 1"));
+}
+
+QString moved(const char* column) { return QStringLiteral("COALESCE(t.%1, 0)").arg(QLatin1String(column)); }
+
+// The stock at the period's start: the stock now less the period's movements. The stock
+// already holds the item's set-up opening, so it is not taken off again (that printed
+// negative openings, and a row whose opening and movements did not add up to its stock).
+QString openingQuantity() {
+    return QStringLiteral("COALESCE(s.Qty, 0) - %1 + %2 - %3 + %4 - %5 + %6")
+        .arg(moved("PQ"), moved("SQ"), moved("RQ"), moved("PRt"), moved("TRI"), moved("TRO"));
+}
+
+} // namespace
+
+Statement UnitWiseBonusStatement(const AreaSaleCriteria& c) {
+    Statement st;
+    const bool dated = c.from && c.to;
+    const QString movements = periodMovements(c.from, c.to, st.values);
+    const auto m = moved;
     const QString price = QStringLiteral("COALESCE(s.%1, 0)").arg(BasisColumn(c.basis));
-    const QString opening = QStringLiteral("COALESCE(s.Qty, 0) - %1 + %2 - %3 + %4 - %5 + %6 - COALESCE(s.OpQty, 0)")
-                                .arg(m("PQ"), m("SQ"), m("RQ"), m("PRt"), m("TRI"), m("TRO"));
-    const QString openingBonus = QStringLiteral("COALESCE(s.Bonus, 0) - %1 + %2 - %3 + %4 - %5 + %6 - COALESCE(s.OpBonus, 0)")
+    const QString opening = openingQuantity();
+    const QString openingBonus = QStringLiteral("COALESCE(s.Bonus, 0) - %1 + %2 - %3 + %4 - %5 + %6")
                                      .arg(m("PB"), m("SB"), m("RB"), m("PRB"), m("TRIB"), m("TROB"));
     const QString where = (dated ? QStringLiteral("t.Code IS NOT NULL") : QStringLiteral("1 = 1")) +
                           itemFilter(c, QStringLiteral("s."), &st.values);
@@ -160,6 +178,27 @@ Statement UnitWiseBonusStatement(const AreaSaleCriteria& c) {
                             "COALESCE(s.Qty, 0) * %5 AS \"ClVal\", (%6) * %5 AS \"OpVal\", (%1 - %2) * %5 AS \"NSaleVal\", "
                             "%7 AS \"OpBon\" FROM Stock s %8 WHERE %9 ORDER BY s.cmp, s.Grp, s.Code")
                  .arg(m("SQ"), m("RQ"), m("SB"), m("RB"), price, opening, openingBonus, movements, where);
+    return st;
+}
+
+Statement CompanySaleStatement(const QDate& from, const QDate& to, int company) {
+    Statement st;
+    const QString movements = periodMovements(from, to, st.values);
+    st.values << company;
+    const auto m = moved;
+    const QString tp = QStringLiteral("COALESCE(s.TP, 0)");
+    const QString opening = openingQuantity();
+    // Only items that moved in the period are listed; the value columns feed the sums.
+    st.sql = QStringLiteral("SELECT s.Name AS \"Name\", %1 AS \"OpQty1\", %2 AS \"PQ\", %3 AS \"SQ\", %4 AS \"SB\", "
+                            "%5 AS \"RQ\", %6 AS \"RB\", %3 - %5 AS \"NetSQ\", (%3 - %5) * %7 AS \"NetSVal\", "
+                            "%8 AS \"PRt\", %9 AS \"TRi\", %10 AS \"TRO\", ")
+                 .arg(opening, m("PQ"), m("SQ"), m("SB"), m("RQ"), m("RB"), tp, m("PRt"), m("TRI"))
+                 .arg(m("TRO")) +
+             QStringLiteral("COALESCE(s.Qty, 0) AS \"Qty\", COALESCE(s.Qty, 0) * %1 AS \"ClVal\", (%2) * %1 AS \"OPVal\", "
+                            "%3 * %1 AS \"PVal\", %4 * %1 AS \"SalV\", %5 * %1 AS \"RetVal\", %6 * %1 AS \"PRVal\", "
+                            "%7 * %1 AS \"TRiVal\", %8 * %1 AS \"TRoVal\" FROM Stock s %9 "
+                            "WHERE t.Code IS NOT NULL AND s.cmp = ? ORDER BY s.Name, s.Code")
+                 .arg(tp, opening, m("PQ"), m("SQ"), m("RQ"), m("PRt"), m("TRI"), m("TRO"), movements);
     return st;
 }
 

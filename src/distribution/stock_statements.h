@@ -34,6 +34,13 @@ Statement UnitWiseStatement(const AreaSaleCriteria& criteria);
 // range an item without movements in the period is left out.
 Statement UnitWiseBonusStatement(const AreaSaleCriteria& criteria);
 
+// "Company Sales Statement": per item of the company that moved in the period, the
+// opening stock, the period's purchases, sales with bonus, returns with bonus, net sale and
+// its value, purchase returns, transfers in and out, the stock now and its value, and
+// the values at trade price of each movement (OPVal, PVal, SalV, RetVal, PRVal, TRiVal,
+// TRoVal) that the report sums.
+Statement CompanySaleStatement(const QDate& from, const QDate& to, int company);
+
 // "Group Sale": each item's net sale, its value and its closing stock and value from
 // CompanySale, grouped by company and group (GKey). The view has no dates; the company
 // and group criteria narrow it.

@@ -116,15 +116,19 @@ void ShowReport(platform::WindowHost& host, const std::function<PreparedReport()
     }
 }
 
-std::optional<std::pair<int, QString>> ChosenItem(QComboBox* list, const QString& what, const QString& check) {
+std::optional<std::pair<int, QString>> ChosenEntry(QComboBox* list, const QString& message, const QString& title) {
     bool ok = false;
     const int id = data::ListItemKey(list->currentText()).toInt(&ok);
     if (!ok) {
-        platform::Messages::error(QStringLiteral("Choose a %1, or untick \"%2\".").arg(what, check), check);
+        platform::Messages::error(message, title);
         list->setFocus();
         return std::nullopt;
     }
     return std::make_pair(id, list->currentText());
+}
+
+std::optional<std::pair<int, QString>> ChosenItem(QComboBox* list, const QString& what, const QString& check) {
+    return ChosenEntry(list, QStringLiteral("Choose a %1, or untick \"%2\".").arg(what, check), check);
 }
 
 void ShowReportFailure(const std::exception& error) {

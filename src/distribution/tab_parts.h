@@ -43,6 +43,8 @@ void TickAll(QListWidget* list, bool ticked);
 // The item chosen in a list of "ID      NAME" items: its id and the text; empty after
 // telling the user to choose one ("Choose a company, or untick "Company".").
 std::optional<std::pair<int, QString>> ChosenItem(QComboBox* list, const QString& what, const QString& check);
+// The same with a message of its own.
+std::optional<std::pair<int, QString>> ChosenEntry(QComboBox* list, const QString& message, const QString& title);
 inline std::optional<std::pair<int, QString>> ChosenCompany(QComboBox* list) {
     return ChosenItem(list, QStringLiteral("company"), QStringLiteral("Company"));
 }

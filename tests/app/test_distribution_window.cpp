@@ -1,6 +1,6 @@
 // The distribution window: the menu entries that open it on their tab, its opening steps,
 // the area-wise generation and lists from the window, the stock statements' buttons,
-// and the tabs whose reports are not built yet.
+// and the "General" tab's frames, searches and reports.
 
 #include "app/frm_main.h"
 #include "app/frm_md.h"
@@ -9,6 +9,7 @@
 #include "distribution/claim_tabs.h"
 #include "distribution/debtor_tab.h"
 #include "distribution/frm_dist.h"
+#include "distribution/general_tab.h"
 #include "distribution/person_sale_tab.h"
 #include "distribution/tab_parts.h"
 #include "distribution/stock_sale_tab.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -160,17 +162,82 @@ private Q_SLOTS:
         QVERIFY(!tab->Text4->isEnabled());
     }
 
-    void laterTabsSayTheyAreNotBuiltAndOnlyCloseWorks() {
+    void generalTabShowsTheChosenTypesFramesAndReports() {
         std::unique_ptr<distribution::frmDist> win(openWindow());
-        for (int i : {7}) {
-            QWidget* page = win->SST->widget(i);
-            QVERIFY2(page->findChild<QLabel*>("LaterNote"), qPrintable(win->SST->tabText(i)));
-            for (QPushButton* b : page->findChildren<QPushButton*>())
-                QCOMPARE(b->isEnabled(), b->objectName() == "LaVolpeButton1");
+        auto* tab = win->findChild<distribution::GeneralTab*>();
+        QVERIFY(tab);
+        using T = distribution::GeneralReportType;
+        auto shownFrames = [&] {
+            QStringList titles;
+            for (QComboBox* list : {tab->Combo12, tab->Combo13, tab->Combo14, tab->Combo15})
+                if (!list->parentWidget()->isHidden())
+                    titles << qobject_cast<QGroupBox*>(list->parentWidget())->title();
+            return titles;
+        };
+        // By default the area ledger: the area frame only; the daily choice is off.
+        QCOMPARE(shownFrames(), QStringList{"Area"});
+        QVERIFY(!tab->Option24->isEnabled());
+        const QList<std::pair<T, QStringList>> cases{{T::AreaCompanyStatement, {"Area", "Company"}},
+                                                     {T::CompanyStatement, {"Company"}},
+                                                     {T::CustomerStatement, {"Customer"}},
+                                                     {T::SalesmanCashLedger, {"Salesman"}},
+                                                     {T::DailySales, {}}};
+        for (const auto& [type, frames] : cases) {
+            tab->types[type]->setChecked(true);
+            QCOMPARE(tab->type(), type);
+            QStringList titles = shownFrames();
+            titles.sort();
+            QStringList wanted = frames;
+            wanted.sort();
+            QCOMPARE(titles, wanted);
         }
-        for (QPushButton* b : win->stockSale->findChildren<QPushButton*>())
-            if (b->objectName() != "Command8" && b->objectName() != "Command19")
-                QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(tab->Option24->isEnabled() && tab->Option24->isChecked());
+        // The area frame sits right under "Date" and the company frame under it.
+        tab->types[T::AreaCompanyStatement]->setChecked(true);
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        win->SST->setCurrentWidget(tab);
+        QVERIFY(tab->Combo13->parentWidget()->y() < tab->Combo12->parentWidget()->y());
+
+        // A search refills its list with the names that start with it, in any case; a
+        // search that finds nothing leaves an empty list, which "Report" tells about.
+        QCOMPARE(tab->Combo13->count(), 11);
+        tab->Text11->setText("area 1");
+        QCOMPARE(tab->Combo13->count(), 3); // Area 1, Area 10, Area 11
+        QCOMPARE(tab->Combo13->currentText(), QString("1      Area 1"));
+        tab->Text11->setText("100%");
+        QCOMPARE(tab->Combo13->count(), 0);
+        tab->LaVolpeButton9->click();
+        QVERIFY(host->previews.isEmpty());
+        QCOMPARE(w->shown.last().title, QString("Area"));
+        QVERIFY(w->shown.last().text.startsWith("Choose an area from the list"));
+
+        // The customer's statement heads with the customer and empties the company line.
+        tab->types[T::CustomerStatement]->setChecked(true);
+        tab->Text12->setText("c1");
+        QCOMPARE(tab->Combo14->currentText(), QString("1      C1"));
+        tab->DTG1->setDate(today.addDays(-1));
+        tab->LaVolpeButton9->click();
+        QCOMPARE(host->previews.size(), 1);
+        const platform::report::RenderedReport& r = host->previews.last();
+        QCOMPARE(r.title, QString("Sale Statement"));
+        QCOMPARE(r.elementsOf(0, "LbCaption").value(0)->text, QString("Customer  :"));
+        QCOMPARE(r.elementsOf(0, "LbValue").value(0)->text, QString("1      C1"));
+        QVERIFY(r.elementsOf(0, "LbCompanyCaption").isEmpty() || r.elementsOf(0, "LbCompanyCaption").value(0)->text.isEmpty());
+        QCOMPARE(r.elementsOf(0, "LbFromValue").value(0)->text, QLocale::c().toString(today.addDays(-1), "dd-MMM-yyyy"));
+        // Customer 1 bought 1 Panadol and 7 Amoxil and returned 2 Amoxil today.
+        QCOMPARE(r.elementsOf(0, "TxtName").value(0)->text, QString("Amoxil"));
+        QCOMPARE(r.elementsOf(0, "TxtNetQty").value(0)->text, QString("5"));
+        QCOMPARE(r.elementsOf(0, "SumNetSV").value(0)->text, QString("260.00"));
+
+        // A period that ends before it starts is refused.
+        tab->DTG1->setDate(today.addDays(1));
+        tab->LaVolpeButton9->click();
+        QCOMPARE(host->previews.size(), 1);
+        QCOMPARE(w->shown.last().text, QString("Enter Correct date Range Please"));
+
+        // "Close" on the tab unloads the window like the one below the tabs.
+        QVERIFY(tab->LaVolpeButton1->isEnabled());
     }
 
     void generateAndPrintTheLists() {

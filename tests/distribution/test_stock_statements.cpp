@@ -88,7 +88,8 @@ private Q_SLOTS:
     }
 
     void theBonusStatementValuesAtTheChosenPrice() {
-        exec(db(), "UPDATE Stock SET STP = 60 WHERE Code = 'A1'");
+        // The set-up opening is in the stock already: it is not taken off the opening again.
+        exec(db(), "UPDATE Stock SET STP = 60, OpQty = 30, OpBonus = 2 WHERE Code = 'A1'");
         distribution::AreaSaleCriteria c = march();
         c.basis = distribution::ValueBasis::SalePrice;
         const auto rows = rowsOf(distribution::UnitWiseBonusStatement(c));

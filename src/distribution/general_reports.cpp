@@ -1,0 +1,221 @@
+#include "distribution/general_reports.h"
+
+#include "data/lookups.h"
+#include "platform/formatting.h"
+
+namespace quilla::distribution {
+
+namespace {
+
+using Type = GeneralReportType;
+
+// The name part of a list item "id      name".
+QString itemName(const Choice& choice) {
+    const int at = choice.text.indexOf(QLatin1String(data::kListSeparator));
+    return at < 0 ? choice.text.trimmed() : choice.text.mid(at).trimmed();
+}
+
+Statement cashLedger(const GeneralCriteria& c) {
+    Statement st;
+    st.values << c.from << c.to;
+    QString joins, condition, extra;
+    switch (c.type) {
+    case Type::AreaCashLedger:
+        // Everything booked to the area's customers that is not a return.
+        joins = QStringLiteral("JOIN Area ar ON ar.AID = cu.AID");
+        condition = QStringLiteral("ar.AID = ? AND a.Loc = 0");
+        st.values << c.area.id;
+        break;
+    case Type::CustomerCashLedger:
+        condition = QStringLiteral("a.CID = ? AND a.Debit > 0");
+        st.values << c.customer.id;
+        break;
+    default:
+        joins = QStringLiteral("JOIN Salesman sm ON sm.SMID = a.SMID");
+        condition = QStringLiteral("sm.SMID = ? AND a.Debit > 0");
+        extra = QStringLiteral(", a.CID AS \"CID\"");
+        st.values << c.salesman.id;
+        break;
+    }
+    // A row without an entry number sorts first on both servers.
+    st.sql = QStringLiteral("SELECT a.Entry AS \"Entry\", a.Dat AS \"Dat\", a.Details AS \"Details\", a.Debit AS \"Debit\"%1 "
+                            "FROM Customer cu JOIN CustAcc a ON a.CID = cu.CID %2 "
+                            "WHERE a.Dat >= ? AND a.Dat <= ? AND %3 ORDER BY COALESCE(a.Entry, 0), a.Dat, a.CID, a.SNO")
+                 .arg(extra, joins, condition);
+    return st;
+}
+
+Statement saleStatement(const GeneralCriteria& c) {
+    Statement st;
+    st.values << c.from << c.to;
+    QString condition;
+    switch (c.type) {
+    case Type::AreaCompanyStatement:
+        condition = QStringLiteral("AID = ? AND cmp = ?");
+        st.values << c.area.id << c.company.id;
+        break;
+    case Type::CustomerStatement:
+        condition = QStringLiteral("CID = ?");
+        st.values << c.customer.id;
+        break;
+    default:
+        condition = QStringLiteral("SMID = ?");
+        st.values << c.salesman.id;
+        break;
+    }
+    // Returned quantities are positive in the view, so the net sale is sale less return.
+    st.sql = QStringLiteral("SELECT Name AS \"Name\", TP AS \"TP\", SUM(Qty) AS \"Qt\", SUM(Bon) AS \"Bn\", "
+                            "SUM(Qty) * TP AS \"SalVal\", SUM(Ret) AS \"RT\", SUM(BRet) AS \"Brt\", "
+                            "SUM(Ret) * TP AS \"RetVal\", SUM(Qty) - SUM(Ret) AS \"NetQty\", "
+                            "(SUM(Qty) - SUM(Ret)) * TP AS \"NetSV\" FROM QSandRSummary "
+                            "WHERE dat >= ? AND dat <= ? AND %1 GROUP BY Code, Name, TP ORDER BY Name, Code")
+                 .arg(condition);
+    return st;
+}
+
+Statement dailyList(const GeneralCriteria& c) {
+    Statement st;
+    st.values << c.from << c.to;
+    switch (c.daily) {
+    case DailyKind::Sale:
+        st.sql = QStringLiteral("SELECT Dat AS \"Dat\", InvNo AS \"Doc\", Name AS \"Party\", USR AS \"Details\", "
+                                "Total AS \"Gross\", DiscAmount AS \"Disc\", Net AS \"Net\" FROM QInvSaleRetSum "
+                                "WHERE Stype = 1 AND Dat >= ? AND Dat <= ? ORDER BY Dat, InvNo");
+        break;
+    case DailyKind::Return:
+        // The view carries returns negative; the list shows what was returned.
+        st.sql = QStringLiteral("SELECT Dat AS \"Dat\", InvNo AS \"Doc\", Name AS \"Party\", USR AS \"Details\", "
+                                "-Total AS \"Gross\", 0 AS \"Disc\", -Net AS \"Net\" FROM QInvSaleRetSum "
+                                "WHERE Stype = 2 AND Dat >= ? AND Dat <= ? ORDER BY Dat, InvNo");
+        break;
+    case DailyKind::Expenses:
+        st.sql = QStringLiteral("SELECT e.Dat AS \"Dat\", e.SNO AS \"Doc\", COALESCE(h.HName, e.HName) AS \"Party\", "
+                                "e.Details AS \"Details\", e.Amount AS \"Gross\", 0 AS \"Disc\", e.Amount AS \"Net\" "
+                                "FROM Exp e LEFT JOIN ExpHead h ON h.EHead = e.EHead "
+                                "WHERE e.Dat >= ? AND e.Dat <= ? ORDER BY e.Dat, e.SNO");
+        break;
+    }
+    return st;
+}
+
+QString layoutOf(Type type) {
+    switch (type) {
+    case Type::AreaCashLedger:
+    case Type::CustomerCashLedger:
+    case Type::SalesmanCashLedger:
+        return QStringLiteral("rptLedger");
+    case Type::AreaCompanyStatement:
+    case Type::CustomerStatement:
+    case Type::SalesmanStatement:
+        return QStringLiteral("rptSaleStatement");
+    case Type::CompanyStatement:
+        return QStringLiteral("rptCompSaleState");
+    case Type::DailySales:
+        break;
+    }
+    return QStringLiteral("rptDailySales");
+}
+
+// The caption and value of the heading's first line.
+std::pair<QString, QString> subject(const GeneralCriteria& c) {
+    switch (c.type) {
+    case Type::AreaCashLedger:
+    case Type::AreaCompanyStatement:
+        return {QStringLiteral("Area          :"), itemName(c.area)};
+    case Type::CustomerCashLedger:
+        return {QStringLiteral("Customer : "), c.customer.text};
+    case Type::CustomerStatement:
+        return {QStringLiteral("Customer  :"), c.customer.text};
+    case Type::SalesmanCashLedger:
+        return {QStringLiteral("Salesman : "), itemName(c.salesman)};
+    case Type::SalesmanStatement:
+        return {QStringLiteral("Salesman  :"), itemName(c.salesman)};
+    case Type::CompanyStatement:
+        return {QStringLiteral("Company          :"), itemName(c.company)};
+    case Type::DailySales:
+        break;
+    }
+    return {};
+}
+
+void dailyHeadings(platform::report::PageReport& report, DailyKind kind) {
+    const bool sale = kind == DailyKind::Sale;
+    const bool expenses = kind == DailyKind::Expenses;
+    report.setCaption(QStringLiteral("LbTitle"), sale ? QStringLiteral("DAILY SALES")
+                                                 : expenses ? QStringLiteral("DAILY EXPENSES")
+                                                            : QStringLiteral("DAILY SALE RETURNS"));
+    report.setCaption(QStringLiteral("CapDoc"), expenses ? QStringLiteral("No.") : sale ? QStringLiteral("Inv #")
+                                                                                       : QStringLiteral("Return #"));
+    report.setCaption(QStringLiteral("CapParty"), expenses ? QStringLiteral("Expense Head") : QStringLiteral("Customer"));
+    report.setCaption(QStringLiteral("CapDetails"), expenses ? QStringLiteral("Details") : QStringLiteral("User"));
+    report.setCaption(QStringLiteral("CapNet"), expenses ? QStringLiteral("Amount") : QStringLiteral("Net Amount"));
+    // Only a sale has a gross amount and a discount apart from its net.
+    for (const char* item : {"CapGross", "CapDisc", "TxtGross", "TxtDisc", "SumDayGross", "SumDayDisc", "SumGross", "SumDisc"})
+        report.setVisible(QLatin1String(item), sale);
+}
+
+} // namespace
+
+QList<GeneralFrame> GeneralFrames(GeneralReportType type) {
+    switch (type) {
+    case Type::AreaCashLedger:
+        return {GeneralFrame::Area};
+    case Type::AreaCompanyStatement:
+        return {GeneralFrame::Area, GeneralFrame::Company};
+    case Type::CompanyStatement:
+        return {GeneralFrame::Company};
+    case Type::CustomerCashLedger:
+    case Type::CustomerStatement:
+        return {GeneralFrame::Customer};
+    case Type::SalesmanCashLedger:
+    case Type::SalesmanStatement:
+        return {GeneralFrame::Salesman};
+    case Type::DailySales:
+        break;
+    }
+    return {};
+}
+
+Statement GeneralStatement(const GeneralCriteria& c) {
+    switch (c.type) {
+    case Type::AreaCashLedger:
+    case Type::CustomerCashLedger:
+    case Type::SalesmanCashLedger:
+        return cashLedger(c);
+    case Type::AreaCompanyStatement:
+    case Type::CustomerStatement:
+    case Type::SalesmanStatement:
+        return saleStatement(c);
+    case Type::CompanyStatement:
+        return CompanySaleStatement(c.from, c.to, c.company.id);
+    case Type::DailySales:
+        break;
+    }
+    return dailyList(c);
+}
+
+PreparedReport GeneralReport(const GeneralCriteria& c, const QDate& today) {
+    const Statement st = GeneralStatement(c);
+    PreparedReport out{std::make_unique<platform::report::PageReport>(layoutOf(c.type)), st.sql, st.values};
+    platform::report::PageReport& r = *out.report;
+    const QString pattern = QStringLiteral("dd-MMM-yyyy");
+    r.setCaption(QStringLiteral("LbFromValue"), platform::FormatDate(c.from, pattern));
+    r.setCaption(QStringLiteral("LbToValue"), platform::FormatDate(c.to, pattern));
+    r.setCaption(QStringLiteral("LbPrintDate"), platform::FormatDate(today, pattern));
+    if (c.type == Type::DailySales) {
+        dailyHeadings(r, c.daily);
+        return out;
+    }
+    const auto [caption, value] = subject(c);
+    r.setCaption(QStringLiteral("LbCaption"), caption);
+    r.setCaption(QStringLiteral("LbValue"), value);
+    if (c.type == Type::CustomerStatement || c.type == Type::SalesmanStatement) {
+        r.setCaption(QStringLiteral("LbCompanyCaption"), QString());
+        r.setCaption(QStringLiteral("LbCompany"), QString());
+    } else if (c.type == Type::AreaCompanyStatement) {
+        r.setCaption(QStringLiteral("LbCompany"), itemName(c.company));
+    }
+    return out;
+}
+
+} // namespace quilla::distribution
