@@ -37,6 +37,16 @@ QPushButton* CloseButton(const char* name, const QString& caption, QWidget* wind
 void SetWidths(platform::FlexGrid* grid, const QList<int>& widths) {
     for (int c = 0; c < widths.size() && c < grid->Cols(); ++c)
         grid->setColWidth(c, widths[c]);
+    // A column is as wide as what its loaded rows hold (an account number, a six-digit
+    // balance), up to a limit a long note does not push the others out of sight past.
+    const int limit = grid->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60;
+    for (int c = 1; c < grid->Cols(); ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+            continue;
+        const int given = grid->columnWidth(c);
+        grid->resizeColumnToContents(c);
+        grid->setColumnWidth(c, std::max(given, std::min(limit, grid->columnWidth(c))));
+    }
 }
 
 platform::FlexGrid* GridWithTotal(const char* gridName, const char* totalName, QWidget* page, QBoxLayout* into,

@@ -39,11 +39,18 @@ enum Tab { TabAccounts, TabDeposit, TabWithdrawal, TabReports };
 const QList<int> kAccountWidths{0, 600, 2500, 1700, 1700, 1200};
 const QList<int> kEntryWidths{0, 800, 1200, 4500, 1500, 1500};
 
-QLineEdit* box(const char* name, QWidget* parent, int maxChars = 0) {
+// A box as wide as the text it is meant to hold.
+QLineEdit* box(const char* name, QWidget* parent, int chars) {
     auto* e = distribution::Edit(name, parent);
-    if (maxChars > 0)
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(maxChars, QLatin1Char('W'))) / 2);
+    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * chars + 16);
     return e;
+}
+
+// A bank list wide enough for a long bank name.
+QComboBox* bankList(const char* name, QWidget* parent) {
+    QComboBox* c = distribution::ListBox(name, parent);
+    c->setMinimumContentsLength(64);
+    return c;
 }
 
 QLineEdit* numberBox(const char* name, QWidget* parent) {
@@ -125,7 +132,7 @@ QWidget* frmBank::buildEntries(EntryTab& tab, const char* const names[], const Q
     auto* row = new QHBoxLayout(page);
     auto* left = new QVBoxLayout;
     auto* form = new QFormLayout;
-    tab.bankList = distribution::ListBox(names[0], page);
+    tab.bankList = bankList(names[0], page);
     tab.number = numberBox(names[1], page);
     tab.number->setReadOnly(true);
     tab.date = entryDate(names[2], page);
@@ -193,7 +200,7 @@ QWidget* frmBank::buildReports() {
     auto* row = new QHBoxLayout(page);
     auto* frame = new QGroupBox(QStringLiteral("Criteria"), page);
     auto* form = new QFormLayout(frame);
-    Combo3 = distribution::ListBox("Combo3", frame);
+    Combo3 = bankList("Combo3", frame);
     DTPicker3 = distribution::DatePicker("DTPicker3", frame, true);
     DTPicker4 = distribution::DatePicker("DTPicker4", frame, false);
     form->addRow(QStringLiteral("Bank :"), Combo3);
@@ -327,6 +334,12 @@ void frmBank::tabChosen(int index) {
     clearAll();
     if (index == TabReports) {
         fillBankLists();
+        // The statement starts at the bank the user works on.
+        if (selected_) {
+            filling_ = true;
+            ChooseCode(Combo3, selected_);
+            filling_ = false;
+        }
         const QDate today = QDate::currentDate();
         DTPicker3->setDate(QDate(today.year(), today.month(), 1));
         DTPicker4->setDate(today);

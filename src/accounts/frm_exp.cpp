@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -70,6 +71,7 @@ QWidget* frmExp::buildEntries() {
     Text1->setMaximumWidth(Text1->fontMetrics().horizontalAdvance(QStringLiteral("999999999999")) + 16);
     DTPicker1 = distribution::DatePicker("DTPicker1", page, false);
     Combo1 = distribution::ListBox("Combo1", page);
+    Combo1->setMinimumContentsLength(64);
     Text2 = new QPlainTextEdit(page);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setTabChangesFocus(true);
@@ -134,6 +136,7 @@ QWidget* frmExp::buildSearch() {
     connect(Check1, &QCheckBox::toggled, dates, &QWidget::setEnabled);
     Check2 = distribution::CheckBox("Check2", QStringLiteral("Head"), frame);
     Combo2 = distribution::ListBox("Combo2", frame);
+    Combo2->setMinimumContentsLength(40);
     Combo2->setEnabled(false);
     connect(Check2, &QCheckBox::toggled, Combo2, &QWidget::setEnabled);
     v->addWidget(Check1);
@@ -170,10 +173,13 @@ QWidget* frmExp::buildHeads() {
     DataGrid2->setHorizontalHeaderLabels({QStringLiteral("EHead"), QStringLiteral("HName")});
     DataGrid2->verticalHeader()->hide();
     DataGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid2->setColumnWidth(0, 800 / 15);
-    DataGrid2->setColumnWidth(1, 3500 / 15);
+    // Wide enough for a three-digit code and a sixty-character name.
+    const int codeWidth = DataGrid2->fontMetrics().horizontalAdvance(QStringLiteral("EHead")) + 24;
+    const int nameWidth = DataGrid2->fontMetrics().averageCharWidth() * 62 + 16;
+    DataGrid2->setColumnWidth(0, codeWidth);
+    DataGrid2->setColumnWidth(1, nameWidth);
     DataGrid2->horizontalHeader()->setStretchLastSection(true);
-    DataGrid2->setMaximumWidth((800 + 3500) / 15 * 2);
+    DataGrid2->setMinimumWidth(codeWidth + nameWidth + DataGrid2->verticalScrollBar()->sizeHint().width() + 8);
     DataGrid2->installEventFilter(this);
     v->addWidget(DataGrid2, 1, Qt::AlignLeft);
     connect(DataGrid2, &QTableWidget::cellChanged, this, [this](int row, int column) { headEdited(row, column); });
@@ -189,7 +195,11 @@ void frmExp::applyRights() {
     Command6->setEnabled(r.Report);
     Command7->setEnabled(r.Report);
     // The heads are saved and deleted as the entries are.
-    DataGrid2->setEditTriggers(r.Save ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    // A click only chooses a row (Delete then deletes the head); a double-click, F2 or a
+    // click on the chosen cell edits it.
+    DataGrid2->setEditTriggers(r.Save ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                            QAbstractItemView::SelectedClicked
+                                      : QAbstractItemView::NoEditTriggers);
     DataGrid2->setProperty("mayDelete", r.Delete);
 }
 
