@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quilla::accounts {
 
 namespace {
@@ -253,7 +255,13 @@ void frmBank::applyRights() {
 
 void frmBank::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    open();
+    if (std::exchange(reopen_, false))
+        open();
+}
+
+void frmBank::closeEvent(QCloseEvent* event) {
+    reopen_ = true;
+    QWidget::closeEvent(event);
 }
 
 void frmBank::showTab(int index) {

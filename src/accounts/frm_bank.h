@@ -96,6 +96,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -115,6 +116,9 @@ private:
     std::optional<int> loadedBank_; // the account loaded from the list: "&Save" overwrites it
     std::optional<int> selected_;   // the bank the entry tabs work on
     bool filling_ = false;
+    // The next showing opens the window afresh: the first, and the first after a close
+    // (a preview going away shows the window again without opening it).
+    bool reopen_ = true;
 };
 
 } // namespace quilla::accounts

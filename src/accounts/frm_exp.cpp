@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quilla::accounts {
 
 namespace {
@@ -205,6 +207,8 @@ void frmExp::applyRights() {
 
 void frmExp::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!std::exchange(reopen_, false))
+        return;
     applyRights();
     if (!connected())
         return;
@@ -216,6 +220,11 @@ void frmExp::showEvent(QShowEvent* event) {
     fillHeadLists();
     clear();
     refreshList();
+}
+
+void frmExp::closeEvent(QCloseEvent* event) {
+    reopen_ = true;
+    QWidget::closeEvent(event);
 }
 
 void frmExp::showTab(int index) {

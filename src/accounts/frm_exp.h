@@ -77,6 +77,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -91,6 +92,9 @@ private:
     std::optional<int> loaded_; // the entry loaded into the boxes: "&Save" overwrites it
     bool fillingHeads_ = false;
     bool opened_ = false;
+    // The next showing opens the window afresh: the first, and the first after a close
+    // (a preview going away shows the window again without opening it).
+    bool reopen_ = true;
 };
 
 } // namespace quilla::accounts

@@ -269,6 +269,38 @@ private Q_SLOTS:
                                           "Exp: Are you sure to delete this record?"}));
     }
 
+    void aShowingAfterAPreviewKeepsWhatTheUserChose() {
+        exec(db(), "INSERT INTO Bank (BSNO, Name, AccNo, Contact) VALUES (1, 'Habib Bank', 'A', 'C'), (2, 'Meezan Bank', 'B', 'D')");
+        auto win = open<frmBank>();
+        win->SSTab1->setCurrentIndex(1);
+        choose(win->deposit.bankList, 2);
+        fill(win->deposit, "cash", "75");
+        // The statement starts at the bank the user works on.
+        win->SSTab1->setCurrentIndex(3);
+        QCOMPARE(win->Combo3->currentText(), QString("2      Meezan Bank"));
+        win->DTPicker3->setDate(QDate(2025, 1, 1));
+        win->hide(); // as when a preview comes and goes
+        win->show();
+        QCOMPARE(win->DTPicker3->date(), QDate(2025, 1, 1));
+        win->close(); // the user closes the window: the next showing opens it afresh
+        win->show();
+        QCOMPARE(win->DTPicker3->date().day(), 1);
+        QCOMPARE(win->DTPicker3->date().month(), QDate::currentDate().month());
+    }
+
+    void deleteOnAHeadWithoutExpensesDeletesIt() {
+        exec(db(), "INSERT INTO ExpHead (EHead, HName) VALUES (3, 'Fuel'), (4, 'Freight')");
+        auto win = open<frmExp>();
+        win->SSTab1->setCurrentIndex(2);
+        QTableWidget* heads = win->DataGrid2;
+        heads->setFocus();
+        heads->setCurrentCell(1, 1);
+        QTest::keyClick(heads, Qt::Key_Delete);
+        QCOMPARE(test::ResultRows(db(), "SELECT EHead FROM ExpHead"), (QList<QVariantList>{{3.0}}));
+        QCOMPARE(heads->rowCount(), 2);
+        QCOMPARE(messages(), QStringList{"Exp: Delete the head 4 Freight?"});
+    }
+
     void enterMovesOnFromTheAmount() {
         auto win = open<frmExp>();
         win->Text3->setFocus();
