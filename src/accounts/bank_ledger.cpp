@@ -114,7 +114,11 @@ void RecomputeBalances(const data::Database& db, std::optional<int> bank) {
                        " FROM BStat%1) r"
                        " WHERE BStat.Nbr = r.n AND (BStat.Bal IS NULL OR BStat.Bal <> r.b)")
             .arg(only);
-    db.transaction([&] { db.run(sql, bank ? QVariantList{*bank} : QVariantList{}); });
+    db.transaction([&] {
+        // Balances summed while another workstation saves an entry would be stale.
+        HoldTable(db, kBStat);
+        db.run(sql, bank ? QVariantList{*bank} : QVariantList{});
+    });
 }
 
 double CurrentBalance(const data::Database& db, int bank) {

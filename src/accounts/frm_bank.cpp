@@ -182,6 +182,7 @@ QWidget* frmBank::buildEntries(EntryTab& tab, const char* const names[], const Q
     tab.grid->setAccessibleName(amountCaption);
     right->addWidget(tab.grid, 1);
     row->addLayout(right, 1);
+    tab.number->installEventFilter(this);
     tab.amount->installEventFilter(this);
 
     connect(tab.save, &QPushButton::clicked, this, [this, &tab] { saveEntry(tab); });

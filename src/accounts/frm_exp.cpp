@@ -140,6 +140,7 @@ QWidget* frmExp::buildSearch() {
     Combo2 = distribution::ListBox("Combo2", frame);
     Combo2->setMinimumContentsLength(40);
     Combo2->setEnabled(false);
+    Combo2->installEventFilter(this);
     connect(Check2, &QCheckBox::toggled, Combo2, &QWidget::setEnabled);
     v->addWidget(Check1);
     v->addWidget(dates);
@@ -448,7 +449,7 @@ bool frmExp::eventFilter(QObject* watched, QEvent* event) {
             deleteHead(DataGrid2->currentRow());
             return true;
         }
-        if (watched == Text3 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if ((watched == Text3 || watched == Combo2) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             focusNextChild();
             return true;
         }
