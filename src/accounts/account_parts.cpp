@@ -1,6 +1,7 @@
 #include "accounts/account_parts.h"
 
 #include "data/lookups.h"
+#include "distribution/list_search.h"
 #include "distribution/tab_parts.h"
 #include "distribution/window_parts.h"
 #include "platform/grid/flex_grid.h"
@@ -65,6 +66,14 @@ platform::FlexGrid* GridWithTotal(const char* gridName, const char* totalName, Q
     row->addWidget(*total);
     into->addLayout(row);
     return grid;
+}
+
+QComboBox* CodedListBox(const char* name, QWidget* parent) {
+    auto* c = new distribution::CodedList(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setMinimumContentsLength(40);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
 }
 
 std::optional<int> ChosenCode(const QComboBox* list) {

@@ -30,6 +30,10 @@ void SetWidths(platform::FlexGrid* grid, const QList<int>& widths);
 platform::FlexGrid* GridWithTotal(const char* gridName, const char* totalName, QWidget* page, QBoxLayout* into,
                                   QLabel** total);
 
+// A list of "code      name" entries, typing blocked; an entry longer than the box ends in
+// "…" and is whole in the tool tip.
+QComboBox* CodedListBox(const char* name, QWidget* parent);
+
 // The code of a coded list's entry ("code      name"), or nothing when none is chosen.
 std::optional<int> ChosenCode(const QComboBox* list);
 // Chooses the entry with that code; without one (or without a code) the first entry, or

@@ -48,12 +48,6 @@ QLineEdit* box(const char* name, QWidget* parent, int chars) {
     return e;
 }
 
-// A bank list wide enough for a long bank name.
-QComboBox* bankList(const char* name, QWidget* parent) {
-    QComboBox* c = distribution::ListBox(name, parent);
-    c->setMinimumContentsLength(64);
-    return c;
-}
 
 QLineEdit* numberBox(const char* name, QWidget* parent) {
     auto* e = distribution::Edit(name, parent);
@@ -134,7 +128,7 @@ QWidget* frmBank::buildEntries(EntryTab& tab, const char* const names[], const Q
     auto* row = new QHBoxLayout(page);
     auto* left = new QVBoxLayout;
     auto* form = new QFormLayout;
-    tab.bankList = bankList(names[0], page);
+    tab.bankList = CodedListBox(names[0], page);
     tab.number = numberBox(names[1], page);
     tab.number->setReadOnly(true);
     tab.date = entryDate(names[2], page);
@@ -203,7 +197,7 @@ QWidget* frmBank::buildReports() {
     auto* row = new QHBoxLayout(page);
     auto* frame = new QGroupBox(QStringLiteral("Criteria"), page);
     auto* form = new QFormLayout(frame);
-    Combo3 = bankList("Combo3", frame);
+    Combo3 = CodedListBox("Combo3", frame);
     DTPicker3 = distribution::DatePicker("DTPicker3", frame, true);
     DTPicker4 = distribution::DatePicker("DTPicker4", frame, false);
     form->addRow(QStringLiteral("Bank :"), Combo3);

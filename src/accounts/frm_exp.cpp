@@ -72,8 +72,7 @@ QWidget* frmExp::buildEntries() {
     Text1->setReadOnly(true);
     Text1->setMaximumWidth(Text1->fontMetrics().horizontalAdvance(QStringLiteral("999999999999")) + 16);
     DTPicker1 = distribution::DatePicker("DTPicker1", page, false);
-    Combo1 = distribution::ListBox("Combo1", page);
-    Combo1->setMinimumContentsLength(64);
+    Combo1 = CodedListBox("Combo1", page);
     Text2 = new QPlainTextEdit(page);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setTabChangesFocus(true);
@@ -137,8 +136,7 @@ QWidget* frmExp::buildSearch() {
     dates->setEnabled(false);
     connect(Check1, &QCheckBox::toggled, dates, &QWidget::setEnabled);
     Check2 = distribution::CheckBox("Check2", QStringLiteral("Head"), frame);
-    Combo2 = distribution::ListBox("Combo2", frame);
-    Combo2->setMinimumContentsLength(40);
+    Combo2 = CodedListBox("Combo2", frame);
     Combo2->setEnabled(false);
     Combo2->installEventFilter(this);
     connect(Check2, &QCheckBox::toggled, Combo2, &QWidget::setEnabled);
