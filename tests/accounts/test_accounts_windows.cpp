@@ -11,6 +11,7 @@
 #include "data/lookups.h"
 #include "platform/grid/flex_grid.h"
 #include "support/fake_host.h"
+#include "support/xlsx_reader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 using namespace quilla;
 using namespace quilla::accounts;
@@ -197,6 +199,11 @@ private Q_SLOTS:
         win->Command12->click();
         QCOMPARE(host->previews.size(), 1);
         QVERIFY(host->previews[0].texts(0).contains("Opening Balance :  0"));
+        // The statement to a spreadsheet, as listed.
+        QTemporaryDir exports;
+        const test::XlsxContent book = test::ReadXlsx(win->exportStatement(exports.path()));
+        QCOMPARE(book.rows.size(), 3);
+        QCOMPARE(book.rows[2][6].text.toDouble(), -800.0);
     }
 
     void anEntryWithoutABankIsRefused() {
