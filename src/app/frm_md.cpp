@@ -1,5 +1,8 @@
 #include "app/frm_md.h"
 
+#include "accounts/frm_bank.h"
+#include "accounts/frm_exp.h"
+
 #include "app/frm_admin.h"
 #include "app/frm_info.h"
 #include "app/frm_login.h"
@@ -82,6 +85,8 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmDist"), [this] { return new distribution::frmDist(*this); });
     registerWindow(QStringLiteral("frmSale"), [this] { return new distribution::frmSale(*this); });
     registerWindow(QStringLiteral("frmStockSummary"), [this] { return new distribution::frmStockSummary(*this); });
+    registerWindow(QStringLiteral("frmBank"), [this] { return new accounts::frmBank(*this); });
+    registerWindow(QStringLiteral("frmExp"), [this] { return new accounts::frmExp(*this); });
     registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
     registerWindow(QStringLiteral("frmInvVw"), [this] { return new views::frmInvVw(*this); });
     registerWindow(QStringLiteral("frmSRView"), [this] { return new views::frmSRView(*this); });

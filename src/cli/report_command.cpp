@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "accounts/bank_statement.h"
+#include "accounts/expenses.h"
 #include "data/lookups.h"
 #include "distribution/area_sale.h"
 #include "distribution/claims.h"
@@ -488,6 +490,45 @@ ReportRun stockSummary(const data::Database& db, const QMap<QString, QString>& s
     return fromPrepared(distribution::StockSummaryReport(db, flag(sets, QStringLiteral("difference"), false)));
 }
 
+// The bank window's statement (and the report centre's): one bank, a period (the whole
+// period when none is given) and the kind of entries.
+ReportRun bankStatement(const data::Database& db, const QMap<QString, QString>& sets) {
+    if (!sets.contains(QStringLiteral("bank")))
+        throw CriterionError(QStringLiteral("name the bank: --set bank=CODE."));
+    accounts::BankStatementCriteria c;
+    c.bank = wholeNumber(sets, QStringLiteral("bank"), 0, 2147483647);
+    const std::optional<QString> name = nameOf(db, QStringLiteral("Bank"), QStringLiteral("BSNO"), *c.bank);
+    if (!name)
+        throw CriterionError(QStringLiteral("there is no bank %1.").arg(*c.bank));
+    c.bankText = QStringLiteral("%1      %2").arg(*c.bank).arg(*name);
+    const auto [from, to] = period(sets);
+    c.from = from.value_or(QDate(1900, 1, 1));
+    c.to = to.value_or(QDate::currentDate());
+    const QString type = sets.value(QStringLiteral("type"), QStringLiteral("all")).toLower();
+    if (type == QLatin1String("deposit"))
+        c.type = accounts::EntryFilter::Deposits;
+    else if (type == QLatin1String("withdrawal"))
+        c.type = accounts::EntryFilter::Withdrawals;
+    else if (type != QLatin1String("all"))
+        throw CriterionError(QStringLiteral("--set type takes all, deposit or withdrawal, not \"%1\".").arg(type));
+    return fromPrepared(accounts::BankStatementReport(db, c));
+}
+
+// "Search and Report" of the expense window: a period and a head, each optional.
+ReportRun expenses(const data::Database& db, const QMap<QString, QString>& sets) {
+    accounts::ExpenseCriteria c;
+    std::tie(c.from, c.to) = period(sets);
+    if (sets.contains(QStringLiteral("head"))) {
+        const int head = wholeNumber(sets, QStringLiteral("head"), 0, accounts::kHighestHeadCode);
+        QSqlQuery q = db.run(QStringLiteral("SELECT HName FROM ExpHead WHERE EHead = ?"), {head});
+        if (!q.next())
+            throw CriterionError(QStringLiteral("there is no expense head %1.").arg(head));
+        c.head = head;
+        c.headText = QStringLiteral("%1      %2").arg(head).arg(q.value(0).toString());
+    }
+    return fromPrepared(accounts::ExpenseReport(c));
+}
+
 struct ReportDefinition {
     QString name;
     QString summary;
@@ -629,6 +670,14 @@ const std::vector<ReportDefinition>& definitions() {
          QStringLiteral("Today's stock summary: start of day, the day's movements, stock now (rptStockSummary)"),
          {QStringLiteral("refresh"), QStringLiteral("difference")},
          stockSummary},
+        {QStringLiteral("bank-statement"), QStringLiteral("One bank's entries of a period with the opening balance (rptBankStat)"),
+         {QStringLiteral("bank"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("type")},
+         bankStatement},
+        {QStringLiteral("bank-list"), QStringLiteral("The bank accounts with their balances (rptBank)"), {},
+         [](const data::Database&, const QMap<QString, QString>&) { return fromPrepared(accounts::BankListReport()); }},
+        {QStringLiteral("expenses"), QStringLiteral("Expenses of a period and head (rptExp)"),
+         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("head")},
+         expenses},
     };
     return all;
 }
@@ -658,7 +707,9 @@ QString usage() {
                            "customer, salesman and rep ids; item an item code; profit 1 (profit, expenses and net\n"
                            "profit) or 0 (discount). invoice-discount-summary: kind, period and invoice range.\n"
                            "stock-summary: refresh 1 recomputes the day's entries first; difference 1 lists only\n"
-                           "the items whose computed quantity differs from the stock's.\n");
+                           "the items whose computed quantity differs from the stock's.\n"
+                           "bank-statement: bank the account's code, type all (default), deposit or withdrawal.\n"
+                           "expenses: head an expense head's code.\n");
     return text;
 }
 
