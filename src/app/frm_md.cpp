@@ -3,6 +3,7 @@
 #include "accounts/frm_bank.h"
 #include "accounts/frm_exp.h"
 
+#include "app/about.h"
 #include "app/frm_admin.h"
 #include "app/frm_info.h"
 #include "app/frm_login.h"
@@ -14,6 +15,8 @@
 #include "distribution/frm_grid.h"
 #include "distribution/frm_sale.h"
 #include "distribution/frm_stock_summary.h"
+#include "data/backup.h"
+#include "platform/busy_progress.h"
 #include "printing/ports.h"
 #include "platform/report/page_report.h"
 #include "platform/report/report_output.h"
@@ -27,6 +30,7 @@
 #include "platform/printers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -168,6 +172,7 @@ void frmMD::buildMenus() {
         options();
         openChild(QStringLiteral("frmOptions"));
     });
+    addItem(main, "mnuBackup", "Backup", {}, [this] { backup(); });
     main->addSeparator();
     addItem(main, "mnuExit", "Exit", {}, [] { QCoreApplication::exit(0); });
 
@@ -221,16 +226,28 @@ void frmMD::buildMenus() {
     opens(other, "mnuCashTrans", "Cash Transaction", "frmReport");
 
     QMenu* tovan = menuBar()->addMenu(QStringLiteral("Tovan"));
-    addItem(tovan, "mnuAbout", "About us", {}, [] {
-        platform::Messages::information(QStringLiteral("Quilla Closing %1.%2\nThe back office of the Quilla retail "
-                                             "and distribution system.")
-                                  .arg(QUILLA_VERSION_MAJOR)
-                                  .arg(QUILLA_VERSION_MINOR),
-                              QStringLiteral("About us"));
-    });
+    addItem(tovan, "mnuAbout", "About us", {}, [] { platform::Messages::information(AboutText(), QStringLiteral("About us")); });
     none(tovan, "mnuRules", "Rules and Regulations");
 
     topMenus_ = {main, add, stock, accounts, ledger, report};
+}
+
+void frmMD::backup() {
+    if (!session_.connected())
+        return;
+    const QString folder = QDir(session_.DataFolder).filePath(QStringLiteral("backup"));
+    try {
+        data::BackupFile b;
+        {
+            const platform::BusyProgress work(*this, 1);
+            b = data::BackupDatabase(session_.db().target(), folder, QDateTime::currentDateTime());
+        }
+        platform::Messages::information(QStringLiteral("The backup was written and reads back whole:\n%1")
+                                            .arg(QDir::toNativeSeparators(b.path)),
+                                        QStringLiteral("Backup"));
+    } catch (const data::BackupError& e) {
+        platform::Messages::error(e.message(), QStringLiteral("Backup"));
+    }
 }
 
 void frmMD::buildToolbar() {

@@ -683,7 +683,8 @@ const std::vector<ReportDefinition>& definitions() {
 }
 
 QString usage() {
-    QString text = QStringLiteral("NAME [--set NAME=VALUE ...] (--pdf FILE | --xlsx FILE | --text FILE | --print [PRINTER])\n\nReports:\n");
+    QString text = QStringLiteral("NAME [--set NAME=VALUE ...] (--pdf FILE | --xlsx FILE | --text FILE | --print [PRINTER])\n"
+                                  "       --list\n\nReports:\n");
     qsizetype width = 0;
     for (const ReportDefinition& d : definitions())
         width = std::max(width, d.name.size() + 2);
@@ -709,7 +710,12 @@ QString usage() {
                            "stock-summary: refresh 1 recomputes the day's entries first; difference 1 lists only\n"
                            "the items whose computed quantity differs from the stock's.\n"
                            "bank-statement: bank the account's code, type all (default), deposit or withdrawal.\n"
-                           "expenses: head an expense head's code.\n");
+                           "expenses: head an expense head's code.\n"
+                           "ledger: by area, customer or salesman, with that one's id; sale-statement: by\n"
+                           "area-company (area and company), customer or salesman; daily-sales: kind sale,\n"
+                           "return or expenses. Their period is the month so far unless from/to are given.\n"
+                           "--list prints one line per report: its name, its --set names (comma-separated)\n"
+                           "and what it is, separated by tabs, for scripts.\n");
     return text;
 }
 
@@ -721,6 +727,11 @@ int runReport(CommandContext& ctx) {
     };
     if (a.isEmpty())
         return fail(QStringLiteral("name a report."));
+    if (a.first() == QLatin1String("--list")) {
+        for (const ReportDefinition& d : definitions())
+            ctx.out << d.name << '\t' << d.settings.join(QLatin1Char(',')) << '\t' << d.summary << '\n';
+        return 0;
+    }
     const ReportDefinition* def = nullptr;
     for (const ReportDefinition& d : definitions())
         if (d.name == a.first())
