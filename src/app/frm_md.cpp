@@ -11,6 +11,8 @@
 #include "distribution/frm_grid.h"
 #include "distribution/frm_sale.h"
 #include "distribution/frm_stock_summary.h"
+#include "reports/frm_expiry.h"
+#include "reports/frm_purch_rep.h"
 #include "printing/ports.h"
 #include "platform/report/page_report.h"
 #include "platform/report/report_output.h"
@@ -82,6 +84,8 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmDist"), [this] { return new distribution::frmDist(*this); });
     registerWindow(QStringLiteral("frmSale"), [this] { return new distribution::frmSale(*this); });
     registerWindow(QStringLiteral("frmStockSummary"), [this] { return new distribution::frmStockSummary(*this); });
+    registerWindow(QStringLiteral("frmPurchRep"), [this] { return new reports::frmPurchRep(*this); });
+    registerWindow(QStringLiteral("frmExpiry"), [this] { return new reports::frmExpiry(*this); });
     registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
     registerWindow(QStringLiteral("frmInvVw"), [this] { return new views::frmInvVw(*this); });
     registerWindow(QStringLiteral("frmSRView"), [this] { return new views::frmSRView(*this); });

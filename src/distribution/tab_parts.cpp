@@ -127,6 +127,16 @@ std::optional<std::pair<int, QString>> ChosenItem(QComboBox* list, const QString
     return std::make_pair(id, list->currentText());
 }
 
+std::optional<Choice> ChoiceOf(const QCheckBox* box, const QComboBox* list) {
+    if (!box->isChecked())
+        return std::nullopt;
+    bool ok = false;
+    const int id = data::ListItemKey(list->currentText()).trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return Choice{id, list->currentText()};
+}
+
 void ShowReportFailure(const std::exception& error) {
     const platform::report::ReportFailure f = platform::report::DescribeReportFailure(error);
     platform::Messages::error(f.text, f.title);
