@@ -157,19 +157,15 @@ QWidget* frmPurchRep::buildCriteria(QWidget* page) {
     Frame6 = framed(g, 5, Check5, "Frame6", QStringLiteral("Item Code"), {Text1, Label1});
     static_cast<QHBoxLayout*>(Frame6->layout())->setStretchFactor(Label1, 1);
 
-    auto* shapes = new QHBoxLayout;
-    Option4 = Option("Option4", QStringLiteral("Detailed"), Frame1, true);
-    Option5 = Option("Option5", QStringLiteral("Summarized"), Frame1);
-    auto* shapeGroup = new QWidget(Frame1); // apart from the kind options
-    auto* shapeRow = new QHBoxLayout(shapeGroup);
+    auto* shapes = new QWidget(Frame1); // a parent of their own: apart from the kind options
+    auto* shapeRow = new QHBoxLayout(shapes);
     shapeRow->setContentsMargins(0, 0, 0, 0);
-    for (QRadioButton* o : {Option4, Option5}) {
-        o->setParent(shapeGroup);
-        shapeRow->addWidget(o);
-    }
-    shapes->addWidget(shapeGroup);
-    shapes->addStretch(1);
-    g->addLayout(shapes, 6, 0, 1, 2);
+    Option4 = Option("Option4", QStringLiteral("Detailed"), shapes, true);
+    Option5 = Option("Option5", QStringLiteral("Summarized"), shapes);
+    shapeRow->addWidget(Option4);
+    shapeRow->addWidget(Option5);
+    shapeRow->addStretch(1);
+    g->addWidget(shapes, 6, 0, 1, 2);
 
     auto* buttons = new QGridLayout;
     Command1 = Button("Command1", QStringLiteral("&Show List"), Frame1);

@@ -16,6 +16,7 @@
 using namespace quilla;
 using reports::Choice;
 using reports::ExpiryCriteria;
+using quilla::test::exec;
 
 class TestBatchExpiry : public test::DatabaseTestCase {
     Q_OBJECT

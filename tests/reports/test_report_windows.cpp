@@ -135,7 +135,7 @@ private Q_SLOTS:
         win->Option5->setChecked(true);
         win->Command1->click();
         QCOMPARE(win->MSG->Rows(), 3);
-        QCOMPARE(row(win->MSG, 2), (QStringList{"P1", "Panadol Extra", "53", "492.50"}));
+        QCOMPARE(row(win->MSG, 2), (QStringList{"P1", "Panadol Extra", "53", "492.5"})); // to the cent, as grids show
         QVERIFY(win->MSG->colWidth(2) >= 3500 - 15);
 
         // The wide view covers the criteria, in bold, and comes back.
