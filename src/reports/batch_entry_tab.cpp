@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QDebug>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,8 +41,9 @@ void ShowGridRows(platform::FlexGrid* grid, const GridRows& rows, const QList<in
     for (int col = 0; col < grid->Cols(); ++col) {
         if (rows.headers.value(col) == QLatin1String("Qty") || col == 0)
             grid->setColAlignment(col, 7);
-        // Never narrower than the texts and heading the rows hold.
-        grid->setColWidth(col, std::max(twips.value(col, 1000), (view->sizeHintForColumn(col) + 8) * 15));
+        // Never narrower than the texts the rows hold, nor than the heading.
+        const int needed = std::max(view->sizeHintForColumn(col), grid->horizontalHeader()->sectionSizeHint(col));
+        grid->setColWidth(col, std::max(twips.value(col, 1000), (needed + 8) * 15));
     }
 }
 

@@ -302,8 +302,8 @@ void frmPurchRep::applyWidths(const QList<int>& widths) {
                                      QStringLiteral("NetAmt")};
     const QAbstractItemView* view = MSG;
     for (int col = 0; col < MSG->Cols(); ++col) {
-        if (numbers.contains(MSG->TextMatrix(0, col)))
-            MSG->setColAlignment(col, 7);
+        // Both lists share the grid: a column keeps no alignment of the other list's.
+        MSG->setColAlignment(col, numbers.contains(MSG->TextMatrix(0, col)) ? 7 : 1);
         // Never narrower than what the loaded rows and the heading need.
         const int wanted = widths.value(col, 1000);
         MSG->setColWidth(col, col == 0 ? 0 : std::max(wanted, (view->sizeHintForColumn(col) + 8) * 15));

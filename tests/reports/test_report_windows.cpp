@@ -137,6 +137,8 @@ private Q_SLOTS:
         QCOMPARE(win->MSG->Rows(), 3);
         QCOMPARE(row(win->MSG, 2), (QStringList{"P1", "Panadol Extra", "53", "492.5"})); // to the cent, as grids show
         QVERIFY(win->MSG->colWidth(2) >= 3500 - 15);
+        QCOMPARE(win->MSG->ColAlignment(2), 1); // the name, where the detailed list had its card number
+        QCOMPARE(win->MSG->ColAlignment(4), 7);
 
         // The wide view covers the criteria, in bold, and comes back.
         QTest::mouseDClick(win->MSG->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
