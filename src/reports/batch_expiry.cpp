@@ -138,6 +138,12 @@ bool ItemExists(const data::Database& db, const QString& code) {
     return db.value(QStringLiteral("SELECT count(*) FROM Stock WHERE Code = ?"), {code.trimmed()}).toInt() > 0;
 }
 
+QString ItemNameOf(const data::Database& db, const QString& code) {
+    return platform::FormatValue(
+        data::ScalarLookup(db, QStringLiteral("Stock"), QStringLiteral("Name"), QStringLiteral("Code = ?"), {code}),
+        QString());
+}
+
 double PriceOf(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);

@@ -86,6 +86,10 @@ BatchSaved SaveBatch(const data::Database& db, const BatchRecord& record);
 // not know would be saved where no list shows it.
 bool ItemExists(const data::Database& db, const QString& code);
 
+// The name the item code's box shows beside it: the item's name, or "0" when the stock
+// has no such code (as the look-up answers).
+QString ItemNameOf(const data::Database& db, const QString& code);
+
 // A price box's value: empty (or not a number) is 0.
 double PriceOf(const QString& text);
 

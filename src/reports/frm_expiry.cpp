@@ -133,9 +133,7 @@ void frmExpiry::showItemName() {
     platform::Session& s = host_.session();
     if (!s.connected())
         return;
-    const QVariant name = data::ScalarLookup(s.db(), QStringLiteral("Stock"), QStringLiteral("Name"),
-                                             QStringLiteral("Code = ?"), {Text8->text()});
-    Label1->setText(platform::FormatValue(name, QString()));
+    Label1->setText(ItemNameOf(s.db(), Text8->text()));
 }
 
 ExpiryCriteria frmExpiry::criteria() const {

@@ -10,6 +10,7 @@
 #include "platform/list_fill.h"
 #include "platform/messages.h"
 #include "platform/spreadsheet/flex_excel.h"
+#include "reports/batch_expiry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -231,10 +232,7 @@ void frmPurchRep::showItemName() {
     platform::Session& s = host_.session();
     if (!s.connected())
         return;
-    // An unknown code reads 0, as the look-up answers.
-    const QVariant name = data::ScalarLookup(s.db(), QStringLiteral("Stock"), QStringLiteral("Name"),
-                                             QStringLiteral("Code = ?"), {Text1->text()});
-    Label1->setText(platform::FormatValue(name, QString()));
+    Label1->setText(ItemNameOf(s.db(), Text1->text()));
 }
 
 void frmPurchRep::searchItems() {

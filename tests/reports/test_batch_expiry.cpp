@@ -34,14 +34,6 @@ class TestBatchExpiry : public test::DatabaseTestCase {
                                       "WHERE Code = ? AND Batch = ?",
                                 {code, batch});
     }
-    platform::report::RenderedReport bind(reports::PreparedReport& r) { return test::BindPrepared(*t, r); }
-    static QStringList column(const platform::report::RenderedReport& r, const QString& item) {
-        return test::PrintedColumn(r, item);
-    }
-    static QString text(const platform::report::RenderedReport& r, const QString& item) {
-        return test::PrintedText(r, item);
-    }
-
 private Q_SLOTS:
     void init() {
         freshDatabase();
@@ -75,23 +67,23 @@ private Q_SLOTS:
         c.month = QDate(2027, 3, 1);
         c.company = Choice{1, "1      Getz Pharma"};
         reports::PreparedReport prepared = reports::ExpiryReport(c);
-        const auto r = bind(prepared);
+        const auto r = test::BindPrepared(*t, prepared);
         QCOMPARE(r.title, QString("Expiry Report"));
-        QCOMPARE(text(r, "LbTitle"), QString("EXPIRY REPORT"));
-        QCOMPARE(text(r, "LbCompany"), QString("Company :1      Getz Pharma"));
-        QVERIFY(text(r, "LbReportDate").startsWith("Reporting Date :    "));
-        QCOMPARE(column(r, "TxtCode"), (QStringList{"A1", "A1"}));
-        QCOMPARE(column(r, "TxtName"), QStringList(2, "Amoxil 250mg Capsules"));
-        QCOMPARE(column(r, "TxtCompany"), QStringList(2, "Getz Pharma"));
-        QCOMPARE(column(r, "TxtBatch"), (QStringList{"GA-11", "GA-12"}));
-        QCOMPARE(column(r, "TxtQty"), (QStringList{"100", "60"}));
-        QCOMPARE(column(r, "TxtExpiry"), QStringList(2, "March 2027"));
-        QCOMPARE(text(r, "LbTotal"), QString("TOTAL:"));
-        QCOMPARE(text(r, "CountRows"), QString("2"));
+        QCOMPARE(test::PrintedText(r, "LbTitle"), QString("EXPIRY REPORT"));
+        QCOMPARE(test::PrintedText(r, "LbCompany"), QString("Company :1      Getz Pharma"));
+        QVERIFY(test::PrintedText(r, "LbReportDate").startsWith("Reporting Date :    "));
+        QCOMPARE(test::PrintedColumn(r, "TxtCode"), (QStringList{"A1", "A1"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtName"), QStringList(2, "Amoxil 250mg Capsules"));
+        QCOMPARE(test::PrintedColumn(r, "TxtCompany"), QStringList(2, "Getz Pharma"));
+        QCOMPARE(test::PrintedColumn(r, "TxtBatch"), (QStringList{"GA-11", "GA-12"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtQty"), (QStringList{"100", "60"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtExpiry"), QStringList(2, "March 2027"));
+        QCOMPARE(test::PrintedText(r, "LbTotal"), QString("TOTAL:"));
+        QCOMPARE(test::PrintedText(r, "CountRows"), QString("2"));
 
         c.company.reset();
         prepared = reports::ExpiryReport(c);
-        QCOMPARE(text(bind(prepared), "LbCompany"), QString("Company :  All"));
+        QCOMPARE(test::PrintedText(test::BindPrepared(*t, prepared), "LbCompany"), QString("Company :  All"));
     }
 
     void theRegisterSearch() {
@@ -195,18 +187,18 @@ private Q_SLOTS:
                                       {"S1", "Septran DS Tablets", "Searle Pharma", "E30", "2026-07-15", 12.0, 10.0, 120.0}}));
 
         reports::PreparedReport prepared = reports::NearExpiryReport(db(), today, 30);
-        const auto r = bind(prepared);
-        QCOMPARE(text(r, "LbWindow"), QString("Batches expiring from 15-Jun-2026 to 15-Jul-2026 (30 days), items in stock"));
-        QCOMPARE(column(r, "TxtCode"), (QStringList{"S1", "S2", "S1"}));
-        QCOMPARE(column(r, "TxtName"), (QStringList{"Septran DS Tablets", "Surbex Z", "Septran DS Tablets"}));
-        QCOMPARE(column(r, "TxtCompany"), QStringList(3, "Searle Pharma"));
-        QCOMPARE(column(r, "TxtBatch"), (QStringList{"E0", "F10", "E30"}));
-        QCOMPARE(column(r, "TxtExpiry"), (QStringList{"15-Jun-2026", "25-Jun-2026", "15-Jul-2026"}));
-        QCOMPARE(column(r, "TxtQty"), (QStringList{"11", "5", "12"}));
-        QCOMPARE(column(r, "TxtTP"), (QStringList{"10.00", "7.50", "10.00"}));
-        QCOMPARE(column(r, "TxtValue"), (QStringList{"110.00", "37.50", "120.00"}));
-        QCOMPARE(text(r, "LbBatches"), QString("3 batches"));
-        QCOMPARE(text(r, "SumValue"), QString("267.50"));
+        const auto r = test::BindPrepared(*t, prepared);
+        QCOMPARE(test::PrintedText(r, "LbWindow"), QString("Batches expiring from 15-Jun-2026 to 15-Jul-2026 (30 days), items in stock"));
+        QCOMPARE(test::PrintedColumn(r, "TxtCode"), (QStringList{"S1", "S2", "S1"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtName"), (QStringList{"Septran DS Tablets", "Surbex Z", "Septran DS Tablets"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtCompany"), QStringList(3, "Searle Pharma"));
+        QCOMPARE(test::PrintedColumn(r, "TxtBatch"), (QStringList{"E0", "F10", "E30"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtExpiry"), (QStringList{"15-Jun-2026", "25-Jun-2026", "15-Jul-2026"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtQty"), (QStringList{"11", "5", "12"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtTP"), (QStringList{"10.00", "7.50", "10.00"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtValue"), (QStringList{"110.00", "37.50", "120.00"}));
+        QCOMPARE(test::PrintedText(r, "LbBatches"), QString("3 batches"));
+        QCOMPARE(test::PrintedText(r, "SumValue"), QString("267.50"));
     }
 
     void theReportCommands() {

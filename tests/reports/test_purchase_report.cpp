@@ -32,14 +32,6 @@ class TestPurchaseReport : public test::DatabaseTestCase {
         return out;
     }
 
-    platform::report::RenderedReport bind(reports::PreparedReport& r) { return test::BindPrepared(*t, r); }
-    static QStringList column(const platform::report::RenderedReport& r, const QString& item) {
-        return test::PrintedColumn(r, item);
-    }
-    static QString text(const platform::report::RenderedReport& r, const QString& item) {
-        return test::PrintedText(r, item);
-    }
-
 private Q_SLOTS:
     void init() {
         freshDatabase();
@@ -131,7 +123,7 @@ private Q_SLOTS:
         c.from = QDate(2026, 3, 1);
         c.to = QDate(2026, 4, 30);
         reports::PreparedReport prepared = reports::PurchaseReport(db(), c, QDate(2026, 12, 13));
-        const auto r = bind(prepared);
+        const auto r = test::BindPrepared(*t, prepared);
         QCOMPARE(r.title, QString("Purchase Report"));
         QCOMPARE(r.pages.size(), 1);
         const QList<std::pair<QString, QString>> headings{
@@ -145,18 +137,18 @@ private Q_SLOTS:
             {"LbKind", "Purchase + P.Return"},
             {"Lbcomp", "Al-Noor Medicine"}};
         for (const auto& [item, want] : headings)
-            QCOMPARE(text(r, item), want);
-        QCOMPARE(column(r, "TxtDated"), (QStringList{"02-03-26", "25-03-26", "05-04-26"}));
-        QCOMPARE(column(r, "TxtCrd"), (QStringList{"11", "5", "13"}));
-        QCOMPARE(column(r, "TxtCode"), (QStringList{"A1", "A1", "A1"}));
-        QCOMPARE(column(r, "TxtName"), QStringList(3, "Amoxil 250mg Capsules"));
-        QCOMPARE(column(r, "TxtQty"), (QStringList{"12", "-2", "5"}));
-        QCOMPARE(column(r, "TxtDisc"), (QStringList{"5", "5", "0"}));
-        QCOMPARE(column(r, "TxtNet"), (QStringList{"475.00", "-95.00", "190.00"}));
+            QCOMPARE(test::PrintedText(r, item), want);
+        QCOMPARE(test::PrintedColumn(r, "TxtDated"), (QStringList{"02-03-26", "25-03-26", "05-04-26"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtCrd"), (QStringList{"11", "5", "13"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtCode"), (QStringList{"A1", "A1", "A1"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtName"), QStringList(3, "Amoxil 250mg Capsules"));
+        QCOMPARE(test::PrintedColumn(r, "TxtQty"), (QStringList{"12", "-2", "5"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtDisc"), (QStringList{"5", "5", "0"}));
+        QCOMPARE(test::PrintedColumn(r, "TxtNet"), (QStringList{"475.00", "-95.00", "190.00"}));
         // The footer: both figures summed for the report's own criteria.
-        QCOMPARE(text(r, "LbAmount"), QString("Amount Total :"));
-        QCOMPARE(text(r, "LbUnits"), QString("Units : 15"));
-        QCOMPARE(text(r, "SumNet"), QString("570.00"));
+        QCOMPARE(test::PrintedText(r, "LbAmount"), QString("Amount Total :"));
+        QCOMPARE(test::PrintedText(r, "LbUnits"), QString("Units : 15"));
+        QCOMPARE(test::PrintedText(r, "SumNet"), QString("570.00"));
     }
 
     void theSummarizedReport() {
@@ -169,20 +161,20 @@ private Q_SLOTS:
         c.item = "A1";
         c.itemName = "Amoxil 250mg Capsules";
         reports::PreparedReport prepared = reports::PurchaseReport(db(), c, QDate(2026, 12, 13));
-        const auto r = bind(prepared);
-        QCOMPARE(text(r, "LbTitle"), QString("P U R C H A S E   R E P O R T"));
-        QCOMPARE(text(r, "LbKind"), QString("P.Return Only"));
-        QCOMPARE(text(r, "LbDates"), QString("Date:  All"));
-        QCOMPARE(text(r, "LbCards"), QString("From Card No # 1  To Card No # 13"));
-        QCOMPARE(text(r, "LbCompany"), QString("Company : All"));
-        QCOMPARE(text(r, "LbSupplier"), QString("Supplier : 1      GETZ DISTRIBUTION"));
-        QCOMPARE(text(r, "LbItem"), QString("Item Name : A1: Amoxil 250mg Capsules"));
-        QCOMPARE(column(r, "TxtCode"), QStringList{"A1"});
-        QCOMPARE(column(r, "TxtName"), QStringList{"Amoxil 250mg Capsules"});
-        QCOMPARE(column(r, "TxtQty"), QStringList{"-2"});
-        QCOMPARE(column(r, "TxtNet"), QStringList{"-95.00"});
-        QCOMPARE(text(r, "LbUnits"), QString("Units : -2"));
-        QCOMPARE(text(r, "SumNet"), QString("-95.00"));
+        const auto r = test::BindPrepared(*t, prepared);
+        QCOMPARE(test::PrintedText(r, "LbTitle"), QString("P U R C H A S E   R E P O R T"));
+        QCOMPARE(test::PrintedText(r, "LbKind"), QString("P.Return Only"));
+        QCOMPARE(test::PrintedText(r, "LbDates"), QString("Date:  All"));
+        QCOMPARE(test::PrintedText(r, "LbCards"), QString("From Card No # 1  To Card No # 13"));
+        QCOMPARE(test::PrintedText(r, "LbCompany"), QString("Company : All"));
+        QCOMPARE(test::PrintedText(r, "LbSupplier"), QString("Supplier : 1      GETZ DISTRIBUTION"));
+        QCOMPARE(test::PrintedText(r, "LbItem"), QString("Item Name : A1: Amoxil 250mg Capsules"));
+        QCOMPARE(test::PrintedColumn(r, "TxtCode"), QStringList{"A1"});
+        QCOMPARE(test::PrintedColumn(r, "TxtName"), QStringList{"Amoxil 250mg Capsules"});
+        QCOMPARE(test::PrintedColumn(r, "TxtQty"), QStringList{"-2"});
+        QCOMPARE(test::PrintedColumn(r, "TxtNet"), QStringList{"-95.00"});
+        QCOMPARE(test::PrintedText(r, "LbUnits"), QString("Units : -2"));
+        QCOMPARE(test::PrintedText(r, "SumNet"), QString("-95.00"));
     }
 
     void theReportCommand() {
