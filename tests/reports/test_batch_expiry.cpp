@@ -13,6 +13,9 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <mutex>
+#include <thread>
+
 using namespace quilla;
 using reports::Choice;
 using reports::ExpiryCriteria;
@@ -149,6 +152,40 @@ private Q_SLOTS:
         QVERIFY(!reports::ItemExists(db(), "N9"));
         QCOMPARE(reports::PriceOf(""), 0.0);
         QCOMPARE(reports::PriceOf("12.5"), 12.5);
+    }
+
+    // Workstations adding batches at the same moment, each on its own connection: the same
+    // batch is one row, and no two batches of an item share a number.
+    void workstationsAddingAtOnce() {
+        constexpr int kWorkstations = 4, kRounds = 6;
+        std::vector<std::thread> workstations;
+        QStringList failures;
+        std::mutex failed;
+        for (int w = 0; w < kWorkstations; ++w)
+            workstations.emplace_back([&, w] {
+                try {
+                    auto own = data::Database::open(t->target(), data::Database::OpenMode::Another);
+                    for (int round = 0; round < kRounds; ++round) {
+                        // Everybody adds the round's common batch and one of their own.
+                        reports::SaveBatch(*own, {"A1", QString("CO-%1").arg(round), QDate(2028, 1, 1), 1, 2, 3});
+                        reports::SaveBatch(*own, {"A1", QString("W%1-%2").arg(w).arg(round), QDate(2028, 2, 1), 4, 5, 6});
+                    }
+                } catch (const std::exception& e) {
+                    const std::lock_guard<std::mutex> lock(failed);
+                    failures << QString::fromStdString(e.what());
+                }
+            });
+        for (std::thread& w : workstations)
+            w.join();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QCOMPARE(db().value("SELECT count(*) FROM BatchExpiry WHERE Code = 'A1'").toInt(),
+                 2 + kRounds + kWorkstations * kRounds);
+        QCOMPARE(db().value("SELECT count(DISTINCT Batch) FROM BatchExpiry WHERE Code = 'A1'").toInt(),
+                 2 + kRounds + kWorkstations * kRounds);
+        QCOMPARE(db().value("SELECT count(DISTINCT SNO) FROM BatchExpiry WHERE Code = 'A1'").toInt(),
+                 2 + kRounds + kWorkstations * kRounds);
+        QCOMPARE(db().value("SELECT max(SNO) FROM BatchExpiry WHERE Code = 'A1'").toInt(),
+                 2 + kRounds + kWorkstations * kRounds);
     }
 
     void theNearExpiryWindows() {
