@@ -1,6 +1,7 @@
 #include "reports/frm_expiry.h"
 
 #include "data/lookups.h"
+#include "distribution/list_search.h"
 #include "distribution/tab_parts.h"
 #include "distribution/window_parts.h"
 #include "platform/formatting.h"
@@ -75,8 +76,10 @@ QWidget* frmExpiry::buildReportTab() {
     DTPicker1 = MonthPicker("DTPicker1", frame, 6);
     criterion(g, 0, Check1, QStringLiteral("Expiry of the month"), {DTPicker1});
     Check2 = distribution::CheckBox("Check2", QStringLiteral("Company"), frame);
-    Combo1 = distribution::ListBox("Combo1", frame); // chosen from the list; nothing typed
+    Combo1 = new distribution::CodedList(frame); // chosen from the list; nothing typed
+    Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setMinimumContentsLength(30);
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     criterion(g, 1, Check2, QStringLiteral("Company"), {Combo1});
     Check3 = distribution::CheckBox("Check3", QStringLiteral("Batch #"), frame);
     Text7 = distribution::Edit("Text7", frame);
