@@ -17,6 +17,8 @@
 #include "distribution/frm_stock_summary.h"
 #include "data/backup.h"
 #include "platform/busy_progress.h"
+#include "reports/frm_expiry.h"
+#include "reports/frm_purch_rep.h"
 #include "printing/ports.h"
 #include "platform/report/page_report.h"
 #include "platform/report/report_output.h"
@@ -91,6 +93,8 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmStockSummary"), [this] { return new distribution::frmStockSummary(*this); });
     registerWindow(QStringLiteral("frmBank"), [this] { return new accounts::frmBank(*this); });
     registerWindow(QStringLiteral("frmExp"), [this] { return new accounts::frmExp(*this); });
+    registerWindow(QStringLiteral("frmPurchRep"), [this] { return new reports::frmPurchRep(*this); });
+    registerWindow(QStringLiteral("frmExpiry"), [this] { return new reports::frmExpiry(*this); });
     registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
     registerWindow(QStringLiteral("frmInvVw"), [this] { return new views::frmInvVw(*this); });
     registerWindow(QStringLiteral("frmSRView"), [this] { return new views::frmSRView(*this); });

@@ -14,6 +14,9 @@
 #include "distribution/sale_report.h"
 #include "distribution/stock_statements.h"
 #include "distribution/stock_summary.h"
+#include "reports/batch_expiry.h"
+#include "reports/near_expiry.h"
+#include "reports/purchase_report.h"
 #include "data/stock_quantity.h"
 #include "platform/file_output.h"
 #include "platform/formatting.h"
@@ -380,19 +383,34 @@ distribution::SaleKind saleKind(const QMap<QString, QString>& sets) {
     return distribution::SaleKind::All;
 }
 
-// "invoice-from" and "invoice-to": both, or neither; one alone runs from invoice 1 or to
-// the last invoice.
+// A range of document numbers, "NAME-from" and "NAME-to": both, or neither; one alone
+// runs from number 1 or to the highest number there is (highest: its statement).
+std::pair<std::optional<qint64>, std::optional<qint64>> numberRange(const data::Database& db,
+                                                                    const QMap<QString, QString>& sets,
+                                                                    const QString& name, const QString& highest) {
+    const QString from = name + QStringLiteral("-from"), to = name + QStringLiteral("-to");
+    if (!sets.contains(from) && !sets.contains(to))
+        return {};
+    const qint64 first = sets.contains(from) ? wholeNumber(sets, from, 0, 2147483647) : 1;
+    const qint64 last = sets.contains(to) ? wholeNumber(sets, to, 0, 2147483647) : db.value(highest).toLongLong();
+    return {first, last};
+}
+
 std::pair<std::optional<qint64>, std::optional<qint64>> invoiceRange(const data::Database& db,
                                                                      const QMap<QString, QString>& sets) {
-    if (!sets.contains(QStringLiteral("invoice-from")) && !sets.contains(QStringLiteral("invoice-to")))
-        return {};
-    const qint64 from = sets.contains(QStringLiteral("invoice-from"))
-                            ? wholeNumber(sets, QStringLiteral("invoice-from"), 0, 2147483647)
-                            : 1;
-    const qint64 to = sets.contains(QStringLiteral("invoice-to"))
-                          ? wholeNumber(sets, QStringLiteral("invoice-to"), 0, 2147483647)
-                          : db.value(QStringLiteral("SELECT MAX(InvNo) FROM InvM")).toLongLong();
-    return {from, to};
+    return numberRange(db, sets, QStringLiteral("invoice"), QStringLiteral("SELECT MAX(InvNo) FROM InvM"));
+}
+
+// "item": an item code the stock knows, with the item's name.
+std::optional<std::pair<QString, QString>> itemOf(const data::Database& db, const QMap<QString, QString>& sets) {
+    if (!sets.contains(QStringLiteral("item")))
+        return std::nullopt;
+    const QString code = sets.value(QStringLiteral("item"));
+    const QVariant name =
+        data::ScalarLookup(db, QStringLiteral("Stock"), QStringLiteral("Name"), QStringLiteral("Code = ?"), {code});
+    if (!name.isValid() || name.typeId() == QMetaType::Int)
+        throw CriterionError(QStringLiteral("there is no item \"%1\".").arg(code));
+    return std::make_pair(code, name.toString());
 }
 
 // The criteria of the sale report window's first tab.
@@ -406,14 +424,8 @@ ReportRun saleReport(const data::Database& db, const QMap<QString, QString>& set
     c.customer = choice(db, sets, QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("CID"));
     c.salesman = choice(db, sets, QStringLiteral("salesman"), QStringLiteral("Salesman"), QStringLiteral("SMID"));
     c.representative = choice(db, sets, QStringLiteral("rep"), QStringLiteral("SRep"), QStringLiteral("SRID"));
-    if (sets.contains(QStringLiteral("item"))) {
-        c.item = sets.value(QStringLiteral("item"));
-        const QVariant name = data::ScalarLookup(db, QStringLiteral("Stock"), QStringLiteral("Name"),
-                                                 QStringLiteral("Code = ?"), {*c.item});
-        if (!name.isValid() || name.typeId() == QMetaType::Int)
-            throw CriterionError(QStringLiteral("there is no item \"%1\".").arg(*c.item));
-        c.itemName = name.toString();
-    }
+    if (const auto item = itemOf(db, sets))
+        std::tie(c.item, c.itemName) = *item;
     c.withProfit = flag(sets, QStringLiteral("profit"), true);
     return fromPrepared(distribution::SaleReport(db, c, QDate::currentDate()));
 }
@@ -477,6 +489,50 @@ ReportRun generalReport(const data::Database& db, const QMap<QString, QString>& 
     else
         throw CriterionError(QStringLiteral("--set kind takes sale, return or expenses, not \"%1\".").arg(kind));
     return fromPrepared(distribution::GeneralReport(c, QDate::currentDate()));
+}
+
+// The purchase report window's criteria; summary 1 totals each item.
+ReportRun purchaseReport(const data::Database& db, const QMap<QString, QString>& sets) {
+    reports::PurchaseCriteria c;
+    const QString kind = sets.value(QStringLiteral("kind"), QStringLiteral("all")).toLower();
+    if (kind == QLatin1String("purchase"))
+        c.kind = reports::PurchaseKind::Purchase;
+    else if (kind == QLatin1String("return"))
+        c.kind = reports::PurchaseKind::Return;
+    else if (kind != QLatin1String("all"))
+        throw CriterionError(QStringLiteral("--set kind takes purchase, return or all, not \"%1\".").arg(kind));
+    std::tie(c.from, c.to) = period(sets);
+    std::tie(c.cardFrom, c.cardTo) = numberRange(db, sets, QStringLiteral("card"), QStringLiteral("SELECT MAX(CRD) FROM PurchM"));
+    c.company = choice(db, sets, QStringLiteral("company"), QStringLiteral("Company"), QStringLiteral("ID"));
+    c.supplier = choice(db, sets, QStringLiteral("supplier"), QStringLiteral("Supplier"), QStringLiteral("SID"));
+    if (const auto item = itemOf(db, sets))
+        std::tie(c.item, c.itemName) = *item;
+    c.summarized = flag(sets, QStringLiteral("summary"), false);
+    return fromPrepared(reports::PurchaseReport(db, c, QDate::currentDate()));
+}
+
+// "Expiry Report": month YYYY-MM (omitted: every month), company, batch, item.
+ReportRun expiryReport(const data::Database& db, const QMap<QString, QString>& sets) {
+    reports::ExpiryCriteria c;
+    if (sets.contains(QStringLiteral("month"))) {
+        const QDate first = QDate::fromString(sets.value(QStringLiteral("month")) + QStringLiteral("-01"), Qt::ISODate);
+        if (!first.isValid())
+            throw CriterionError(QStringLiteral("--set month takes a month as YYYY-MM, not \"%1\".")
+                                     .arg(sets.value(QStringLiteral("month"))));
+        c.month = first;
+    }
+    c.company = choice(db, sets, QStringLiteral("company"), QStringLiteral("Company"), QStringLiteral("ID"));
+    if (sets.contains(QStringLiteral("batch")))
+        c.batch = sets.value(QStringLiteral("batch"));
+    if (const auto item = itemOf(db, sets))
+        c.item = item->first;
+    return fromPrepared(reports::ExpiryReport(c));
+}
+
+// Near-expiry stock: days 1 to 366 (default 90) from today.
+ReportRun nearExpiry(const data::Database& db, const QMap<QString, QString>& sets) {
+    const int days = sets.contains(QStringLiteral("days")) ? wholeNumber(sets, QStringLiteral("days"), 1, 366) : 90;
+    return fromPrepared(reports::NearExpiryReport(db, QDate::currentDate(), days));
 }
 
 // As the window opens: today's snapshot when the day is new; then "Refresh Entries" when
@@ -678,6 +734,17 @@ const std::vector<ReportDefinition>& definitions() {
         {QStringLiteral("expenses"), QStringLiteral("Expenses of a period and head (rptExp)"),
          {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("head")},
          expenses},
+        {QStringLiteral("purchase"), QStringLiteral("Purchase report: purchase and return lines, or per item (rptPurchRep, rptPurchRep2)"),
+         {QStringLiteral("kind"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("card-from"),
+          QStringLiteral("card-to"), QStringLiteral("company"), QStringLiteral("supplier"), QStringLiteral("item"),
+          QStringLiteral("summary")},
+         purchaseReport},
+        {QStringLiteral("expiry"), QStringLiteral("Batches expiring in a month (rptExpiry)"),
+         {QStringLiteral("month"), QStringLiteral("company"), QStringLiteral("batch"), QStringLiteral("item")},
+         expiryReport},
+        {QStringLiteral("near-expiry"), QStringLiteral("Batches of items in stock expiring within some days, valued at T.P. (rptNearExpiry)"),
+         {QStringLiteral("days")},
+         nearExpiry},
     };
     return all;
 }
@@ -715,7 +782,11 @@ QString usage() {
                            "area-company (area and company), customer or salesman; daily-sales: kind sale,\n"
                            "return or expenses. Their period is the month so far unless from/to are given.\n"
                            "--list prints one line per report: its name, its --set names (comma-separated)\n"
-                           "and what it is, separated by tabs, for scripts.\n");
+                           "and what it is, separated by tabs, for scripts.\n"
+                           "purchase: kind purchase, return or all; card-from and card-to purchase card numbers;\n"
+                           "company and supplier ids; item an item code; summary 1 totals each item.\n"
+                           "expiry: month YYYY-MM (omitted: every month), company id, batch, item code.\n"
+                           "near-expiry: days from today (default 90), items in stock only.\n");
     return text;
 }
 

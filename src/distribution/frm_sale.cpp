@@ -3,6 +3,7 @@
 #include "data/lookups.h"
 #include "distribution/invoice_summary_tab.h"
 #include "distribution/list_search.h"
+#include "distribution/tab_parts.h"
 #include "distribution/window_parts.h"
 #include "platform/busy_progress.h"
 #include "platform/formatting.h"
@@ -84,16 +85,6 @@ QWidget* criterion(QGridLayout* g, int row, QCheckBox* box, const QList<QWidget*
     g->addWidget(box, row, 0);
     g->addWidget(frame, row, 1);
     return frame;
-}
-
-std::optional<Choice> choiceOf(const QCheckBox* box, const QComboBox* list) {
-    if (!box->isChecked())
-        return std::nullopt;
-    bool ok = false;
-    const int id = data::ListItemKey(list->currentText()).trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return Choice{id, list->currentText()};
 }
 
 } // namespace
@@ -284,11 +275,11 @@ void frmSale::updateCustomerInvoices() { Command5->setEnabled(Check5->isChecked(
 SaleCriteria frmSale::criteria() const {
     SaleCriteria c;
     static_cast<SaleSelection&>(c) = SelectionOf(Option1, Option2, Check1, DTP1, DTP2, Check2, Text4, Text5);
-    c.area = choiceOf(Check3, Combo1);
-    c.company = choiceOf(Check4, Combo2);
-    c.customer = choiceOf(Check5, Combo3);
-    c.salesman = choiceOf(Check6, Combo4);
-    c.representative = choiceOf(Check9, Combo5);
+    c.area = ChoiceOf(Check3, Combo1);
+    c.company = ChoiceOf(Check4, Combo2);
+    c.customer = ChoiceOf(Check5, Combo3);
+    c.salesman = ChoiceOf(Check6, Combo4);
+    c.representative = ChoiceOf(Check9, Combo5);
     if (Check7->isChecked()) {
         c.item = Text1->text().trimmed();
         c.itemName = Label1->text();

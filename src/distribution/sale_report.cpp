@@ -40,7 +40,17 @@ void addPeriodAndRange(Statement& st, const std::optional<QDate>& from, const st
         add(st, QStringLiteral(" AND InvNo >= ? AND InvNo <= ?"), {*invoiceFrom, *invoiceTo});
 }
 
-QString dateLine(const std::optional<QDate>& from, const std::optional<QDate>& to) {
+QString invoiceLine(const std::optional<qint64>& from, const std::optional<qint64>& to) {
+    if (!from || !to)
+        return QStringLiteral("Inv No #   All ");
+    return QStringLiteral("From Inv No # %1  To Inv No # %2").arg(*from).arg(*to);
+}
+
+QString money(double value) { return platform::FormatValue(value, QStringLiteral("0.00")); }
+
+} // namespace
+
+QString PeriodLine(const std::optional<QDate>& from, const std::optional<QDate>& to) {
     if (!from || !to)
         return QStringLiteral("Date:  All");
     return QStringLiteral("From Date : %1   To Date : %2")
@@ -48,19 +58,9 @@ QString dateLine(const std::optional<QDate>& from, const std::optional<QDate>& t
              platform::FormatDate(*to, QStringLiteral("dd-MMM-yyyy")));
 }
 
-QString invoiceLine(const std::optional<qint64>& from, const std::optional<qint64>& to) {
-    if (!from || !to)
-        return QStringLiteral("Inv No #   All ");
-    return QStringLiteral("From Inv No # %1  To Inv No # %2").arg(*from).arg(*to);
-}
-
-QString choiceLine(const QString& head, const std::optional<Choice>& c, const QString& none) {
+QString ChoiceLine(const QString& head, const std::optional<Choice>& c, const QString& none) {
     return c ? head + c->text.toUpper() : none;
 }
-
-QString money(double value) { return platform::FormatValue(value, QStringLiteral("0.00")); }
-
-} // namespace
 
 qint64 InvoiceNumberOf(const QString& text) {
     bool ok = false;
@@ -120,18 +120,18 @@ SaleTotals SaleReportTotals(const data::Database& db, const SaleCriteria& c) {
 }
 
 QStringList SaleHeadings(const SaleCriteria& c, const QDate& today) {
-    const QString company = choiceLine(QStringLiteral("Company : "), c.company, QStringLiteral("Company : All")) +
+    const QString company = ChoiceLine(QStringLiteral("Company : "), c.company, QStringLiteral("Company : All")) +
                             QStringLiteral(",   Supplier : ") +
                             (c.representative ? c.representative->text : QStringLiteral("All"));
     const QString kind = c.kind == SaleKind::Sale     ? QStringLiteral("Sale Only")
                          : c.kind == SaleKind::Return ? QStringLiteral("Return Only")
                                                       : QStringLiteral("Sale + Return");
-    return {dateLine(c.from, c.to),
+    return {PeriodLine(c.from, c.to),
             invoiceLine(c.invoiceFrom, c.invoiceTo),
-            choiceLine(QStringLiteral("Area : "), c.area, QStringLiteral("Area : All")),
+            ChoiceLine(QStringLiteral("Area : "), c.area, QStringLiteral("Area : All")),
             company,
-            choiceLine(QStringLiteral("Customer : "), c.customer, QStringLiteral("Customer : All")),
-            choiceLine(QStringLiteral("Salesman  : "), c.salesman, QStringLiteral("Salesman : All")),
+            ChoiceLine(QStringLiteral("Customer : "), c.customer, QStringLiteral("Customer : All")),
+            ChoiceLine(QStringLiteral("Salesman  : "), c.salesman, QStringLiteral("Salesman : All")),
             c.item ? QStringLiteral("Item Name : %1: %2").arg(*c.item, c.itemName) : QStringLiteral("Name : All"),
             QStringLiteral("Reporting Date : ") + platform::FormatDate(today, QStringLiteral("MMMM dd, yyyy")),
             kind};
@@ -200,7 +200,7 @@ PreparedReport InvoiceSummaryReport(const data::Database& db, const InvoiceSumma
     const Statement st = InvoiceSummaryStatement(c);
     PreparedReport out{std::make_unique<PageReport>(QStringLiteral("rptInvDiscSummary")), st.sql, st.values};
     PageReport& r = *out.report;
-    r.setCaption(QStringLiteral("LbDates"), dateLine(c.from, c.to));
+    r.setCaption(QStringLiteral("LbDates"), PeriodLine(c.from, c.to));
     r.setCaption(QStringLiteral("LbInvoices"), invoiceLine(c.invoiceFrom, c.invoiceTo));
     r.setCaption(QStringLiteral("LbKind"), QStringLiteral("Sale Type : ") +
                                                 (c.kind == SaleKind::Sale     ? QStringLiteral(" Sale only ")
@@ -229,7 +229,7 @@ PreparedReport CustomerInvoicesReport(const data::Database& db, const Choice& cu
     PreparedReport out{std::make_unique<PageReport>(QStringLiteral("rptCustInvoices")), st.sql, st.values};
     PageReport& r = *out.report;
     r.setCaption(QStringLiteral("LbCustomer"), QStringLiteral("Customer : ") + customer.text.toUpper());
-    r.setCaption(QStringLiteral("LbDates"), dateLine(from, to));
+    r.setCaption(QStringLiteral("LbDates"), PeriodLine(from, to));
     const double total = db.value(QStringLiteral("SELECT SUM(l.Net) FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo "
                                                  "WHERE m.Dat >= ? AND m.Dat <= ? AND m.CID = ?"),
                                   st.values)

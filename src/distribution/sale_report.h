@@ -38,6 +38,12 @@ struct SaleCriteria : SaleSelection {
     bool withProfit = true;      // "With Profit": the profit column, else the discount
 };
 
+// The period line of a report's heading: "From Date : dd-MMM-yyyy   To Date : dd-MMM-yyyy",
+// or "Date:  All" without a period.
+QString PeriodLine(const std::optional<QDate>& from, const std::optional<QDate>& to);
+// A list's heading line: head and the chosen entry in capitals, or none.
+QString ChoiceLine(const QString& head, const std::optional<Choice>& choice, const QString& none);
+
 // An invoice number as the boxes give it: a text that is not a number counts as 0.
 qint64 InvoiceNumberOf(const QString& text);
 

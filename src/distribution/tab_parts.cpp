@@ -131,6 +131,16 @@ std::optional<std::pair<int, QString>> ChosenItem(QComboBox* list, const QString
     return ChosenEntry(list, QStringLiteral("Choose a %1, or untick \"%2\".").arg(what, check), check);
 }
 
+std::optional<Choice> ChoiceOf(const QCheckBox* box, const QComboBox* list) {
+    if (!box->isChecked())
+        return std::nullopt;
+    bool ok = false;
+    const int id = data::ListItemKey(list->currentText()).trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return Choice{id, list->currentText()};
+}
+
 void ShowReportFailure(const std::exception& error) {
     const platform::report::ReportFailure f = platform::report::DescribeReportFailure(error);
     platform::Messages::error(f.text, f.title);

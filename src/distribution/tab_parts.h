@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "distribution/distribution_reports.h"
+#include "distribution/sale_report.h"
 #include "platform/window_host.h"
 
 #include <QList>
@@ -48,6 +49,10 @@ std::optional<std::pair<int, QString>> ChosenEntry(QComboBox* list, const QStrin
 inline std::optional<std::pair<int, QString>> ChosenCompany(QComboBox* list) {
     return ChosenItem(list, QStringLiteral("company"), QStringLiteral("Company"));
 }
+
+// The entry of a list of "ID      NAME" items when its check box is ticked: its id and
+// text; nothing when the box is not ticked or the entry has no id.
+std::optional<Choice> ChoiceOf(const QCheckBox* box, const QComboBox* list);
 
 // The message a report that could not be shown gets.
 void ShowReportFailure(const std::exception& error);

@@ -203,8 +203,10 @@ private Q_SLOTS:
         QVERIFY(md.action("mnuInvVw")->isEnabled());
         QVERIFY(md.action("mnuSRView")->isEnabled());
         QVERIFY(md.action("mnuPurchRetView")->isEnabled());
-        QVERIFY(!md.action("mnuExpiry")->isEnabled());
+        QVERIFY(md.action("mnuExpiry")->isEnabled());
         QCOMPARE(md.action("mnuExpiry")->text(), QString("Expiry Report"));
+        QVERIFY(!md.action("mnuPurchReports")->isEnabled());
+        QCOMPARE(md.action("mnuPurchReports")->text(), QString("Purchase Reports"));
         QCOMPARE(md.action("mnuDefPrinter")->text(), QString("Change Default Prinetr"));
         QCOMPARE(md.action("mnuDefPrinter")->shortcut(), QKeySequence(Qt::Key_F6));
         QVERIFY(!md.action("mnuRules")->isEnabled());

@@ -188,6 +188,20 @@ private Q_SLOTS:
         QVERIFY(count(db(), "SELECT count(*) FROM BatchExpiry WHERE ExpDate < ?", {kToday}) > 0);
         QVERIFY(count(db(), "SELECT count(*) FROM BatchExpiry WHERE ExpDate >= ? AND ExpDate < ?",
                       {kToday, kToday.addMonths(6)}) > 0);
+        // Batches are numbered within their item, 1 to n.
+        QCOMPARE(count(db(), "SELECT count(*) FROM (SELECT Code FROM BatchExpiry GROUP BY Code "
+                             "HAVING min(SNO) <> 1 OR max(SNO) <> count(*) OR count(DISTINCT SNO) <> count(*)) x"), 0);
+        // Short-dated batches on both sides of the near-expiry windows, of items in stock and
+        // of an item sold out.
+        const char* window = "SELECT count(*) FROM BatchExpiry b JOIN Stock s ON s.Code = b.Code "
+                             "WHERE b.ExpDate >= ? AND b.ExpDate <= ? AND s.Qty %1 0";
+        for (const auto& [from, to] : {std::pair{0, 30}, std::pair{31, 60}, std::pair{61, 90}, std::pair{91, 150}})
+            QVERIFY2(count(db(), QString(window).arg(">"), {kToday.addDays(from), kToday.addDays(to)}) > 0,
+                     qPrintable(QString("in stock, days %1 to %2").arg(from).arg(to)));
+        QVERIFY(count(db(), QString(window).arg("<="), {kToday, kToday.addDays(30)}) > 0);
+        QVERIFY(count(db(), QString(window).arg(">"), {kToday.addDays(-30), kToday.addDays(-1)}) > 0);
+        QCOMPARE(count(db(), "SELECT count(*) FROM BatchExpiry b JOIN Stock s ON s.Code = b.Code "
+                             "WHERE b.Batch = 'SD-2030' AND b.Qty > s.Qty AND b.ExpDate = ?", {kToday.addDays(30)}), 1);
         QCOMPARE(count(db(), "SELECT count(*) FROM MonthCrt WHERE Clos = 0"), 1);
         QVERIFY(count(db(), "SELECT count(*) FROM MonthSalary m JOIN MonthCrt c ON c.SNO = m.MCNo WHERE c.Clos = 0") > 0);
         QVERIFY(count(db(), "SELECT count(*) FROM EmpPic WHERE FileLength > 0") > 0);

@@ -5,6 +5,7 @@
 
 #include "distribution/sale_report.h"
 #include "platform/report/page_report.h"
+#include "support/rendered_report.h"
 #include "support/report_command.h"
 #include "support/sale_fixture.h"
 #include "support/test_database.h"
@@ -44,22 +45,12 @@ class TestSaleReport : public test::DatabaseTestCase {
         return out;
     }
 
-    platform::report::RenderedReport bind(distribution::PreparedReport& r) {
-        platform::Session s;
-        s.MainConnection = data::Database::open(t->target(), data::Database::OpenMode::Another);
-        s.BusinessName = "Al-Noor Medicine";
-        return platform::report::BindPageReport(*r.report, s, r.sql, r.values, true);
-    }
-
+    platform::report::RenderedReport bind(distribution::PreparedReport& r) { return test::BindPrepared(*t, r); }
     static QStringList column(const platform::report::RenderedReport& r, const QString& item) {
-        QStringList out;
-        for (const auto* e : r.elementsOf(0, item))
-            out << e->text;
-        return out;
+        return test::PrintedColumn(r, item);
     }
     static QString text(const platform::report::RenderedReport& r, const QString& item) {
-        const auto found = r.elementsOf(0, item);
-        return found.isEmpty() ? QString("(absent)") : found.first()->text;
+        return test::PrintedText(r, item);
     }
 
 private Q_SLOTS:

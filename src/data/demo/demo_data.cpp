@@ -110,6 +110,7 @@ DemoSummary GenerateDemoData(const Database& db, const DemoOptions& options) {
         for (const demo::Party& s : w.suppliers)
             SupplierBalance(db, s.id);
         UpdateQty(db, QString());
+        demo::WriteShortDatedBatches(w);
     });
     w.progress(QStringLiteral("Done"), 100);
     return w.summary;

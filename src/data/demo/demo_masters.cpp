@@ -75,7 +75,6 @@ void WriteMasters(World& w) {
     BatchInserter batches(db, "BatchExpiry",
                           {"SNO", "Code", "Batch", "ExpDate", "Qty", "Bon", "TP", "STP", "Retail"});
     static const double kPacks[] = {1, 1, 1, 6, 10, 10, 10, 12, 20, 24, 30, 50, 100};
-    int batchSno = 0;
     for (int i = 1; i <= itemCount; ++i) {
         Item it;
         it.code = QStringLiteral("I%1").arg(i, 5, 10, QLatin1Char('0'));
@@ -96,11 +95,12 @@ void WriteMasters(World& w) {
                    r.between(80, 600), r.between(0, 20), it.pack > 1 ? r.between(0, int(it.pack) - 1) : 0,
                    it.batch, it.cost, it.tp, it.stp, it.retail, it.stax,
                    QStringLiteral("R%1-S%2").arg(r.between(1, 12)).arg(r.between(1, 6)), it.active ? 0 : 1});
-        // One to three batches: some expired, some expiring within six months.
+        // One to three batches, numbered within the item: some expired, some expiring within
+        // six months.
         const int n = r.between(1, 3);
         for (int b = 0; b < n; ++b) {
             const int months = b == 0 ? r.between(-3, 30) : r.between(1, 24);
-            batches.add({++batchSno, it.code, b == 0 ? it.batch : it.batch + QChar('a' + b),
+            batches.add({b + 1, it.code, b == 0 ? it.batch : it.batch + QChar('a' + b),
                          w.today.addMonths(months).addDays(-w.today.day() + 1), r.between(10, 200),
                          r.between(0, 10), it.tp, it.stp, it.retail});
         }

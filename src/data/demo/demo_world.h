@@ -83,5 +83,7 @@ void WritePurchasesAndTransfers(World& w);
 void WriteLedgers(World& w);
 void WriteAccounts(World& w);
 void WriteStaff(World& w);
+// After the stock is counted: it picks items in stock and sells one out.
+void WriteShortDatedBatches(World& w);
 
 } // namespace quilla::data::demo
