@@ -1,0 +1,109 @@
+// Pictures of the program's windows for the user guide: logs in through the login window
+// as a user would, opens each window the way the menus do, and saves what the screen
+// shows. Run under a display (scripts/screenshots.sh starts Xvfb and a demo database).
+//
+//   quilla-screenshots --settings-root DIR --database URL --out DIR [--password TEXT]
+
+#include "app/frm_login.h"
+#include "app/frm_md.h"
+#include "app/startup.h"
+#include "data/database_target.h"
+#include "platform/messages.h"
+#include "platform/system_services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quilla-closing"));
+    QString settingsRoot, database, out, password = QStringLiteral("demo");
+    const QStringList a = app.arguments();
+    for (int i = 1; i + 1 < a.size(); i += 2) {
+        if (a[i] == QLatin1String("--settings-root"))
+            settingsRoot = a[i + 1];
+        else if (a[i] == QLatin1String("--database"))
+            database = a[i + 1];
+        else if (a[i] == QLatin1String("--out"))
+            out = a[i + 1];
+        else if (a[i] == QLatin1String("--password"))
+            password = a[i + 1];
+    }
+    quilla::data::DatabaseTarget target;
+    QString why;
+    if (settingsRoot.isEmpty() || out.isEmpty() || !quilla::data::DatabaseTarget::parse(database, &target, &why)) {
+        std::fprintf(stderr, "usage: quilla-screenshots --settings-root DIR --database URL --out DIR [--password TEXT]\n");
+        return 2;
+    }
+    QDir().mkpath(out);
+    // Message boxes would wait for a click: they are noted instead.
+    quilla::platform::Messages::setRecorder([](const quilla::platform::Messages::Shown& s) {
+        std::fprintf(stderr, "message: %s: %s\n", qPrintable(s.title), qPrintable(s.text));
+        return true;
+    });
+    quilla::platform::Session session;
+    session.DatabaseOverride = target;
+    quilla::app::PrepareWorkstation(session, settingsRoot, quilla::platform::DataFolder(), quilla::platform::ComputerName());
+    quilla::app::frmMD md(session);
+    md.resize(1440, 900);
+    md.show();
+    md.showLogin();
+    settle(500);
+    auto shoot = [&](const QString& file) {
+        settle(700);
+        if (!md.grab().save(QDir(out).filePath(file + QStringLiteral(".png"))))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    };
+    auto* login = md.findChild<quilla::app::frmLogin*>();
+    if (!login) {
+        std::fprintf(stderr, "no login window\n");
+        return 1;
+    }
+    login->Text2->setText(QStringLiteral("Admin"));
+    shoot(QStringLiteral("login"));
+    login->Text3->setText(password);
+    login->Command1->click();
+    settle(1500);
+    if (!session.connected()) {
+        std::fprintf(stderr, "the login failed\n");
+        return 1;
+    }
+    shoot(QStringLiteral("main-menu"));
+    const QList<std::tuple<QString, int, QString>> windows{
+        {QStringLiteral("frmInvVw"), -1, QStringLiteral("invoice-view")},
+        {QStringLiteral("frmDist"), 0, QStringLiteral("distribution-stock-and-sale")},
+        {QStringLiteral("frmDist"), 2, QStringLiteral("distribution-summary")},
+        {QStringLiteral("frmDist"), 7, QStringLiteral("distribution-general")},
+        {QStringLiteral("frmSale"), -1, QStringLiteral("sale-report")},
+        {QStringLiteral("frmPurchRep"), -1, QStringLiteral("purchase-report")},
+        {QStringLiteral("frmExpiry"), -1, QStringLiteral("expiry-register")},
+        {QStringLiteral("frmBank"), -1, QStringLiteral("bank-ledger")},
+        {QStringLiteral("frmExp"), -1, QStringLiteral("expenses")},
+        {QStringLiteral("frmPrinter"), -1, QStringLiteral("printer-queue")},
+        {QStringLiteral("frmOptions"), -1, QStringLiteral("options")},
+    };
+    for (const auto& [name, tab, file] : windows) {
+        md.openChild(name, tab);
+        shoot(file);
+    }
+    std::printf("Wrote %lld pictures into %s\n", static_cast<long long>(windows.size() + 2), qPrintable(out));
+    return 0;
+}
