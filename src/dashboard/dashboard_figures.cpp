@@ -1,0 +1,144 @@
+#include "dashboard/dashboard_figures.h"
+
+#include "platform/formatting.h"
+
+#include <QMap>
+
+namespace quilla::dashboard {
+
+namespace {
+
+QDate firstOfMonth(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+
+// A ranked list from a statement whose rows are (key, name, value).
+QList<RankedFigure> ranked(const data::Database& db, const QString& sql, const QVariantList& values) {
+    QList<RankedFigure> out;
+    QSqlQuery q = db.run(sql, values);
+    while (q.next())
+        out << RankedFigure{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()};
+    return out;
+}
+
+TileFigure tile(const data::Database& db, const QString& sql, const QVariantList& values) {
+    QSqlQuery q = db.run(sql, values);
+    TileFigure t;
+    if (q.next()) {
+        t.count = q.value(0).toInt();
+        t.value = q.value(1).toDouble();
+    }
+    return t;
+}
+
+} // namespace
+
+QDate FirstMonthShown(const QDate& today) { return firstOfMonth(today).addMonths(-(kMonthsShown - 1)); }
+
+QDate EndOfMonthsShown(const QDate& today) { return firstOfMonth(today).addMonths(1); }
+
+QList<MonthFigure> MonthlySales(const data::Database& db, const QDate& today) {
+    const data::Dialect& d = db.dialect();
+    const QDate from = FirstMonthShown(today), to = EndOfMonthsShown(today);
+    // The sale from the lines (returns negative in the view), the profit from the
+    // documents (after the invoice discount): one grouped pass over both.
+    const QString sql =
+        QStringLiteral("SELECT y, m, SUM(sale), SUM(profit) FROM ("
+                       "SELECT %1 AS y, %2 AS m, Net AS sale, 0 AS profit FROM SaleAndReturn "
+                       "WHERE Dat >= ? AND Dat < ? "
+                       "UNION ALL "
+                       "SELECT %3, %4, 0, Netprofit FROM QInvSaleRetSum WHERE Dat >= ? AND Dat < ?"
+                       ") t GROUP BY y, m")
+            .arg(d.yearOf(QStringLiteral("Dat")), d.monthOf(QStringLiteral("Dat")), d.yearOf(QStringLiteral("Dat")),
+                 d.monthOf(QStringLiteral("Dat")));
+    QMap<QDate, MonthFigure> found;
+    QSqlQuery q = db.run(sql, {from, to, from, to});
+    while (q.next()) {
+        const QDate month(q.value(0).toInt(), q.value(1).toInt(), 1);
+        found.insert(month, MonthFigure{month, q.value(2).toDouble(), q.value(3).toDouble()});
+    }
+    QList<MonthFigure> months;
+    for (QDate m = from; m < to; m = m.addMonths(1))
+        months << found.value(m, MonthFigure{m, 0, 0});
+    return months;
+}
+
+QList<RankedFigure> TopAreas(const data::Database& db, const QDate& today, int count) {
+    const QDate from = firstOfMonth(today), to = from.addMonths(1);
+    return ranked(db,
+                  QStringLiteral("SELECT sr.AID, COALESCE(a.Name, ''), SUM(sr.Net) AS v FROM SaleAndReturn sr "
+                                 "LEFT JOIN Area a ON a.AID = sr.AID WHERE sr.Dat >= ? AND sr.Dat < ? "
+                                 "GROUP BY sr.AID, a.Name HAVING SUM(sr.Net) > 0 "
+                                 "ORDER BY v DESC, sr.AID LIMIT ?"),
+                  {from, to, count});
+}
+
+QList<RankedFigure> TopItems(const data::Database& db, const QDate& today, int count) {
+    const QDate from = firstOfMonth(today), to = from.addMonths(1);
+    return ranked(db,
+                  QStringLiteral("SELECT sr.Code, COALESCE(s.Name, MAX(sr.Name), ''), SUM(sr.Net) AS v "
+                                 "FROM SaleAndReturn sr LEFT JOIN Stock s ON s.Code = sr.Code "
+                                 "WHERE sr.Dat >= ? AND sr.Dat < ? "
+                                 "GROUP BY sr.Code, s.Name HAVING SUM(sr.Net) > 0 "
+                                 "ORDER BY v DESC, sr.Code LIMIT ?"),
+                  {from, to, count});
+}
+
+TileFigure NearExpiryBatches(const data::Database& db, const QDate& today, int days) {
+    return tile(db,
+                QStringLiteral("SELECT COUNT(*), SUM(COALESCE(b.Qty, 0) * COALESCE(b.TP, 0)) FROM BatchExpiry b "
+                               "JOIN Stock s ON s.Code = b.Code "
+                               "WHERE b.ExpDate >= ? AND b.ExpDate <= ? AND s.Qty > 0"),
+                {today, today.addDays(days)});
+}
+
+TileFigure OverdueBalances(const data::Database& db, const QDate& today, int days) {
+    // Half a cent: a ledger settled to the cent can keep floating-point dust.
+    return tile(db,
+                QStringLiteral("SELECT COUNT(*), SUM(b.Bal) FROM QcBal b WHERE b.Bal > ? "
+                               "AND NOT EXISTS (SELECT 1 FROM CustAcc p WHERE p.CID = b.CID "
+                               "AND p.Debit > 0 AND p.Dat >= ?)"),
+                {0.005, today.addDays(-days)});
+}
+
+DashboardFigures ComputeDashboard(const data::Database& db, const QDate& today,
+                                  const std::function<void(int, int)>& progress) {
+    const auto step = [&](int done) {
+        if (progress)
+            progress(done, kFigureSteps);
+    };
+    DashboardFigures f;
+    f.today = today;
+    step(0);
+    f.months = MonthlySales(db, today);
+    step(1);
+    f.topAreas = TopAreas(db, today);
+    step(2);
+    f.topItems = TopItems(db, today);
+    step(3);
+    f.nearExpiry = NearExpiryBatches(db, today);
+    step(4);
+    f.overdue = OverdueBalances(db, today);
+    step(5);
+    return f;
+}
+
+QString MonthsCaption() {
+    return QStringLiteral("Net sale (returns taken off) and net profit (after invoice discounts), "
+                          "this month and the %1 before it")
+        .arg(kMonthsShown - 1);
+}
+
+QString TopCaption(const QDate& today) {
+    return QStringLiteral("Net sale value of %1, returns taken off")
+        .arg(platform::FormatDate(today, QStringLiteral("MMMM yyyy")));
+}
+
+QString NearExpiryCaption() {
+    return QStringLiteral("Batches expiring today to %1 days ahead, items in stock; value = batch qty × trade price")
+        .arg(kNearExpiryDays);
+}
+
+QString OverdueCaption() {
+    return QStringLiteral("Customers with a balance above 0 and no payment in the last %1 days").arg(kOverdueDays);
+}
+
+} // namespace quilla::dashboard
