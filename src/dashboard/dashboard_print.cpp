@@ -142,8 +142,9 @@ void tile(PageWriter& w, double left, double width, double top, const QString& t
 }
 
 bool paintPages(QPainter& painter, QPagedPaintDevice& device, const DashboardFigures& f, const QStringList& shop) {
-    const double dpi = device.resolution();
-    const QRectF area = device.pageLayout().paintRectPixels(int(dpi));
+    const double dpi = device.logicalDpiY();
+    // The painter starts at the paintable area's corner, inside the margins.
+    const QRectF area(QPointF(0, 0), QSizeF(device.pageLayout().paintRectPixels(int(dpi)).size()));
 
     PageWriter one(painter, area, dpi);
     heading(one, shop, f, QStringLiteral("SALES DASHBOARD"), true);

@@ -3,6 +3,7 @@
 #include "dashboard/dashboard_figures.h"
 #include "platform/window_host.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>

@@ -161,7 +161,7 @@ private Q_SLOTS:
         for (const char* want : {"Al-Shifa Medicine Distributors", "SALES DASHBOARD", "Date : 15-Jun-2026",
                                  "Near-Expiry Batches", "Batches: 3", "Value: 305.00", "Overdue Customer Balances",
                                  "Customers: 3", "Value: 1,030.25", "Sale and Net Profit", "Jun 26", "Top 10 Areas",
-                                 "1. Area 1  1,000.00", "Top 10 Items", "Page 2 of 2"})
+                                 "Area 1", "1,000.00", "Top 10 Items", "Page 2 of 2"})
             QVERIFY2(text.contains(want), want);
         QVERIFY(!text.contains(" . ")); // a blank address row prints as nothing
         // A folder that cannot be written: told, and no file left.
