@@ -61,25 +61,32 @@ QList<MonthFigure> MonthlySales(const data::Database& db, const QDate& today) {
     return months;
 }
 
+namespace {
+
+// This month's net sale by key, largest first: rows (key, name, value) of a statement
+// that takes the month's first day, the next month's first day and the count.
+QList<RankedFigure> thisMonthsTop(const data::Database& db, const QDate& today, int count, const QString& sql) {
+    const QDate from = firstOfMonth(today);
+    return ranked(db, sql, {from, from.addMonths(1), count});
+}
+
+} // namespace
+
 QList<RankedFigure> TopAreas(const data::Database& db, const QDate& today, int count) {
-    const QDate from = firstOfMonth(today), to = from.addMonths(1);
-    return ranked(db,
-                  QStringLiteral("SELECT sr.AID, COALESCE(a.Name, ''), SUM(sr.Net) AS v FROM SaleAndReturn sr "
-                                 "LEFT JOIN Area a ON a.AID = sr.AID WHERE sr.Dat >= ? AND sr.Dat < ? "
-                                 "GROUP BY sr.AID, a.Name HAVING SUM(sr.Net) > 0 "
-                                 "ORDER BY v DESC, sr.AID LIMIT ?"),
-                  {from, to, count});
+    return thisMonthsTop(db, today, count,
+                         QStringLiteral("SELECT sr.AID, COALESCE(a.Name, ''), SUM(sr.Net) AS v FROM SaleAndReturn sr "
+                                        "LEFT JOIN Area a ON a.AID = sr.AID WHERE sr.Dat >= ? AND sr.Dat < ? "
+                                        "GROUP BY sr.AID, a.Name HAVING SUM(sr.Net) > 0 "
+                                        "ORDER BY v DESC, sr.AID LIMIT ?"));
 }
 
 QList<RankedFigure> TopItems(const data::Database& db, const QDate& today, int count) {
-    const QDate from = firstOfMonth(today), to = from.addMonths(1);
-    return ranked(db,
-                  QStringLiteral("SELECT sr.Code, COALESCE(s.Name, MAX(sr.Name), ''), SUM(sr.Net) AS v "
-                                 "FROM SaleAndReturn sr LEFT JOIN Stock s ON s.Code = sr.Code "
-                                 "WHERE sr.Dat >= ? AND sr.Dat < ? "
-                                 "GROUP BY sr.Code, s.Name HAVING SUM(sr.Net) > 0 "
-                                 "ORDER BY v DESC, sr.Code LIMIT ?"),
-                  {from, to, count});
+    return thisMonthsTop(db, today, count,
+                         QStringLiteral("SELECT sr.Code, COALESCE(s.Name, MAX(sr.Name), ''), SUM(sr.Net) AS v "
+                                        "FROM SaleAndReturn sr LEFT JOIN Stock s ON s.Code = sr.Code "
+                                        "WHERE sr.Dat >= ? AND sr.Dat < ? "
+                                        "GROUP BY sr.Code, s.Name HAVING SUM(sr.Net) > 0 "
+                                        "ORDER BY v DESC, sr.Code LIMIT ?"));
 }
 
 TileFigure NearExpiryBatches(const data::Database& db, const QDate& today, int days) {

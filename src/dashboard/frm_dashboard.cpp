@@ -6,6 +6,7 @@
 #include "platform/formatting.h"
 #include "platform/header_band.h"
 #include "platform/messages.h"
+#include "platform/printers.h"
 #include "platform/report/shop_heading.h"
 
 #include <QChart>
@@ -15,9 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -181,11 +180,7 @@ bool frmDashboard::saveAsPdf(const QString& path) {
 
 void frmDashboard::print() {
     QPrinter printer(QPrinter::HighResolution);
-    const QPrinterInfo def = QPrinterInfo::defaultPrinter();
-    if (!def.isNull())
-        printer.setPrinterName(def.printerName());
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!platform::ChoosePrinter(printer, this))
         return;
     QString error;
     if (!PrintDashboard(printer, figures_, shop(), &error))
