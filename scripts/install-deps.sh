@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(
-  # Qt Charts' CMake package needs Qt's OpenGL module's development files.
   cmake ninja-build g++ pkg-config
+  # Qt Charts' CMake package needs Qt's OpenGL module's development files.
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libxlsxwriter-dev
   sqlite3 postgresql libpq-dev zlib1g-dev
