@@ -130,6 +130,8 @@ QChart* MonthChart(const QList<MonthFigure>& months) {
     auto* x = new QBarCategoryAxis;
     x->append(labels);
     x->setLabelsFont(labelFont());
+    // Slanted, a month's label needs no more width than its bar has, however narrow.
+    x->setLabelsAngle(-45);
     chart->addAxis(x, Qt::AlignBottom);
     QCategoryAxis* y = valueAxis(low, high, 6);
     chart->addAxis(y, Qt::AlignLeft);
@@ -169,6 +171,10 @@ QChart* TopChart(const QString& title, const QList<RankedFigure>& figures, int l
     chart->addAxis(names, Qt::AlignLeft);
     QCategoryAxis* values = valueAxis(0, high, 5);
     chart->addAxis(values, Qt::AlignBottom);
+    // The last tick's label stands centred on the plot's right edge: room for its half.
+    const QStringList ticks = values->categoriesLabels();
+    const int half = int(QFontMetricsF(labelFont()).horizontalAdvance(ticks.last()) / 2) + 6;
+    chart->setMargins(QMargins(4, 4, std::max(4, half), 4));
     bars->attachAxis(names);
     bars->attachAxis(values);
     return chart;

@@ -35,22 +35,37 @@ QDate FirstMonthShown(const QDate& today) { return firstOfMonth(today).addMonths
 
 QDate EndOfMonthsShown(const QDate& today) { return firstOfMonth(today).addMonths(1); }
 
+namespace {
+
+// The sale and return lines of a period with their document's date and area, returns
+// negative: SaleAndReturn's rule, read from the document tables. Inside a compound view
+// SQLite keeps the view's joins to Customer and Stock for every line, which doubled the
+// time over a year of lines; the names are joined once per group instead. Takes the
+// period's first day and the day after it twice (sales, then returns).
+QString documentLines(const data::Dialect& d) {
+    const auto arm = [&](const char* head, const char* lines, const char* sign) {
+        return QStringLiteral("SELECT %1 AS y, %2 AS m, h.TAr AS AID, l.Code, l.Name, %3l.Net AS Net, "
+                              "%3l.Profit AS Profit FROM %4 h JOIN %5 l ON l.InvNo = h.InvNo "
+                              "WHERE h.Dat >= ? AND h.Dat < ?")
+            .arg(d.yearOf(QStringLiteral("h.Dat")), d.monthOf(QStringLiteral("h.Dat")), QLatin1String(sign),
+                 QLatin1String(head), QLatin1String(lines));
+    };
+    return arm("InvM", "Invoice", "") + QStringLiteral(" UNION ALL ") + arm("InvR", "InvoiceR", "-");
+}
+
+} // namespace
+
 QList<MonthFigure> MonthlySales(const data::Database& db, const QDate& today) {
     const data::Dialect& d = db.dialect();
     const QDate from = FirstMonthShown(today), to = EndOfMonthsShown(today);
-    // The sale from the lines (returns negative in the view), the profit from the
-    // documents (after the invoice discount): one grouped pass over both.
-    const QString sql =
-        QStringLiteral("SELECT y, m, SUM(sale), SUM(profit) FROM ("
-                       "SELECT %1 AS y, %2 AS m, Net AS sale, 0 AS profit FROM SaleAndReturn "
-                       "WHERE Dat >= ? AND Dat < ? "
-                       "UNION ALL "
-                       "SELECT %3, %4, 0, Netprofit FROM QInvSaleRetSum WHERE Dat >= ? AND Dat < ?"
-                       ") t GROUP BY y, m")
-            .arg(d.yearOf(QStringLiteral("Dat")), d.monthOf(QStringLiteral("Dat")), d.yearOf(QStringLiteral("Dat")),
-                 d.monthOf(QStringLiteral("Dat")));
+    // The profit less the invoice discounts (QInvSaleRetSum's Netprofit): the discount
+    // amounts come from Invlog, one row per invoice.
+    const QString sql = QStringLiteral("SELECT y, m, SUM(Net), SUM(Profit) FROM (%1 UNION ALL "
+                                       "SELECT %2, %3, NULL, NULL, NULL, 0, -DiscAmount FROM Invlog "
+                                       "WHERE Dat >= ? AND Dat < ?) t GROUP BY y, m")
+                            .arg(documentLines(d), d.yearOf(QStringLiteral("Dat")), d.monthOf(QStringLiteral("Dat")));
     QMap<QDate, MonthFigure> found;
-    QSqlQuery q = db.run(sql, {from, to, from, to});
+    QSqlQuery q = db.run(sql, {from, to, from, to, from, to});
     while (q.next()) {
         const QDate month(q.value(0).toInt(), q.value(1).toInt(), 1);
         found.insert(month, MonthFigure{month, q.value(2).toDouble(), q.value(3).toDouble()});
@@ -64,29 +79,28 @@ QList<MonthFigure> MonthlySales(const data::Database& db, const QDate& today) {
 namespace {
 
 // This month's net sale by key, largest first: rows (key, name, value) of a statement
-// that takes the month's first day, the next month's first day and the count.
+// over the month's lines (%1) that takes the count.
 QList<RankedFigure> thisMonthsTop(const data::Database& db, const QDate& today, int count, const QString& sql) {
-    const QDate from = firstOfMonth(today);
-    return ranked(db, sql, {from, from.addMonths(1), count});
+    const QDate from = firstOfMonth(today), to = from.addMonths(1);
+    return ranked(db, sql.arg(documentLines(db.dialect())), {from, to, from, to, count});
 }
 
 } // namespace
 
 QList<RankedFigure> TopAreas(const data::Database& db, const QDate& today, int count) {
     return thisMonthsTop(db, today, count,
-                         QStringLiteral("SELECT sr.AID, COALESCE(a.Name, ''), SUM(sr.Net) AS v FROM SaleAndReturn sr "
-                                        "LEFT JOIN Area a ON a.AID = sr.AID WHERE sr.Dat >= ? AND sr.Dat < ? "
-                                        "GROUP BY sr.AID, a.Name HAVING SUM(sr.Net) > 0 "
-                                        "ORDER BY v DESC, sr.AID LIMIT ?"));
+                         QStringLiteral("SELECT t.AID, COALESCE(a.Name, ''), t.v FROM (SELECT AID, SUM(Net) AS v "
+                                        "FROM (%1) x GROUP BY AID HAVING SUM(Net) > 0) t "
+                                        "LEFT JOIN Area a ON a.AID = t.AID ORDER BY t.v DESC, t.AID LIMIT ?"));
 }
 
 QList<RankedFigure> TopItems(const data::Database& db, const QDate& today, int count) {
+    // An item the stock list no longer has is named from its lines.
     return thisMonthsTop(db, today, count,
-                         QStringLiteral("SELECT sr.Code, COALESCE(s.Name, MAX(sr.Name), ''), SUM(sr.Net) AS v "
-                                        "FROM SaleAndReturn sr LEFT JOIN Stock s ON s.Code = sr.Code "
-                                        "WHERE sr.Dat >= ? AND sr.Dat < ? "
-                                        "GROUP BY sr.Code, s.Name HAVING SUM(sr.Net) > 0 "
-                                        "ORDER BY v DESC, sr.Code LIMIT ?"));
+                         QStringLiteral("SELECT t.Code, COALESCE(s.Name, t.Name, ''), t.v FROM (SELECT Code, "
+                                        "MAX(Name) AS Name, SUM(Net) AS v FROM (%1) x GROUP BY Code "
+                                        "HAVING SUM(Net) > 0) t LEFT JOIN Stock s ON s.Code = t.Code "
+                                        "ORDER BY t.v DESC, t.Code LIMIT ?"));
 }
 
 TileFigure NearExpiryBatches(const data::Database& db, const QDate& today, int days) {

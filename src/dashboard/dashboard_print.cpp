@@ -159,7 +159,7 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const DashboardFig
     one.paragraph(MonthsCaption(), font(8));
     one.skip(1);
     const double room = (area.bottom() - one.y()) / one.mm(1) - 10; // the footer's line and a gap
-    one.chart(MonthChart(f.months), std::min(130.0, room));
+    one.chart(MonthChart(f.months), std::min(170.0, room));
     one.footer(1);
 
     if (!device.newPage())

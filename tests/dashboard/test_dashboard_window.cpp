@@ -172,7 +172,7 @@ private Q_SLOTS:
     void reportCommand() {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext is not installed");
-        exec(t->db(), "INSERT INTO Info (Nbr, Des, Valu) VALUES (1, 'Name', 'Al-Shifa Medicine Distributors')");
+        test::exec(t->db(), "INSERT INTO Info (Nbr, Des, Valu) VALUES (1, 'Name', 'Al-Shifa Medicine Distributors')");
         t->close();
         QTemporaryDir dir;
         const QString pdf = dir.filePath("dash.pdf");
