@@ -29,43 +29,47 @@ TileFigure tile(const data::Database& db, const QString& sql, const QVariantList
     return t;
 }
 
+// The sale and return lines of a period with their document's area, returns negative:
+// SaleAndReturn's rule, read from the document tables. Inside the compound view SQLite
+// keeps its joins to Customer and Stock for every line; here the names are joined once
+// per group. Takes the period's first day and the day after it twice (sales, returns).
+QString documentLines() {
+    const auto arm = [](const char* head, const char* lines, const char* sign) {
+        return QStringLiteral("SELECT h.TAr AS AID, l.Code, l.Name, %1l.Net AS Net FROM %2 h "
+                              "JOIN %3 l ON l.InvNo = h.InvNo WHERE h.Dat >= ? AND h.Dat < ?")
+            .arg(QLatin1String(sign), QLatin1String(head), QLatin1String(lines));
+    };
+    return arm("InvM", "Invoice", "") + QStringLiteral(" UNION ALL ") + arm("InvR", "InvoiceR", "-");
+}
+
+// This month's net sale by key, largest first: rows (key, name, value) of a statement
+// over the month's lines (%1) that takes the count.
+QList<RankedFigure> thisMonthsTop(const data::Database& db, const QDate& today, int count, const QString& sql) {
+    const QDate from = firstOfMonth(today), to = from.addMonths(1);
+    return ranked(db, sql.arg(documentLines()), {from, to, from, to, count});
+}
+
 } // namespace
 
 QDate FirstMonthShown(const QDate& today) { return firstOfMonth(today).addMonths(-(kMonthsShown - 1)); }
 
 QDate EndOfMonthsShown(const QDate& today) { return firstOfMonth(today).addMonths(1); }
 
-namespace {
-
-// The sale and return lines of a period with their document's date and area, returns
-// negative: SaleAndReturn's rule, read from the document tables. Inside a compound view
-// SQLite keeps the view's joins to Customer and Stock for every line, which doubled the
-// time over a year of lines; the names are joined once per group instead. Takes the
-// period's first day and the day after it twice (sales, then returns).
-QString documentLines(const data::Dialect& d) {
-    const auto arm = [&](const char* head, const char* lines, const char* sign) {
-        return QStringLiteral("SELECT %1 AS y, %2 AS m, h.TAr AS AID, l.Code, l.Name, %3l.Net AS Net, "
-                              "%3l.Profit AS Profit FROM %4 h JOIN %5 l ON l.InvNo = h.InvNo "
-                              "WHERE h.Dat >= ? AND h.Dat < ?")
-            .arg(d.yearOf(QStringLiteral("h.Dat")), d.monthOf(QStringLiteral("h.Dat")), QLatin1String(sign),
-                 QLatin1String(head), QLatin1String(lines));
-    };
-    return arm("InvM", "Invoice", "") + QStringLiteral(" UNION ALL ") + arm("InvR", "InvoiceR", "-");
-}
-
-} // namespace
-
 QList<MonthFigure> MonthlySales(const data::Database& db, const QDate& today) {
     const data::Dialect& d = db.dialect();
     const QDate from = FirstMonthShown(today), to = EndOfMonthsShown(today);
-    // The profit less the invoice discounts (QInvSaleRetSum's Netprofit): the discount
-    // amounts come from Invlog, one row per invoice.
-    const QString sql = QStringLiteral("SELECT y, m, SUM(Net), SUM(Profit) FROM (%1 UNION ALL "
-                                       "SELECT %2, %3, NULL, NULL, NULL, 0, -DiscAmount FROM Invlog "
-                                       "WHERE Dat >= ? AND Dat < ?) t GROUP BY y, m")
-                            .arg(documentLines(d), d.yearOf(QStringLiteral("Dat")), d.monthOf(QStringLiteral("Dat")));
+    // One row per document (QInvSaleRetSum: returns negative, the profit after the
+    // invoice discount); an invoice's sale is its lines' net, a return's is the view's
+    // Total (its lines' net, negative). Summing per document keeps the per-line work to
+    // index lookups: grouping a year of lines by month took twice as long.
+    const QString sql =
+        QStringLiteral("SELECT y, m, SUM(sale), SUM(profit) FROM (SELECT %1 AS y, %2 AS m, Netprofit AS profit, "
+                       "CASE WHEN Stype = 2 THEN Total ELSE (SELECT SUM(l.Net) FROM Invoice l "
+                       "WHERE l.InvNo = q.InvNo) END AS sale FROM QInvSaleRetSum q WHERE Dat >= ? AND Dat < ?) t "
+                       "GROUP BY y, m")
+            .arg(d.yearOf(QStringLiteral("Dat")), d.monthOf(QStringLiteral("Dat")));
+    QSqlQuery q = db.run(sql, {from, to});
     QMap<QDate, MonthFigure> found;
-    QSqlQuery q = db.run(sql, {from, to, from, to, from, to});
     while (q.next()) {
         const QDate month(q.value(0).toInt(), q.value(1).toInt(), 1);
         found.insert(month, MonthFigure{month, q.value(2).toDouble(), q.value(3).toDouble()});
@@ -75,17 +79,6 @@ QList<MonthFigure> MonthlySales(const data::Database& db, const QDate& today) {
         months << found.value(m, MonthFigure{m, 0, 0});
     return months;
 }
-
-namespace {
-
-// This month's net sale by key, largest first: rows (key, name, value) of a statement
-// over the month's lines (%1) that takes the count.
-QList<RankedFigure> thisMonthsTop(const data::Database& db, const QDate& today, int count, const QString& sql) {
-    const QDate from = firstOfMonth(today), to = from.addMonths(1);
-    return ranked(db, sql.arg(documentLines(db.dialect())), {from, to, from, to, count});
-}
-
-} // namespace
 
 QList<RankedFigure> TopAreas(const data::Database& db, const QDate& today, int count) {
     return thisMonthsTop(db, today, count,
