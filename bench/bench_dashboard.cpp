@@ -13,10 +13,19 @@
 #include "dashboard/dashboard_figures.h"
 
 #include <cstdio>
+#include <ctime>
 
 using namespace quilla;
 
 namespace {
+
+// This process's processor seconds for a piece of work: on a machine shared with other
+// builds the wall clock says more about them than about us (SQLite works in-process).
+double cpuSeconds(const std::function<void()>& work) {
+    const std::clock_t start = std::clock();
+    work();
+    return double(std::clock() - start) / CLOCKS_PER_SEC;
+}
 
 void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
     auto db = OpenBenchDatabase(target, invoices, generate);
@@ -48,6 +57,13 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
     }
     std::printf("  dashboard as of %s: %.3f s; bare grouped statements: %.3f s; ratio %.1f\n",
                 qPrintable(today.toString(Qt::ISODate)), median(ours), median(bare), median(ours) / median(bare));
+    std::vector<double> oursCpu, bareCpu;
+    for (int i = 0; i < 3; ++i) {
+        oursCpu.push_back(cpuSeconds([&] { dashboard::ComputeDashboard(*db, today); }));
+        bareCpu.push_back(cpuSeconds(bareAll));
+    }
+    std::printf("  processor time of this process: %.3f s; bare: %.3f s; ratio %.1f\n", median(oursCpu),
+                median(bareCpu), median(oursCpu) / median(bareCpu));
     // Each figure set alone, to see where the time goes.
     const struct {
         const char* name;
