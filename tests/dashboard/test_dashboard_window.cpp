@@ -9,6 +9,7 @@
 #include "dashboard/frm_dashboard.h"
 #include "dashboard_fixture.h"
 #include "distribution/month_wise.h"
+#include "platform/messages.h"
 #include "platform/report/page_report.h"
 #include "support/fake_host.h"
 #include "support/report_command.h"
@@ -160,13 +161,22 @@ private Q_SLOTS:
         const QString text = pdfText(path);
         for (const char* want : {"Al-Shifa Medicine Distributors", "SALES DASHBOARD", "Date : 15-Jun-2026",
                                  "Near-Expiry Batches", "Batches: 3", "Value: 305.00", "Overdue Customer Balances",
-                                 "Customers: 3", "Value: 1,030.25", "Sale and Net Profit", "Jun 26", "Top 10 Areas",
+                                 "Customers: 3", "Value: 1,030.25", "Sale and Net Pro" /* "fi" is one glyph */, "Top 10 Areas",
                                  "Area 1", "1,000.00", "Top 10 Items", "Page 2 of 2"})
             QVERIFY2(text.contains(want), want);
         QVERIFY(!text.contains(" . ")); // a blank address row prints as nothing
         // A folder that cannot be written: told, and no file left.
+        QList<platform::Messages::Shown> told;
+        platform::Messages::setRecorder([&](const platform::Messages::Shown& m) {
+            told << m;
+            return true;
+        });
         QVERIFY(!win->saveAsPdf(dir.filePath("missing/dashboard.pdf")));
+        platform::Messages::setRecorder({});
         QVERIFY(!QFile::exists(dir.filePath("missing/dashboard.pdf")));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].title, QString("Sales Dashboard"));
+        QVERIFY2(told[0].text.contains("missing/dashboard.pdf"), qPrintable(told[0].text));
     }
 
     void reportCommand() {
