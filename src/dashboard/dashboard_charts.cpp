@@ -130,8 +130,10 @@ QChart* MonthChart(const QList<MonthFigure>& months) {
     auto* x = new QBarCategoryAxis;
     x->append(labels);
     x->setLabelsFont(labelFont());
-    // Slanted, a month's label needs no more width than its bar has, however narrow.
+    // Slanted, a month's label needs no more width than its bar has, however narrow: the
+    // axis need not shorten it.
     x->setLabelsAngle(-45);
+    x->setTruncateLabels(false);
     chart->addAxis(x, Qt::AlignBottom);
     QCategoryAxis* y = valueAxis(low, high, 6);
     chart->addAxis(y, Qt::AlignLeft);
@@ -168,6 +170,7 @@ QChart* TopChart(const QString& title, const QList<RankedFigure>& figures, int l
     names->append(labels);
     names->setLabelsFont(labelFont());
     names->setGridLineVisible(false);
+    names->setTruncateLabels(false); // already shortened to their room
     chart->addAxis(names, Qt::AlignLeft);
     QCategoryAxis* values = valueAxis(0, high, 5);
     chart->addAxis(values, Qt::AlignBottom);
