@@ -170,7 +170,6 @@ QChart* TopChart(const QString& title, const QList<RankedFigure>& figures, int l
     names->append(labels);
     names->setLabelsFont(labelFont());
     names->setGridLineVisible(false);
-    names->setTruncateLabels(false); // already shortened to their room
     chart->addAxis(names, Qt::AlignLeft);
     QCategoryAxis* values = valueAxis(0, high, 5);
     chart->addAxis(values, Qt::AlignBottom);

@@ -25,7 +25,9 @@ namespace quilla::dashboard {
 namespace {
 
 const QString kTitle = QStringLiteral("Sales Dashboard");
-constexpr int kBarLabelWidth = 300; // pixels of a top-ten chart given to its bars' labels
+// Pixels of a top-ten chart given to its bars' labels: under a third of a chart on a
+// 1280-pixel screen (the chart shortens them further on a narrower one).
+constexpr int kBarLabelWidth = 190;
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
