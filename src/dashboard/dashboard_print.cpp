@@ -170,7 +170,7 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const DashboardFig
     two.skip(2);
     const double each = ((area.bottom() - two.y()) / two.mm(1) - 16) / 2;
     // The chart gives its category axis about a third of its width; more runs off its edge.
-    const int labelWidth = int(two.logicalWidth() * 0.3);
+    const int labelWidth = int(two.logicalWidth() * 0.36);
     two.chart(TopChart(QStringLiteral("Top 10 Areas"), f.topAreas, labelWidth), each);
     two.skip(6);
     two.chart(TopChart(QStringLiteral("Top 10 Items"), f.topItems, labelWidth), each);
