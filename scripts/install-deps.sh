@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+  # Qt Charts' CMake package needs Qt's OpenGL module's development files.
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libxlsxwriter-dev
   sqlite3 libsqlite3-dev postgresql libpq-dev zlib1g-dev
   cups cups-client

@@ -11,6 +11,7 @@
 #include "app/frm_options.h"
 #include "platform/messages.h"
 #include "app/printer_switch.h"
+#include "dashboard/frm_dashboard.h"
 #include "distribution/frm_dist.h"
 #include "distribution/frm_grid.h"
 #include "distribution/frm_sale.h"
@@ -95,6 +96,7 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmExp"), [this] { return new accounts::frmExp(*this); });
     registerWindow(QStringLiteral("frmPurchRep"), [this] { return new reports::frmPurchRep(*this); });
     registerWindow(QStringLiteral("frmExpiry"), [this] { return new reports::frmExpiry(*this); });
+    registerWindow(QStringLiteral("frmDashboard"), [this] { return new dashboard::frmDashboard(*this); });
     registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
     registerWindow(QStringLiteral("frmInvVw"), [this] { return new views::frmInvVw(*this); });
     registerWindow(QStringLiteral("frmSRView"), [this] { return new views::frmSRView(*this); });
@@ -164,6 +166,7 @@ void frmMD::buildMenus() {
         openChild(QStringLiteral("frmMain"));
     })->setVisible(false); // shown once a user has logged in
     opens(main, "mnuPrinter", "Printer Queue", "frmPrinter");
+    opens(main, "mnuDashboard", "Sales Dashboard", "frmDashboard");
     addItem(main, "mnuDefPrinter", "Change Default Prinetr", QKeySequence(Qt::Key_F6),
             [this] { switchDefaultPrinter(); });
     addItem(main, "mnuCalc", "Calculator", QKeySequence(Qt::CTRL | Qt::Key_T), [this] {

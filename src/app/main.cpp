@@ -110,11 +110,12 @@ int main(int argc, char** argv) {
         QStringList arguments;
         for (int i = 0; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
-        // Reports lay text out, which needs fonts: a screenless GUI application.
+        // Reports lay text out, which needs fonts, and draw charts, which are graphics
+        // items: a screenless widget application.
         const bool reports = qstrcmp(argv[1], "report") == 0 || qstrcmp(argv[1], "print-invoice") == 0;
         if (reports && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        std::unique_ptr<QCoreApplication> holder(reports ? new QGuiApplication(argc, argv)
+        std::unique_ptr<QCoreApplication> holder(reports ? new QApplication(argc, argv)
                                                          : new QCoreApplication(argc, argv));
         nameTheApplication();
         QTextStream out(stdout);

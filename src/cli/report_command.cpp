@@ -2,6 +2,8 @@
 
 #include "accounts/bank_statement.h"
 #include "accounts/expenses.h"
+#include "dashboard/dashboard_figures.h"
+#include "dashboard/dashboard_print.h"
 #include "data/lookups.h"
 #include "distribution/area_sale.h"
 #include "distribution/claims.h"
@@ -23,6 +25,7 @@
 #include "platform/printers.h"
 #include "platform/report/page_report.h"
 #include "platform/report/report_output.h"
+#include "platform/report/shop_heading.h"
 #include "platform/spreadsheet/xlsx_sheet.h"
 #include "platform/system_services.h"
 
@@ -46,6 +49,14 @@ struct ReportRun {
     QStringList notes; // told on standard error, the report is produced all the same
     // The dot-matrix form of the report, for --text: the bytes the printer's port gets.
     std::function<QByteArray(const distribution::TextFormHeading&)> text;
+    // A report its own code draws instead of a layout: its PDF and its print under the
+    // shop's heading, and its figures as rows for --xlsx.
+    struct Drawn {
+        std::function<bool(const QString& path, const QStringList& shop, QString* error)> pdf;
+        std::function<bool(QPrinter& printer, const QStringList& shop, QString* error)> print;
+        platform::report::ReportTable figures;
+    };
+    std::optional<Drawn> drawn = {};
 };
 
 // A report's criterion that cannot be read: the command says which and why.
@@ -585,6 +596,24 @@ ReportRun expenses(const data::Database& db, const QMap<QString, QString>& sets)
     return fromPrepared(accounts::ExpenseReport(c));
 }
 
+// The sales dashboard as of today: drawn pages, or its figures as rows.
+ReportRun dashboardReport(const data::Database& db, const QMap<QString, QString>&) {
+    const dashboard::DashboardFigures f = dashboard::ComputeDashboard(db, QDate::currentDate());
+    ReportRun run;
+    ReportRun::Drawn d;
+    d.pdf = [f](const QString& path, const QStringList& shop, QString* error) {
+        return dashboard::WriteDashboardPdf(path, f, shop, error);
+    };
+    d.print = [f](QPrinter& printer, const QStringList& shop, QString* error) {
+        return dashboard::PrintDashboard(printer, f, shop, error);
+    };
+    d.figures.columns = dashboard::DashboardColumns();
+    for (const QStringList& row : dashboard::DashboardRows(f))
+        d.figures.rows << QVariantList(row.cbegin(), row.cend());
+    run.drawn = std::move(d);
+    return run;
+}
+
 struct ReportDefinition {
     QString name;
     QString summary;
@@ -607,12 +636,16 @@ const QStringList kPersonCriteria{QStringLiteral("from"), QStringLiteral("to"), 
 
 const std::vector<ReportDefinition>& definitions() {
     static const std::vector<ReportDefinition> all{
+        {QStringLiteral("dashboard"),
+         QStringLiteral("Sales dashboard: 13 months' sale and profit, top areas and items, near-expiry, overdue"), {},
+         dashboardReport},
         {QStringLiteral("month-wise"), QStringLiteral("Month-wise sale summary (rptMonthRep)"), {},
          [](const data::Database& db, const QMap<QString, QString>&) {
              const QString workstation = platform::ComputerName();
              distribution::WriteMonthWiseSummary(db, workstation, distribution::MonthWiseRows(db));
-             return ReportRun{std::make_unique<PageReport>(QStringLiteral("rptMonthRep")),
-                              distribution::MonthWiseReportStatement(), {workstation}, true, {}, {}};
+             auto report = std::make_unique<PageReport>(QStringLiteral("rptMonthRep"));
+             distribution::SetMonthWiseChart(*report, db, QDate::currentDate());
+             return ReportRun{std::move(report), distribution::MonthWiseReportStatement(), {workstation}, true, {}, {}};
          }},
         {QStringLiteral("area-wise"),
          QStringLiteral("Area-wise sale report: generates, then prints one list of ten areas (rptAreaSale)"),
@@ -871,7 +904,8 @@ int runReport(CommandContext& ctx) {
             return 0;
         }
         if (!xlsx.isEmpty()) {
-            const platform::report::ReportTable table = platform::report::LoadTable(*db, run.sql, run.values);
+            const platform::report::ReportTable table =
+                run.drawn ? run.drawn->figures : platform::report::LoadTable(*db, run.sql, run.values);
             platform::XlsxSheet sheet;
             QList<platform::CellAlign> align;
             for (int c = 0; c < table.columns.size(); ++c)
@@ -894,7 +928,7 @@ int runReport(CommandContext& ctx) {
             ctx.out << "Wrote " << table.rows.size() << " rows to " << xlsx << ".\n";
             return 0;
         }
-        if (!run.report) {
+        if (!run.report && !run.drawn) {
             ctx.err << "quilla-closing report: " << def->name << " is a list; write it with --xlsx FILE.\n";
             return 2;
         }
@@ -902,9 +936,30 @@ int runReport(CommandContext& ctx) {
         session.MainConnection = std::move(db);
         session.DataFolder = platform::DataFolder();
         platform::LoadBusinessHeading(session.db(), session);
+        QString error;
+        // --print: the printer named, else the default one.
+        std::optional<QPrinter> target;
+        QString name;
+        if (pdf.isEmpty()) {
+            target.emplace(QPrinter::HighResolution);
+            name = printer.isEmpty() ? QPrinterInfo::defaultPrinter().printerName() : printer;
+            if (name.isEmpty() || !platform::SelectPrinterByName(*target, name)) {
+                ctx.err << "quilla-closing report: there is no printer \"" << name << "\".\n";
+                return 1;
+            }
+        }
+        if (run.drawn) {
+            const QStringList shop = platform::report::ShopHeading(session);
+            if (!(pdf.isEmpty() ? run.drawn->print(*target, shop, &error) : run.drawn->pdf(pdf, shop, &error))) {
+                ctx.err << "quilla-closing report: " << error << "\n";
+                return 1;
+            }
+            ctx.out << (pdf.isEmpty() ? QStringLiteral("Sent %1 to %2.\n").arg(def->name, name)
+                                      : QStringLiteral("Wrote %1 to %2.\n").arg(def->name, pdf));
+            return 0;
+        }
         const platform::report::RenderedReport rendered =
             platform::report::BindPageReport(*run.report, session, run.sql, run.values, run.heading);
-        QString error;
         if (!pdf.isEmpty()) {
             platform::report::PdfExporter out(pdf);
             if (!out.write(rendered, &error)) {
@@ -914,13 +969,7 @@ int runReport(CommandContext& ctx) {
             ctx.out << "Wrote " << rendered.pages.size() << " pages to " << pdf << ".\n";
             return 0;
         }
-        QPrinter target(QPrinter::HighResolution);
-        const QString name = printer.isEmpty() ? QPrinterInfo::defaultPrinter().printerName() : printer;
-        if (name.isEmpty() || !platform::SelectPrinterByName(target, name)) {
-            ctx.err << "quilla-closing report: there is no printer \"" << name << "\".\n";
-            return 1;
-        }
-        platform::report::PrinterExporter out(target);
+        platform::report::PrinterExporter out(*target);
         if (!out.write(rendered, &error)) {
             ctx.err << "quilla-closing report: " << error << "\n";
             return 1;

@@ -69,8 +69,11 @@ void MonthWiseReport(platform::WindowHost& host) {
     }
     try {
         platform::report::PageReport report(QStringLiteral("rptMonthRep"));
+        SetMonthWiseChart(report, s.db(), QDate::currentDate());
         platform::report::ShowPageReport(host, report, MonthWiseReportStatement(), {s.ComputerName}, true);
     } catch (const platform::report::LayoutError& e) {
+        platform::Messages::error(e.message(), QStringLiteral("Printer Page??"));
+    } catch (const data::DatabaseError& e) {
         platform::Messages::error(e.message(), QStringLiteral("Printer Page??"));
     }
 }

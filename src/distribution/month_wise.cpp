@@ -1,7 +1,9 @@
 #include "distribution/month_wise.h"
 
+#include "dashboard/dashboard_charts.h"
 #include "data/batch_insert.h"
 #include "data/number_format.h"
+#include "platform/report/page_report.h"
 
 #include <QLocale>
 #include <QMap>
@@ -65,6 +67,18 @@ void WriteMonthWiseSummary(const data::Database& db, const QString& computerName
 QString MonthWiseReportStatement() {
     return QStringLiteral("SELECT SNO, Detail, RefNo, A1, B1, C1, D1, E1, F1 FROM General WHERE CompN = ? "
                           "ORDER BY SNO");
+}
+
+void SetMonthWiseChart(platform::report::PageReport& report, const data::Database& db, const QDate& today) {
+    const platform::report::Item* item = report.layout().item(QStringLiteral("Chart1"));
+    if (!item)
+        return;
+    // Laid out at the picture's size on paper as a screen would show it, drawn at three
+    // times that: about 290 dots per inch on the page.
+    constexpr double kTwipsPerPixel = 1440.0 / 96;
+    const QSizeF logical(item->width / kTwipsPerPixel, item->height / kTwipsPerPixel);
+    report.setPicture(QStringLiteral("Chart1"),
+                      dashboard::ChartImage(dashboard::MonthChart(dashboard::MonthlySales(db, today)), logical, 3));
 }
 
 } // namespace quilla::distribution

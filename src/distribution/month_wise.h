@@ -2,8 +2,13 @@
 
 #include "data/database.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
+
+namespace quilla::platform::report {
+class PageReport;
+}
 
 namespace quilla::distribution {
 
@@ -27,5 +32,9 @@ void WriteMonthWiseSummary(const data::Database& db, const QString& computerName
 
 // The statement rptMonthRep shows, with the workstation as its one value.
 QString MonthWiseReportStatement();
+
+// The sales dashboard's month chart (the last months up to today's) into rptMonthRep's
+// footer picture, drawn for print.
+void SetMonthWiseChart(platform::report::PageReport& report, const data::Database& db, const QDate& today);
 
 } // namespace quilla::distribution

@@ -4,10 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace quilla::platform {
+
+bool ChoosePrinter(QPrinter& printer, QWidget* parent) {
+    const QPrinterInfo def = QPrinterInfo::defaultPrinter();
+    if (!def.isNull())
+        printer.setPrinterName(def.printerName());
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 bool SelectPrinterByName(QPrinter& printer, const QString& name) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);

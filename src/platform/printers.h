@@ -4,12 +4,16 @@
 #include <QStringList>
 
 class QPrinter;
+class QWidget;
 
 namespace quilla::platform {
 
 // Makes the installed printer whose name equals name the printer's target; nothing
 // happens (and false is returned) when no installed printer has that name.
 bool SelectPrinterByName(QPrinter& printer, const QString& name);
+
+// "Print": the print dialog with the default printer chosen; whether the user went on.
+bool ChoosePrinter(QPrinter& printer, QWidget* parent);
 
 // The names of the printers the printing system (CUPS) knows.
 QStringList InstalledPrinters();

@@ -1,4 +1,5 @@
 #include "platform/report/page_report.h"
+#include "platform/report/shop_heading.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,13 +43,18 @@ bool PageReport::setSectionVisible(const QString& section, bool visible) {
     return s != nullptr;
 }
 
-void SetReportHeading(PageReport& report, const Session& s) {
+QStringList ShopHeading(const Session& s) {
     // A blank heading row reads "." in the business information; on paper it is blank.
     const auto shown = [](const QString& v) { return v == QLatin1String(".") ? QString() : v; };
-    report.setCaption(QStringLiteral("Lbcomp"), shown(s.BusinessName));
-    report.setCaption(QStringLiteral("Lbadd1"), shown(s.AddressLine1));
-    report.setCaption(QStringLiteral("Lbadd2"), shown(s.AddressLine2));
-    report.setCaption(QStringLiteral("LbTel"), shown(s.ContactLine));
+    return {shown(s.BusinessName), shown(s.AddressLine1), shown(s.AddressLine2), shown(s.ContactLine)};
+}
+
+void SetReportHeading(PageReport& report, const Session& s) {
+    const QStringList heading = ShopHeading(s);
+    report.setCaption(QStringLiteral("Lbcomp"), heading[0]);
+    report.setCaption(QStringLiteral("Lbadd1"), heading[1]);
+    report.setCaption(QStringLiteral("Lbadd2"), heading[2]);
+    report.setCaption(QStringLiteral("LbTel"), heading[3]);
 }
 
 void SetMonogram(PageReport& report, const Session& s) {

@@ -92,29 +92,34 @@ QImage PageImage(const RenderedReport& report, int page, double dpi) {
     return image;
 }
 
-bool PdfExporter::write(const RenderedReport& report, QString* error) {
-    // Made in memory and written whole: a full disk must not leave half a PDF behind,
-    // and QPdfWriter says nothing of a failed write of its own.
+bool WritePdfFile(const QString& path, const QString& title, const std::function<bool(QPdfWriter&)>& paint,
+                  QString* error) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     bool ok = false;
     {
         QPdfWriter writer(&buffer);
-        writer.setTitle(report.title);
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Quilla Closing"));
         writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(pageSizeOf(report), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter;
-        if (painter.begin(&writer)) {
-            ok = paintAll(painter, writer, report, writer.resolution());
-            ok = painter.end() && ok;
-        }
+        ok = paint(writer);
     }
     if (!ok) {
-        *error = QStringLiteral("Cannot make the PDF file %1.").arg(path_);
+        *error = QStringLiteral("Cannot make the PDF file %1.").arg(path);
         return false;
     }
-    return WriteWholeFile(path_, buffer.data(), error);
+    return WriteWholeFile(path, buffer.data(), error);
+}
+
+bool PdfExporter::write(const RenderedReport& report, QString* error) {
+    return WritePdfFile(path_, report.title, [&report](QPdfWriter& writer) {
+        writer.setPageLayout(QPageLayout(pageSizeOf(report), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        const bool painted = paintAll(painter, writer, report, writer.resolution());
+        return painter.end() && painted;
+    }, error);
 }
 
 bool PrinterExporter::write(const RenderedReport& report, QString* error) {

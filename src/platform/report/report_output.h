@@ -5,7 +5,10 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 
 namespace quilla::platform::report {
@@ -16,6 +19,12 @@ void PaintPage(QPainter& painter, const RenderedPage& page, double dpi);
 
 // A page as a picture at the given resolution (the preview's zoom).
 QImage PageImage(const RenderedReport& report, int page, double dpi);
+
+// A PDF drawn by paint (which sets the pages and draws them; false when it could not) at
+// 600 dots per inch, made in memory and written whole: a full disk must not leave half a
+// PDF behind, and QPdfWriter says nothing of a failed write of its own.
+bool WritePdfFile(const QString& path, const QString& title, const std::function<bool(QPdfWriter&)>& paint,
+                  QString* error);
 
 // Every output of a laid-out report goes through one small interface.
 class ReportExporter {

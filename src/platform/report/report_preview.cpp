@@ -1,15 +1,14 @@
 #include "platform/report/report_preview.h"
 
 #include "platform/messages.h"
+#include "platform/printers.h"
 #include "platform/report/report_output.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -85,11 +84,7 @@ void ReportPreview::render() {
 
 void ReportPreview::print() {
     QPrinter printer(QPrinter::HighResolution);
-    const QPrinterInfo def = QPrinterInfo::defaultPrinter();
-    if (!def.isNull())
-        printer.setPrinterName(def.printerName());
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!ChoosePrinter(printer, this))
         return;
     QString error;
     PrinterExporter out(printer);
