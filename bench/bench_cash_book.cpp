@@ -45,7 +45,10 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
     std::printf("  rebuild steps:");
     accounts::RebuildCashBook(*db, "bench", [](int done, int total) { std::printf(" %d/%d", done, total); });
     std::printf("\n");
-    std::vector<double> rebuild, bare, sheet;
+    std::vector<double> rebuild, bare, sorted, sheet, renumber;
+    // The same copy in cash-book order (undated first, then date and the sources' order):
+    // the sort that numbering by date cannot do without.
+    const QString inOrder = QString::fromLatin1(kBareCopy) + QStringLiteral(" ORDER BY 2, 4");
     for (int run = 0; run < 5; ++run) {
         rebuild.push_back(seconds([&] { rows = accounts::RebuildCashBook(*db, "bench"); }));
         bare.push_back(seconds([&] {
@@ -54,12 +57,21 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
                 db->run(kBareCopy);
             });
         }));
+        sorted.push_back(seconds([&] {
+            db->transaction([&] {
+                db->run("DELETE FROM CashTransaction");
+                db->run(inOrder);
+            });
+        }));
         accounts::RebuildCashBook(*db, "bench");
-        sheet.push_back(seconds([&] { accounts::ComputeBalanceSheet(*db, "BENCH"); }));
+        sheet.push_back(seconds([&] { accounts::ComputeBalanceSheet(*db, "BENCH", true); }));
+        renumber.push_back(seconds([&] { accounts::ComputeBalanceSheet(*db, "BENCH"); }));
     }
-    std::printf("  %d cash-book rows: rebuild %.3f s; bare delete and copy %.3f s; ratio %.2f; "
-                "balance sheet on the rebuilt book %.3f s\n",
-                rows, median(rebuild), median(bare), median(rebuild) / median(bare), median(sheet));
+    std::printf("  %d cash-book rows: rebuild %.3f s; bare delete and copy %.3f s (ratio %.2f), the same copy sorted "
+                "by date and kind %.3f s (ratio %.2f);\n  "
+                "balance sheet on the rebuilt book %.3f s, on a stored book (numbered again) %.3f s\n",
+                rows, median(rebuild), median(bare), median(rebuild) / median(bare), median(sorted),
+                median(rebuild) / median(sorted), median(sheet), median(renumber));
 }
 
 } // namespace

@@ -38,9 +38,10 @@ QList<BalanceSheetLine> BalanceSheetLines(const data::Database& db) {
     };
 }
 
-BalanceSheetTotals ComputeBalanceSheet(const data::Database& db, const QString& workstation) {
+BalanceSheetTotals ComputeBalanceSheet(const data::Database& db, const QString& workstation, bool justRebuilt) {
     db.transaction([&] {
-        RenumberCashBook(db);
+        if (!justRebuilt)
+            RenumberCashBook(db);
         const QList<BalanceSheetLine> lines = BalanceSheetLines(db);
         // Only this workstation's rows: another one may be showing its own sheet, or its
         // stock ledger, from the same work table.

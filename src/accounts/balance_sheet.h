@@ -32,10 +32,11 @@ struct BalanceSheetTotals {
     double net() const { return assets - liabilities; }
 };
 
-// The computation of the balance sheet: the cash book numbered by date and balanced, then
-// this workstation's General rows replaced by the seven lines (other workstations' rows
-// stay), in one transaction. Returns the totals the window shows under the grid.
-BalanceSheetTotals ComputeBalanceSheet(const data::Database& db, const QString& workstation);
+// The computation of the balance sheet: the stored cash book numbered by date and
+// balanced (unless it was just rebuilt, and so is already), then this workstation's
+// General rows replaced by the seven lines (other workstations' rows stay), in one
+// transaction. Returns the totals the window shows under the grid.
+BalanceSheetTotals ComputeBalanceSheet(const data::Database& db, const QString& workstation, bool justRebuilt = false);
 
 // The grid's and the report's rows: SNO, Detail, Assetts, Liabilitie.
 Statement BalanceSheetStatement(const QString& workstation);

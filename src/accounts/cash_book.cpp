@@ -62,10 +62,11 @@ const QString kRunning = QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND C
 int RebuildCashBook(const data::Database& db, const QString& user, const Steps& steps) {
     const QString order = QStringLiteral("ORDER BY Dat NULLS FIRST, grp, k1 NULLS FIRST, k2 NULLS FIRST, "
                                          "k3 NULLS FIRST, k4, sub");
+    // One window for the number and the balance: the rows are sorted once.
     const QString insert =
         QStringLiteral("INSERT INTO CashTransaction (SNO, Dat, Details, Kind, AmtIn, AMTOut, Balance, USR) "
-                       "SELECT ROW_NUMBER() OVER (%1), Dat, Details, Kind, AmtIn, AMTOut, "
-                       "SUM(AmtIn - AMTOut) OVER (%1%2), USR FROM (%3) s")
+                       "SELECT ROW_NUMBER() OVER w, Dat, Details, Kind, AmtIn, AMTOut, SUM(AmtIn - AMTOut) OVER w, USR "
+                       "FROM (%3) s WINDOW w AS (%1%2)")
             .arg(order, kRunning, sources(db.dialect()));
     int rows = 0;
     db.transaction([&] {
@@ -84,9 +85,9 @@ void RenumberCashBook(const data::Database& db) {
     const QString order = QStringLiteral("ORDER BY Dat NULLS FIRST, SNO NULLS FIRST, %1").arg(row);
     db.transaction([&] {
         db.run(QStringLiteral("UPDATE CashTransaction SET SNO = r.n, Balance = r.b FROM ("
-                              " SELECT %1 AS rrow, ROW_NUMBER() OVER (%2) AS n,"
-                              " SUM(COALESCE(AmtIn, 0) - COALESCE(AMTOut, 0)) OVER (%2%3) AS b"
-                              " FROM CashTransaction) r"
+                              " SELECT %1 AS rrow, ROW_NUMBER() OVER w AS n,"
+                              " SUM(COALESCE(AmtIn, 0) - COALESCE(AMTOut, 0)) OVER w AS b"
+                              " FROM CashTransaction WINDOW w AS (%2%3)) r"
                               " WHERE CashTransaction.%1 = r.rrow AND (CashTransaction.SNO IS NULL"
                               " OR CashTransaction.Balance IS NULL OR CashTransaction.SNO <> r.n"
                               " OR CashTransaction.Balance <> r.b)")

@@ -78,7 +78,7 @@ frmBSheet::frmBSheet(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     connect(Command2, &QPushButton::clicked, this, [this] { payables(); });
     connect(Command3, &QPushButton::clicked, this, [this] {
         if (refresh())
-            compute();
+            compute(true);
     });
     connect(Command4, &QPushButton::clicked, this, [this] { report(); });
     connect(Command5, &QPushButton::clicked, this, [this] { exportGrid(platform::ExportsFolder()); });
@@ -94,8 +94,7 @@ void frmBSheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!std::exchange(reopen_, false) || !host_.session().connected())
         return;
-    refresh();
-    compute();
+    compute(refresh());
 }
 
 void frmBSheet::closeEvent(QCloseEvent* event) {
@@ -125,12 +124,12 @@ bool frmBSheet::rebuild() {
     return true;
 }
 
-bool frmBSheet::compute() {
+bool frmBSheet::compute(bool justRebuilt) {
     platform::Session& s = host_.session();
     if (!s.connected())
         return false;
     try {
-        totals_ = ComputeBalanceSheet(s.db(), workstation());
+        totals_ = ComputeBalanceSheet(s.db(), workstation(), justRebuilt);
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(QStringLiteral("The balance sheet could not be computed:\n") + e.reason(), kTitle);
         return false;

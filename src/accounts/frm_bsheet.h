@@ -36,7 +36,7 @@ public:
     // The buttons' work, callable by tests. refresh() asks first; rebuild() does not.
     bool refresh();
     bool rebuild();
-    bool compute();
+    bool compute(bool justRebuilt = false);
     void report();
     void receivables();
     void payables();

@@ -31,7 +31,7 @@ using distribution::Button;
 using platform::Messages::error;
 
 const QString kTitle = QStringLiteral("Salary Adjustment");
-const QList<int> kSearchWidths{0, 0, 800, 4000, 2000, 1200};
+const QList<int> kSearchWidths{0, 800, 4000, 2000, 1200};
 
 QString amount(double v) { return platform::FormatValue(v, QString()); }
 double number(const QLineEdit* box) { return box->text().trimmed().toDouble(); }

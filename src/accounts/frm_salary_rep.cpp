@@ -26,7 +26,7 @@ namespace quilla::accounts {
 
 namespace {
 
-const QList<int> kSearchWidths{0, 0, 800, 2500, 2500, 1500};
+const QList<int> kSearchWidths{0, 800, 2500, 2500, 1500};
 
 } // namespace
 

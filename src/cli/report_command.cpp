@@ -536,10 +536,11 @@ ReportRun expenses(const data::Database& db, const QMap<QString, QString>& sets)
 // The balance sheet as its window computes it: the cash book rebuilt from the sources
 // (unless rebuild=0 keeps the stored one), then this workstation's seven lines.
 ReportRun balanceSheet(const data::Database& db, const QMap<QString, QString>& sets) {
-    if (flag(sets, QStringLiteral("rebuild"), true))
+    const bool rebuild = flag(sets, QStringLiteral("rebuild"), true);
+    if (rebuild)
         accounts::RebuildCashBook(db, qEnvironmentVariable("USER", QStringLiteral("report")));
     const QString workstation = platform::ComputerName();
-    const accounts::BalanceSheetTotals totals = accounts::ComputeBalanceSheet(db, workstation);
+    const accounts::BalanceSheetTotals totals = accounts::ComputeBalanceSheet(db, workstation, rebuild);
     return fromPrepared(accounts::BalanceSheetReport(workstation, totals));
 }
 
