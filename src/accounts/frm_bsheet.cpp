@@ -137,6 +137,8 @@ bool frmBSheet::compute(bool justRebuilt) {
     const Statement st = BalanceSheetStatement(workstation());
     platform::FillGrid(s.db(), st.sql, st.values, DG1);
     SetWidths(DG1, kWidths);
+    DG1->setColAlignment(3, 7); // the amounts right-aligned
+    DG1->setColAlignment(4, 7);
     Label1->setText(money(totals_.assets));
     Label2->setText(money(totals_.liabilities));
     Label3->setText(NetText(totals_));
