@@ -1,7 +1,10 @@
 #include "app/frm_md.h"
 
 #include "accounts/frm_bank.h"
+#include "accounts/frm_bsheet.h"
 #include "accounts/frm_exp.h"
+#include "accounts/frm_salary.h"
+#include "accounts/frm_salary_rep.h"
 
 #include "app/about.h"
 #include "app/frm_admin.h"
@@ -97,6 +100,9 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmPurchRep"), [this] { return new reports::frmPurchRep(*this); });
     registerWindow(QStringLiteral("frmExpiry"), [this] { return new reports::frmExpiry(*this); });
     registerWindow(QStringLiteral("frmDashboard"), [this] { return new dashboard::frmDashboard(*this); });
+    registerWindow(QStringLiteral("frmBSheet"), [this] { return new accounts::frmBSheet(*this); });
+    registerWindow(QStringLiteral("frmSalary"), [this] { return new accounts::frmSalary(*this); });
+    registerWindow(QStringLiteral("frmSalaryRep"), [this] { return new accounts::frmSalaryRep(*this); });
     registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
     registerWindow(QStringLiteral("frmInvVw"), [this] { return new views::frmInvVw(*this); });
     registerWindow(QStringLiteral("frmSRView"), [this] { return new views::frmSRView(*this); });
@@ -199,7 +205,7 @@ void frmMD::buildMenus() {
     opens(accounts, "mnuExpTrans", "Expense Transactions", "frmExp");
     opens(accounts, "mnuBSheet", "Balance Sheet", "frmBSheet");
     none(accounts, "mnuFixAss", "Fixed Assets");
-    none(accounts, "mnuSalary", "Salary Section");
+    opens(accounts, "mnuSalary", "Salary Section", "frmSalary");
     opens(accounts, "mnuSalaryRep", "Salary Report", "frmSalaryRep");
 
     QMenu* ledger = menuBar()->addMenu(QStringLiteral("Ledger"));

@@ -1,9 +1,12 @@
 #include "cli/command_line.h"
 
+#include "accounts/balance_sheet.h"
 #include "accounts/bank_statement.h"
 #include "accounts/expenses.h"
 #include "dashboard/dashboard_figures.h"
 #include "dashboard/dashboard_print.h"
+#include "accounts/salary.h"
+#include "accounts/salary_sheet.h"
 #include "data/lookups.h"
 #include "distribution/area_sale.h"
 #include "distribution/claims.h"
@@ -30,6 +33,7 @@
 #include "platform/system_services.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QMap>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -614,6 +618,67 @@ ReportRun dashboardReport(const data::Database& db, const QMap<QString, QString>
     return run;
 }
 
+// The balance sheet as its window computes it: the cash book rebuilt from the sources
+// (unless rebuild=0 keeps the stored one), then this workstation's seven lines.
+ReportRun balanceSheet(const data::Database& db, const QMap<QString, QString>& sets) {
+    const bool rebuild = flag(sets, QStringLiteral("rebuild"), true);
+    if (rebuild)
+        accounts::RebuildCashBook(db, qEnvironmentVariable("USER", QStringLiteral("report")));
+    const QString workstation = platform::ComputerName();
+    const accounts::BalanceSheetTotals totals = accounts::ComputeBalanceSheet(db, workstation, rebuild);
+    return fromPrepared(accounts::BalanceSheetReport(workstation, totals));
+}
+
+// --set month=YYYY-MM: the salary month of that name ("Oct-2015"), its serial and text.
+std::pair<int, QString> salaryMonth(const data::Database& db, const QMap<QString, QString>& sets) {
+    const QString given = sets.value(QStringLiteral("month"));
+    const QDate first = QDate::fromString(given + QStringLiteral("-01"), Qt::ISODate);
+    if (!first.isValid())
+        throw CriterionError(QStringLiteral("--set month takes a month as YYYY-MM, not \"%1\".").arg(given));
+    const QString mont = QLocale::c().toString(first, QStringLiteral("MMM-yyyy"));
+    QSqlQuery q = db.run(QStringLiteral("SELECT SNO, Mont FROM MonthCrt WHERE lower(Mont) = ? ORDER BY SNO DESC"),
+                         {mont.toLower()});
+    if (!q.next())
+        throw CriterionError(QStringLiteral("there is no salary month %1.").arg(mont));
+    return {q.value(0).toInt(), q.value(1).toString()};
+}
+
+// The salary reporting window's sheet: a month (every month when none is given), a
+// designation, an employee.
+ReportRun salarySheet(const data::Database& db, const QMap<QString, QString>& sets) {
+    accounts::SalarySheetCriteria c;
+    if (sets.contains(QStringLiteral("month"))) {
+        const auto [sno, mont] = salaryMonth(db, sets);
+        c.fromMonth = c.toMonth = sno;
+        c.fromText = c.toText = mont;
+    }
+    if (sets.contains(QStringLiteral("desg")))
+        c.designation = sets.value(QStringLiteral("desg"));
+    if (sets.contains(QStringLiteral("eid"))) {
+        c.employee = wholeNumber(sets, QStringLiteral("eid"), 0, 2147483647);
+        const std::optional<QString> label = accounts::EmployeeLabel(db, *c.employee);
+        if (!label)
+            throw CriterionError(QStringLiteral("there is no employee %1.").arg(*c.employee));
+        c.employeeText = *label;
+    }
+    return fromPrepared(accounts::SalarySheetReport(c));
+}
+
+// One employee's salary slip of a month (the open month when none is given).
+ReportRun salarySlip(const data::Database& db, const QMap<QString, QString>& sets) {
+    if (!sets.contains(QStringLiteral("eid")))
+        throw CriterionError(QStringLiteral("name the employee: --set eid=ID."));
+    const int eid = wholeNumber(sets, QStringLiteral("eid"), 0, 2147483647);
+    if (!nameOf(db, QStringLiteral("Emp"), QStringLiteral("EID"), eid))
+        throw CriterionError(QStringLiteral("Employee does not exist with ID=%1").arg(eid));
+    const QString mont = sets.contains(QStringLiteral("month")) ? salaryMonth(db, sets).second
+                                                                : accounts::FindOpenMonth(db).mont;
+    const accounts::Statement st = accounts::SalarySlipStatement(eid, mont);
+    if (!db.run(st.sql, st.values).next())
+        throw CriterionError(QStringLiteral("employee %1 has no salary row in %2.").arg(eid).arg(mont));
+    return fromPrepared(accounts::SalarySlipReport(db, eid, mont));
+}
+
 struct ReportDefinition {
     QString name;
     QString summary;
@@ -764,6 +829,20 @@ const std::vector<ReportDefinition>& definitions() {
          bankStatement},
         {QStringLiteral("bank-list"), QStringLiteral("The bank accounts with their balances (rptBank)"), {},
          [](const data::Database&, const QMap<QString, QString>&) { return fromPrepared(accounts::BankListReport()); }},
+        {QStringLiteral("balance-sheet"),
+         QStringLiteral("Balance sheet: cash book rebuilt, then assets, liabilities and net (rptBalanceSheet)"),
+         {QStringLiteral("rebuild")},
+         balanceSheet},
+        {QStringLiteral("receivables"), QStringLiteral("Customers with an open balance (rptCust)"), {},
+         [](const data::Database&, const QMap<QString, QString>&) { return fromPrepared(accounts::ReceivablesReport()); }},
+        {QStringLiteral("payables"), QStringLiteral("Suppliers with an open balance (rptSupp)"), {},
+         [](const data::Database&, const QMap<QString, QString>&) { return fromPrepared(accounts::PayablesReport()); }},
+        {QStringLiteral("salary-sheet"), QStringLiteral("Salary sheet of a month, a designation or an employee (rptSalary)"),
+         {QStringLiteral("month"), QStringLiteral("desg"), QStringLiteral("eid")},
+         salarySheet},
+        {QStringLiteral("salary-slip"), QStringLiteral("One employee's salary slip of a month (rptEmpSSlip)"),
+         {QStringLiteral("eid"), QStringLiteral("month")},
+         salarySlip},
         {QStringLiteral("expenses"), QStringLiteral("Expenses of a period and head (rptExp)"),
          {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("head")},
          expenses},
@@ -819,7 +898,10 @@ QString usage() {
                            "purchase: kind purchase, return or all; card-from and card-to purchase card numbers;\n"
                            "company and supplier ids; item an item code; summary 1 totals each item.\n"
                            "expiry: month YYYY-MM (omitted: every month), company id, batch, item code.\n"
-                           "near-expiry: days from today (default 90), items in stock only.\n");
+                           "near-expiry: days from today (default 90), items in stock only.\n"
+                           "balance-sheet: rebuild 1 (default) rebuilds the cash book first, 0 keeps the stored one.\n"
+                           "salary-sheet, salary-slip: month YYYY-MM (the sheet: every month when omitted; the slip:\n"
+                           "the open month), desg a designation, eid an employee's id.\n");
     return text;
 }
 

@@ -7,7 +7,7 @@
 #include "accounts/frm_bank.h"
 #include "accounts/frm_exp.h"
 #include "app/frm_md.h"
-#include "app_fixture.h"
+#include "accounts_window_fixture.h"
 #include "data/lookups.h"
 #include "platform/grid/flex_grid.h"
 #include "support/fake_host.h"
@@ -30,24 +30,9 @@ using namespace quilla;
 using namespace quilla::accounts;
 using quilla::test::exec;
 
-class TestAccountsWindows : public QObject {
+class TestAccountsWindows : public QObject, test::AccountsWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<test::TestDatabase> t;
-    std::unique_ptr<test::Workstation> w;
-    std::unique_ptr<test::RecordingHost> host;
-
-    const data::Database& db() { return host->session_.db(); }
-
-    template <typename Window> std::unique_ptr<Window> open() {
-        auto win = std::make_unique<Window>(*host);
-        win->resize(1400, 800);
-        win->show();
-        QApplication::setActiveWindow(win.get());
-        if (!QTest::qWaitForWindowActive(win.get()))
-            qWarning("the window did not become active");
-        return win;
-    }
     QStringList messages() const {
         QStringList out;
         for (const auto& s : w->shown)
@@ -67,21 +52,9 @@ class TestAccountsWindows : public QObject {
 
 private Q_SLOTS:
     void init() {
-        t = std::make_unique<test::TestDatabase>();
-        w = std::make_unique<test::Workstation>(*t);
-        t->close();
-        w->session.MainConnection = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
-        host = std::make_unique<test::RecordingHost>();
-        host->session_.MainConnection = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
-        host->session_.CurrentUser = "Clerk";
-        for (auto& section : host->session_.Rights)
-            section = {true, true, true, true};
+        start();
     }
-    void cleanup() {
-        host.reset();
-        w.reset();
-        t.reset();
-    }
+    void cleanup() { stop(); }
 
     void theMenuOpensBothWindows() {
         app::frmMD md(w->session);

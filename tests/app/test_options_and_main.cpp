@@ -224,7 +224,8 @@ private Q_SLOTS:
         QVERIFY(main->button("Invoice View")->isEnabled());
         QVERIFY(main->button("Invoice Return View")->isEnabled());
         QVERIFY(main->button("Purchase Return View")->isEnabled());
-        QVERIFY(!main->button("Balance Sheet")->isEnabled());
+        QVERIFY(main->button("Balance Sheet")->isEnabled());
+        QVERIFY(!main->button("Daily Sale")->isEnabled()); // a button without a window of its own
     }
 
     void backupAndAboutFromTheMenus() {
