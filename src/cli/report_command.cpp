@@ -15,6 +15,8 @@
 #include "data/stock_quantity.h"
 #include "reports/account_statement.h"
 #include "reports/centre_reports.h"
+#include "reports/employee_reports.h"
+#include "reports/posting_reports.h"
 #include "reports/stock_ledger.h"
 #include "platform/file_output.h"
 #include "platform/formatting.h"
@@ -587,6 +589,27 @@ ReportRun personDetail(const data::Database& db, const QMap<QString, QString>& s
     return fromPrepared(reports::PersonSaleDetailReport(representative ? 8 : 5, c, QDate::currentDate()));
 }
 
+// The invoice range of the posting and PRS reports: both numbers, by default today's.
+std::pair<qint64, qint64> postingRange(const data::Database& db, const QMap<QString, QString>& sets) {
+    auto [low, high] = reports::InvoiceRangeOf(db, QDate::currentDate());
+    if (sets.contains(QStringLiteral("inv-from")))
+        low = wholeNumber(sets, QStringLiteral("inv-from"), 0, 999999999);
+    if (sets.contains(QStringLiteral("inv-to")))
+        high = wholeNumber(sets, QStringLiteral("inv-to"), 0, 999999999);
+    return {low, high};
+}
+
+reports::EmployeeChoice employeeChoice(const QMap<QString, QString>& sets) {
+    const QString status = sets.value(QStringLiteral("status"), QStringLiteral("active"));
+    if (status == QLatin1String("active"))
+        return reports::EmployeeChoice::Active;
+    if (status == QLatin1String("inactive"))
+        return reports::EmployeeChoice::Inactive;
+    if (status == QLatin1String("all"))
+        return reports::EmployeeChoice::All;
+    throw CriterionError(QStringLiteral("--set status takes active, inactive or all, not \"%1\".").arg(status));
+}
+
 struct ReportDefinition {
     QString name;
     QString summary;
@@ -760,6 +783,35 @@ const std::vector<ReportDefinition>& definitions() {
          [](const data::Database& db, const QMap<QString, QString>& sets) {
              return fromPrepared(reports::SalarySheetReport(centreCriteria(db, sets), QDate::currentDate()));
          }},
+        {QStringLiteral("posting"), QStringLiteral("Posting of invoices and returns: each line with its returns and stock (postingReturn)"),
+         {QStringLiteral("inv-from"), QStringLiteral("inv-to")},
+         [](const data::Database& db, const QMap<QString, QString>& sets) {
+             const auto [low, high] = postingRange(db, sets);
+             return fromPrepared(reports::PostingReport(low, high, QDate::currentDate()));
+         }},
+        {QStringLiteral("prs"), QStringLiteral("PRS: a day's invoices with previous balance, total, received and balances (PRS)"),
+         {QStringLiteral("inv-from"), QStringLiteral("inv-to"), QStringLiteral("date")},
+         [](const data::Database& db, const QMap<QString, QString>& sets) {
+             const auto [low, high] = postingRange(db, sets);
+             const QDate day = sets.contains(QStringLiteral("date")) ? isoDate(sets, QStringLiteral("date")) : QDate::currentDate();
+             return fromPrepared(reports::PrsReport(low, high, day, QDate::currentDate()));
+         }},
+        {QStringLiteral("employees"), QStringLiteral("Employee list (rptEmp)"),
+         {QStringLiteral("status")},
+         [](const data::Database&, const QMap<QString, QString>& sets) {
+             return fromPrepared(reports::EmployeeListReport(employeeChoice(sets), QDate::currentDate()));
+         }},
+        {QStringLiteral("employee-salary"), QStringLiteral("An employee's monthly salary details (rptEmpSal)"),
+         {QStringLiteral("employee")},
+         [](const data::Database& db, const QMap<QString, QString>& sets) {
+             if (!sets.contains(QStringLiteral("employee")))
+                 throw CriterionError(QStringLiteral("name the employee: --set employee=ID."));
+             const int eid = wholeNumber(sets, QStringLiteral("employee"), 0, 999999999);
+             const std::optional<reports::EmployeeHeading> e = reports::EmployeeHeadingOf(db, eid);
+             if (!e)
+                 throw CriterionError(QStringLiteral("there is no employee %1.").arg(eid));
+             return fromPrepared(reports::EmployeeSalaryReport(db, *e, QDate::currentDate()));
+         }},
     };
     return all;
 }
@@ -794,7 +846,9 @@ QString usage() {
                            "defaults to the last two months. stock-ledger: code the item's code; the period\n"
                            "defaults to the month so far. invoice-detail, purchase-detail, salesman-detail,\n"
                            "rep-detail: each criterion given is ticked (customer, supplier, company ids; inv-from,\n"
-                           "inv-to). salary-sheet: month-from and month-to month serials, employee an id.\n");
+                           "inv-to). salary-sheet: month-from and month-to month serials, employee an id.\n"
+                           "posting, prs: inv-from and inv-to (default today's invoices), date the PRS day\n"
+                           "(default today). employees: status active (default), inactive or all.\n");
     return text;
 }
 
