@@ -36,6 +36,7 @@ AccountTab::AccountTab(platform::WindowHost& host, Party party, QWidget* parent)
     to->setDate(today);
     report = distribution::Button(customer ? "Command1" : "Command2",
                                   customer ? QStringLiteral("Show Report") : QStringLiteral("Report"), this);
+    report->setAutoDefault(true); // the account search leaves the focus here: Enter shows the statement
     pickList = new QTableWidget(this);
     pickList->setObjectName(customer ? QStringLiteral("DataGrid1") : QStringLiteral("DataGrid2"));
     pickList->setColumnCount(2);

@@ -51,7 +51,9 @@ void EmployeeTab::fill() {
         return;
     const EmployeeStatements st = EmployeeListStatements(choice());
     platform::FillGrid(s.db(), st.grid, st.values, employees);
-    employees->setColWidth(5, 3500);
+    // Address is 3500 twips wide; names and designations as wide as their longest.
+    for (const auto& [column, twips] : {std::pair{2, 2600}, {3, 2600}, {4, 2200}, {5, 3500}, {6, 1400}})
+        employees->setColWidth(column, twips);
     if (employees->model()->rowCount() > 0)
         employees->setCurrentIndex(employees->model()->index(0, 1));
     // Without the right the button stays off whatever the list holds.

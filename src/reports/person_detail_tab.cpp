@@ -26,11 +26,11 @@ PersonDetailTab::PersonDetailTab(platform::WindowHost& host, Kind kind, QWidget*
     persons = salesman ? new PickList(host, "txtSMSearch", "grdSalesmen", QStringLiteral("Search by Name"),
                                       QStringLiteral("SELECT SMID AS \"SMID\", Name AS \"Name\", Contact AS \"Contact\" "
                                                      "FROM Salesman WHERE lower(Name) LIKE ? ESCAPE '!' ORDER BY Name"),
-                                      {500, 2500, 1200}, this)
+                                      {500, 2500, 1700}, this)
                        : new PickList(host, "txtSRSearch", "grdSaleReps", QStringLiteral("Search by Name"),
                                       QStringLiteral("SELECT SRID AS \"SrID\", Name AS \"Name\", Contact AS \"Contact\" "
                                                      "FROM SRep WHERE lower(Name) LIKE ? ESCAPE '!' ORDER BY Name"),
-                                      {500, 2500, 1200}, this);
+                                      {500, 2500, 1700}, this);
     const char* p = salesman ? "SM" : "SR";
     auto name = [p](const char* what) { return (QLatin1String(what) + QLatin1String(p)).toLatin1(); };
     checkDate = distribution::CheckBox(name("chkDate").constData(), QStringLiteral("Date"), this, true);

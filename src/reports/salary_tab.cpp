@@ -106,6 +106,7 @@ void SalaryTab::fillEmployees() {
                        employees);
     employees->setColWidth(1, 500);
     employees->setColWidth(2, 3500);
+    employees->setColWidth(3, 2400);
     if (employees->model()->rowCount() > 0)
         employees->setCurrentIndex(employees->model()->index(0, 1));
 }

@@ -34,6 +34,7 @@ StockLedgerTab::StockLedgerTab(platform::WindowHost& host, QWidget* parent) : QW
     for (QDateEdit* d : {from, to})
         d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     showDetails = distribution::Button("cmdShowDetails", QStringLiteral("Show Details"), this);
+    showDetails->setAutoDefault(true); // choosing an item leaves the focus here
 
     search = new QFrame(this);
     search->setObjectName(QStringLiteral("fraSearch"));
@@ -137,7 +138,8 @@ void StockLedgerTab::fillItems() {
                                       "Pack AS \"Pack\", Location AS \"Location\" FROM Stock "
                                       "WHERE COALESCE(ISNA, 0) = 0 AND lower(Name) LIKE ? ESCAPE '!' ORDER BY Name"),
                        {distribution::StartsWithPattern(searchName->text().trimmed())}, items);
-    items->setColWidth(2, 3500);
+    items->setColWidth(1, 1100);
+    items->setColWidth(2, 4800);
 }
 
 void StockLedgerTab::chooseItem(int row) {
