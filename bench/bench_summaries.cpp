@@ -42,8 +42,12 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
         {"sale stock summary", distribution::SummaryKind::SaleStock, saleLines},
         {"quantity summary", distribution::SummaryKind::Quantity, saleLines},
         {"item-wise summary", distribution::SummaryKind::ItemWise,
-         QStringLiteral("SELECT Code, Name, SUM(Qty), SUM(Bon) FROM (SELECT Code, Name, Qty, Bon FROM Invoice UNION ALL "
-                        "SELECT Code, Name, Qty, Bon FROM InvoiceR) x GROUP BY Code, Name")},
+         // Sold and returned packs per item: loose units become packs per line, as the
+         // summary prints them, so the arithmetic and the item join are part of the baseline.
+         QStringLiteral("SELECT x.Code, x.Name, SUM(x.Qty + x.Unt / (CASE WHEN s.Pack > 0 THEN s.Pack ELSE 1 END)), "
+                        "SUM(x.Bon) FROM (SELECT Code, Name, COALESCE(Qty, 0) AS Qty, COALESCE(Unt, 0) AS Unt, Bon "
+                        "FROM Invoice UNION ALL SELECT Code, Name, COALESCE(Qty, 0), COALESCE(Unt, 0), Bon FROM InvoiceR) x "
+                        "LEFT JOIN Stock s ON s.Code = x.Code GROUP BY x.Code, x.Name")},
         {"invoice summary", distribution::SummaryKind::Invoice,
          QStringLiteral("SELECT m.InvNo, SUM(l.Net) FROM Invoice l JOIN InvM m ON m.InvNo = l.InvNo GROUP BY m.InvNo")},
         {"return summary", distribution::SummaryKind::Return,

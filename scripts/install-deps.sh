@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libxlsxwriter-dev
-  sqlite3 postgresql libpq-dev zlib1g-dev
+  sqlite3 libsqlite3-dev postgresql libpq-dev zlib1g-dev
   cups cups-client
   poppler-utils
 )

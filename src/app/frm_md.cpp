@@ -1,5 +1,9 @@
 #include "app/frm_md.h"
 
+#include "accounts/frm_bank.h"
+#include "accounts/frm_exp.h"
+
+#include "app/about.h"
 #include "app/frm_admin.h"
 #include "app/frm_info.h"
 #include "app/frm_login.h"
@@ -12,6 +16,8 @@
 #include "distribution/frm_grid.h"
 #include "distribution/frm_sale.h"
 #include "distribution/frm_stock_summary.h"
+#include "data/backup.h"
+#include "platform/busy_progress.h"
 #include "printing/ports.h"
 #include "platform/report/page_report.h"
 #include "platform/report/report_output.h"
@@ -25,6 +31,7 @@
 #include "platform/printers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -84,6 +91,8 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmReport"), [this] { return new reports::frmReport(*this); });
     registerWindow(QStringLiteral("frmSale"), [this] { return new distribution::frmSale(*this); });
     registerWindow(QStringLiteral("frmStockSummary"), [this] { return new distribution::frmStockSummary(*this); });
+    registerWindow(QStringLiteral("frmBank"), [this] { return new accounts::frmBank(*this); });
+    registerWindow(QStringLiteral("frmExp"), [this] { return new accounts::frmExp(*this); });
     registerWindow(QStringLiteral("frmPrinter"), [this] { return new printing::frmPrinter(*this); });
     registerWindow(QStringLiteral("frmInvVw"), [this] { return new views::frmInvVw(*this); });
     registerWindow(QStringLiteral("frmSRView"), [this] { return new views::frmSRView(*this); });
@@ -166,6 +175,7 @@ void frmMD::buildMenus() {
         options();
         openChild(QStringLiteral("frmOptions"));
     });
+    addItem(main, "mnuBackup", "Backup", {}, [this] { backup(); });
     main->addSeparator();
     addItem(main, "mnuExit", "Exit", {}, [] { QCoreApplication::exit(0); });
 
@@ -219,16 +229,28 @@ void frmMD::buildMenus() {
     opens(other, "mnuCashTrans", "Cash Transaction", "frmReport", {}, 9, true);
 
     QMenu* tovan = menuBar()->addMenu(QStringLiteral("Tovan"));
-    addItem(tovan, "mnuAbout", "About us", {}, [] {
-        platform::Messages::information(QStringLiteral("Quilla Closing %1.%2\nThe back office of the Quilla retail "
-                                             "and distribution system.")
-                                  .arg(QUILLA_VERSION_MAJOR)
-                                  .arg(QUILLA_VERSION_MINOR),
-                              QStringLiteral("About us"));
-    });
+    addItem(tovan, "mnuAbout", "About us", {}, [] { platform::Messages::information(AboutText(), QStringLiteral("About us")); });
     none(tovan, "mnuRules", "Rules and Regulations");
 
     topMenus_ = {main, add, stock, accounts, ledger, report};
+}
+
+void frmMD::backup() {
+    if (!session_.connected())
+        return;
+    const QString folder = QDir(session_.DataFolder).filePath(QStringLiteral("backup"));
+    try {
+        data::BackupFile b;
+        {
+            const platform::BusyProgress work(*this, 1);
+            b = data::BackupDatabase(session_.db().target(), folder, QDateTime::currentDateTime());
+        }
+        platform::Messages::information(QStringLiteral("The backup was written and reads back whole:\n%1")
+                                            .arg(QDir::toNativeSeparators(b.path)),
+                                        QStringLiteral("Backup"));
+    } catch (const data::BackupError& e) {
+        platform::Messages::error(e.message(), QStringLiteral("Backup"));
+    }
 }
 
 void frmMD::buildToolbar() {

@@ -79,6 +79,8 @@ private:
     void scheduleSettle();
     void settleWindows();
     void buildMenus();
+    // "Backup": the database into the data folder's backup folder, verified.
+    void backup();
     void buildToolbar();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
                      const QKeySequence& key, std::function<void()> run);

@@ -38,7 +38,8 @@ data::DatabaseTarget CommonOptions::resolveDatabase() const {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands{InitCommand(), DemoDataCommand(), ReportCommand(),
-                                               PrintInvoiceCommand(), PrintServerCommand()};
+                                               PrintInvoiceCommand(), PrintServerCommand(),
+                                               BackupCommand(),       RestoreCommand()};
     return commands;
 }
 

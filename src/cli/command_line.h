@@ -55,5 +55,7 @@ Command DemoDataCommand();
 Command ReportCommand();
 Command PrintInvoiceCommand();
 Command PrintServerCommand();
+Command BackupCommand();
+Command RestoreCommand();
 
 } // namespace quilla::cli

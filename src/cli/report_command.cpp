@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "accounts/bank_statement.h"
+#include "accounts/expenses.h"
 #include "data/lookups.h"
 #include "distribution/area_sale.h"
 #include "distribution/claims.h"
@@ -610,6 +612,45 @@ reports::EmployeeChoice employeeChoice(const QMap<QString, QString>& sets) {
     throw CriterionError(QStringLiteral("--set status takes active, inactive or all, not \"%1\".").arg(status));
 }
 
+// The bank window's statement (and the report centre's): one bank, a period (the whole
+// period when none is given) and the kind of entries.
+ReportRun bankStatement(const data::Database& db, const QMap<QString, QString>& sets) {
+    if (!sets.contains(QStringLiteral("bank")))
+        throw CriterionError(QStringLiteral("name the bank: --set bank=CODE."));
+    accounts::BankStatementCriteria c;
+    c.bank = wholeNumber(sets, QStringLiteral("bank"), 0, 2147483647);
+    const std::optional<QString> name = nameOf(db, QStringLiteral("Bank"), QStringLiteral("BSNO"), *c.bank);
+    if (!name)
+        throw CriterionError(QStringLiteral("there is no bank %1.").arg(*c.bank));
+    c.bankText = QStringLiteral("%1      %2").arg(*c.bank).arg(*name);
+    const auto [from, to] = period(sets);
+    c.from = from.value_or(QDate(1900, 1, 1));
+    c.to = to.value_or(QDate::currentDate());
+    const QString type = sets.value(QStringLiteral("type"), QStringLiteral("all")).toLower();
+    if (type == QLatin1String("deposit"))
+        c.type = accounts::EntryFilter::Deposits;
+    else if (type == QLatin1String("withdrawal"))
+        c.type = accounts::EntryFilter::Withdrawals;
+    else if (type != QLatin1String("all"))
+        throw CriterionError(QStringLiteral("--set type takes all, deposit or withdrawal, not \"%1\".").arg(type));
+    return fromPrepared(accounts::BankStatementReport(db, c));
+}
+
+// "Search and Report" of the expense window: a period and a head, each optional.
+ReportRun expenses(const data::Database& db, const QMap<QString, QString>& sets) {
+    accounts::ExpenseCriteria c;
+    std::tie(c.from, c.to) = period(sets);
+    if (sets.contains(QStringLiteral("head"))) {
+        const int head = wholeNumber(sets, QStringLiteral("head"), 0, accounts::kHighestHeadCode);
+        QSqlQuery q = db.run(QStringLiteral("SELECT HName FROM ExpHead WHERE EHead = ?"), {head});
+        if (!q.next())
+            throw CriterionError(QStringLiteral("there is no expense head %1.").arg(head));
+        c.head = head;
+        c.headText = QStringLiteral("%1      %2").arg(head).arg(q.value(0).toString());
+    }
+    return fromPrepared(accounts::ExpenseReport(c));
+}
+
 struct ReportDefinition {
     QString name;
     QString summary;
@@ -812,12 +853,21 @@ const std::vector<ReportDefinition>& definitions() {
                  throw CriterionError(QStringLiteral("there is no employee %1.").arg(eid));
              return fromPrepared(reports::EmployeeSalaryReport(db, *e, QDate::currentDate()));
          }},
+        {QStringLiteral("bank-statement"), QStringLiteral("One bank's entries of a period with the opening balance (rptBankStat)"),
+         {QStringLiteral("bank"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("type")},
+         bankStatement},
+        {QStringLiteral("bank-list"), QStringLiteral("The bank accounts with their balances (rptBank)"), {},
+         [](const data::Database&, const QMap<QString, QString>&) { return fromPrepared(accounts::BankListReport()); }},
+        {QStringLiteral("expenses"), QStringLiteral("Expenses of a period and head (rptExp)"),
+         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("head")},
+         expenses},
     };
     return all;
 }
 
 QString usage() {
-    QString text = QStringLiteral("NAME [--set NAME=VALUE ...] (--pdf FILE | --xlsx FILE | --text FILE | --print [PRINTER])\n\nReports:\n");
+    QString text = QStringLiteral("NAME [--set NAME=VALUE ...] (--pdf FILE | --xlsx FILE | --text FILE | --print [PRINTER])\n"
+                                  "       --list\n\nReports:\n");
     qsizetype width = 0;
     for (const ReportDefinition& d : definitions())
         width = std::max(width, d.name.size() + 2);
@@ -848,7 +898,15 @@ QString usage() {
                            "rep-detail: each criterion given is ticked (customer, supplier, company ids; inv-from,\n"
                            "inv-to). salary-sheet: month-from and month-to month serials, employee an id.\n"
                            "posting, prs: inv-from and inv-to (default today's invoices), date the PRS day\n"
-                           "(default today). employees: status active (default), inactive or all.\n");
+                           "(default today). employees: status active (default), inactive or all.\n"
+
+                           "bank-statement: bank the account's code, type all (default), deposit or withdrawal.\n"
+                           "expenses: head an expense head's code.\n"
+                           "ledger: by area, customer or salesman, with that one's id; sale-statement: by\n"
+                           "area-company (area and company), customer or salesman; daily-sales: kind sale,\n"
+                           "return or expenses. Their period is the month so far unless from/to are given.\n"
+                           "--list prints one line per report: its name, its --set names (comma-separated)\n"
+                           "and what it is, separated by tabs, for scripts.\n");
     return text;
 }
 
@@ -860,6 +918,11 @@ int runReport(CommandContext& ctx) {
     };
     if (a.isEmpty())
         return fail(QStringLiteral("name a report."));
+    if (a.first() == QLatin1String("--list")) {
+        for (const ReportDefinition& d : definitions())
+            ctx.out << d.name << '\t' << d.settings.join(QLatin1Char(',')) << '\t' << d.summary << '\n';
+        return 0;
+    }
     const ReportDefinition* def = nullptr;
     for (const ReportDefinition& d : definitions())
         if (d.name == a.first())

@@ -2,6 +2,7 @@
 
 #include "platform/rights.h"
 #include "reports/account_tab.h"
+#include "reports/bank_tab.h"
 #include "reports/employee_tab.h"
 #include "reports/posting_frame.h"
 #include "reports/party_detail_tab.h"
@@ -65,7 +66,8 @@ frmReport::frmReport(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     SSTab1->addTab(employees, QStringLiteral("Employee"));
     SSTab1->addTab(salesmen, QStringLiteral("Salesman"));
     SSTab1->addTab(salary, QStringLiteral("Salary"));
-    SSTab1->addTab(page("tabBank"), QStringLiteral("Bank"));
+    bank = new BankTab(host, SSTab1);
+    SSTab1->addTab(bank, QStringLiteral("Bank"));
     SSTab1->addTab(representatives, QStringLiteral("Sale Representative"));
     SSTab1->addTab(page("tabCash"), QStringLiteral("Cash Transaction"));
     SSTab1->addTab(stock, QStringLiteral("Stock "));
@@ -107,6 +109,9 @@ void frmReport::runEntry(int index) {
         case PageSalary:
             salary->enter();
             break;
+        case PageBank:
+            bank->enter();
+            break;
         case PageRepresentative:
             representatives->enter();
             break;
@@ -128,6 +133,9 @@ void frmReport::applyRights() {
         b->setEnabled(accounts);
     invoices->report->setEnabled(platform::rightsOf(rights, platform::SectInvoice).Report);
     purchases->report->setEnabled(platform::rightsOf(rights, platform::SectPurchase).Report);
+    const bool banking = platform::rightsOf(rights, platform::SectBank).Report;
+    bank->list->setEnabled(banking);
+    bank->report->setEnabled(banking);
     employees->setAllowed(platform::rightsOf(rights, platform::SectEmployee).Report);
 }
 

@@ -12,6 +12,7 @@ class QTabWidget;
 namespace quilla::reports {
 
 class AccountTab;
+class BankTab;
 class EmployeeTab;
 class PostingFrame;
 class PartyDetailTab;
@@ -53,6 +54,7 @@ public:
     EmployeeTab* employees = nullptr; // tab 4
     PersonDetailTab* salesmen = nullptr; // tab 5
     SalaryTab* salary = nullptr;      // tab 6
+    BankTab* bank = nullptr;          // tab 7
     PersonDetailTab* representatives = nullptr; // tab 8
     StockLedgerTab* stock = nullptr;  // tab 10
 

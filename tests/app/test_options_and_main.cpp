@@ -9,6 +9,7 @@
 #include "data/settings_files/settings_file.h"
 #include "platform/header_band.h"
 
+#include <QDir>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMdiArea>
@@ -222,6 +223,20 @@ private Q_SLOTS:
         QVERIFY(main->button("Invoice Return View")->isEnabled());
         QVERIFY(main->button("Purchase Return View")->isEnabled());
         QVERIFY(!main->button("Balance Sheet")->isEnabled());
+    }
+
+    void backupAndAboutFromTheMenus() {
+        app::frmMD md(w->session);
+        md.action("mnuBackup")->trigger();
+        QCOMPARE(w->shown.size(), 1);
+        QVERIFY2(w->shown.last().text.startsWith("The backup was written and reads back whole:"), qPrintable(w->shown.last().text));
+        const QStringList written = QDir(QDir(w->session.DataFolder).filePath("backup")).entryList(QDir::Files);
+        QCOMPARE(written.size(), 1);
+        QVERIFY(w->shown.last().text.endsWith(written.first()));
+        md.action("mnuAbout")->trigger();
+        const QString about = w->shown.last().text;
+        for (const char* part : {"Quilla Closing", "MIT licence", "Qt ", "SQLite 3.", "PostgreSQL client library ", "libxlsxwriter "})
+            QVERIFY2(about.contains(part), qPrintable(about));
     }
 
     void headerBand() {

@@ -8,6 +8,7 @@
 #include "app_fixture.h"
 #include "platform/grid/flex_grid.h"
 #include "reports/account_tab.h"
+#include "reports/bank_tab.h"
 #include "reports/employee_tab.h"
 #include "reports/frm_report.h"
 #include "reports/party_detail_tab.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
@@ -193,6 +195,30 @@ private Q_SLOTS:
         tab->showDetails->click();
         QCOMPARE(host->previews.size(), 1);
         QVERIFY2(w->lastText().contains("has no pack size"), qPrintable(w->lastText()));
+    }
+
+    void bankTabListsAndPrintsTheStatement() {
+        exec(db(), "INSERT INTO Bank (BSNO, Name) VALUES (3, 'Meezan Bank'), (4, 'Habib Bank')");
+        exec(db(), "INSERT INTO BStat (Nbr, BSNO, DAT, Detail, Deposite, Withdrawal, Bal, USR) VALUES "
+                   "(1, 3, ?, 'Cash deposited', 5000, 0, 5000, 'Admin'), (2, 3, ?, 'Cheque 114', 0, 1200, 3800, 'Admin'), "
+                   "(3, 4, ?, 'Other bank', 700, 0, 700, 'Admin')",
+             {today, today, today});
+        reports::frmReport denied(*host);
+        denied.showTab(reports::frmReport::PageBank);
+        QVERIFY(!denied.bank->list->isEnabled() && !denied.bank->report->isEnabled());
+        host->session_.Rights[platform::SectBank - 1].Report = true;
+        reports::frmReport win(*host);
+        win.showTab(reports::frmReport::PageBank);
+        reports::BankTab* tab = win.bank;
+        QCOMPARE(tab->banks->currentText(), QString("3      Meezan Bank"));
+        QCOMPARE(tab->entries->Rows(), 3); // entering the tab lists the first bank's entries
+        QCOMPARE(tab->entries->TextMatrix(2, 3), QString("Cheque 114"));
+        tab->withdrawals->setChecked(true);
+        tab->list->click();
+        QCOMPARE(tab->entries->Rows(), 2);
+        tab->report->click();
+        QCOMPARE(host->previews.size(), 1);
+        QVERIFY2(host->previews.first().texts(0).contains("Cheque 114"), qPrintable(host->previews.first().texts(0).join('|')));
     }
 
     void tickedCriterionWithNothingToChoose() {

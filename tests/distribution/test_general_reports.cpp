@@ -212,6 +212,11 @@ private Q_SLOTS:
             r = test::RunReport(*t, args + QStringList{"--pdf", dir.filePath("r.pdf")}, dir.path());
             QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 pages"), qPrintable(args.join(' ') + r.out + r.err));
         }
+        // Scripts read the reports and their criteria from --list.
+        r = test::RunReport(*t, {"--list"}, dir.path());
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains("\nledger\tby,area,customer,salesman,from,to\tCash ledger of"), qPrintable(r.out));
+        QVERIFY(r.out.contains("\ndaily-sales\tkind,from,to\t"));
         // A missing or unknown choice is refused with what to give.
         const QList<std::pair<QStringList, QString>> bad{
             {{"ledger", "--set", "by=customer"}, "--set customer=ID"},
