@@ -14,6 +14,7 @@
 #include "timing.h"
 
 #include "data/balances.h"
+#include "data/batch_insert.h"
 #include "data/stock_movements.h"
 #include "reports/account_statement.h"
 #include "reports/stock_ledger.h"
@@ -29,10 +30,29 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
     std::printf("%s\n", qPrintable(target.describe()));
     const QDate from(1900, 1, 1), to(2100, 1, 1);
 
+    // The demo business spreads its ledger over many customers: one customer gets 10,000
+    // rows of a year (bills, receipts, returns) when nobody has that many.
     QSqlQuery busiest = db->run(QStringLiteral("SELECT CID, COUNT(*) FROM CustAcc GROUP BY CID ORDER BY 2 DESC LIMIT 1"));
     busiest.next();
-    const int cid = busiest.value(0).toInt();
-    const qint64 ledgerRows = busiest.value(1).toLongLong();
+    int cid = busiest.value(0).toInt();
+    qint64 ledgerRows = busiest.value(1).toLongLong();
+    if (ledgerRows < 10000) {
+        cid = db->value(QStringLiteral("SELECT COALESCE(MAX(CID), 0) + 1 FROM Customer")).toInt();
+        db->transaction([&] {
+            db->run(QStringLiteral("INSERT INTO Customer (CID, Name) VALUES (?, 'Bench Customer')"), {cid});
+            quilla::data::BatchInserter rows(*db, QStringLiteral("CustAcc"),
+                                             {QStringLiteral("SNO"), QStringLiteral("CID"), QStringLiteral("Dat"),
+                                              QStringLiteral("Entry"), QStringLiteral("Details"), QStringLiteral("BillTot"),
+                                              QStringLiteral("Credit"), QStringLiteral("Debit"), QStringLiteral("Ret"),
+                                              QStringLiteral("Loc")});
+            for (int i = 1; i <= 10000; ++i)
+                rows.add({i, cid, QDate(2026, 1, 1).addDays(i % 365), i, QStringLiteral("Entry %1").arg(i),
+                          i % 3 == 0 ? 0.0 : 100.0 + i % 50, i % 7 == 0 ? 25.0 : 0.0, i % 3 == 0 ? 80.0 : 0.0,
+                          i % 11 == 0 ? 10.0 : 0.0, i % 11 == 0 ? 2 : 1});
+            rows.flush();
+        });
+        ledgerRows = 10000;
+    }
     std::vector<double> ours, bare;
     for (int i = 0; i < 3; ++i) {
         ours.push_back(seconds([&] {
@@ -72,16 +92,21 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
     const QString bareLedger = selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2");
     ours.clear();
     bare.clear();
+    std::vector<double> reading, writing;
     for (int i = 0; i < 3; ++i) {
-        ours.push_back(seconds([&] {
-            const reports::StockLedger l = reports::ComputeStockLedger(*db, it, from, to);
-            reports::WriteStockLedger(*db, QStringLiteral("BENCH"), l);
+        reports::StockLedger l;
+        reading.push_back(seconds([&] { l = reports::ComputeStockLedger(*db, it, from, to); }));
+        writing.push_back(seconds([&] { reports::WriteStockLedger(*db, QStringLiteral("BENCH"), l); }));
+        writing.back() += seconds([&] {
             const distribution::PreparedReport r = reports::StockLedgerReport(db->dialect(), QStringLiteral("BENCH"), l,
                                                                               QDate::currentDate());
             Drain(*db, r.sql, r.values);
-        }));
+        });
+        ours.push_back(reading.back() + writing.back());
         bare.push_back(seconds([&] { Drain(*db, bareLedger, values); }));
     }
+    std::printf("  (reading and walking %.3f s, writing and reading back the work rows %.3f s)\n", median(reading),
+                median(writing));
     std::printf("  stock ledger of %s, %lld movements: %.3f s / %.3f s = %.1f\n", qPrintable(code), movements, median(ours),
                 median(bare), median(ours) / median(bare));
 }

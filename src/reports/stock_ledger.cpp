@@ -152,7 +152,8 @@ void WriteStockLedger(const data::Database& db, const QString& workstation, cons
                                   QStringLiteral("RefNo"), QStringLiteral("Typ"), QStringLiteral("A1"),
                                   QStringLiteral("B1"), QStringLiteral("H1"), QStringLiteral("J1"),
                                   QStringLiteral("Des"), QStringLiteral("C1"), QStringLiteral("K1"),
-                                  QStringLiteral("CompN")});
+                                  QStringLiteral("CompN")},
+                                 25);
         for (const LedgerRow& r : ledger.rows)
             rows.add({r.sno, r.dat, r.detail, r.ref, r.typ, r.in.packs, r.in.units, r.out.packs, r.out.units, r.des,
                       r.balance.packs, r.balance.units, workstation});
