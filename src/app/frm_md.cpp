@@ -16,6 +16,7 @@
 #include "app/printer_switch.h"
 #include "dashboard/frm_dashboard.h"
 #include "distribution/frm_dist.h"
+#include "reports/frm_report.h"
 #include "distribution/frm_grid.h"
 #include "distribution/frm_sale.h"
 #include "distribution/frm_stock_summary.h"
@@ -93,6 +94,7 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmOptions"), [this] { return new frmOptions(*this); });
     registerWindow(QStringLiteral("frmGrid"), [this] { return new distribution::frmGrid(*this); });
     registerWindow(QStringLiteral("frmDist"), [this] { return new distribution::frmDist(*this); });
+    registerWindow(QStringLiteral("frmReport"), [this] { return new reports::frmReport(*this); });
     registerWindow(QStringLiteral("frmSale"), [this] { return new distribution::frmSale(*this); });
     registerWindow(QStringLiteral("frmStockSummary"), [this] { return new distribution::frmStockSummary(*this); });
     registerWindow(QStringLiteral("frmBank"), [this] { return new accounts::frmBank(*this); });
@@ -152,8 +154,9 @@ QAction* frmMD::addItem(QMenu* menu, const QString& name, const QString& caption
 void frmMD::buildMenus() {
     // An item opening a window that this build does not have yet stays disabled.
     auto opens = [this](QMenu* m, const QString& name, const QString& caption, const QString& window,
-                        const QKeySequence& key = {}, int tab = -1) {
-        QAction* a = addItem(m, name, caption, key, [this, window, tab] { openChild(window, tab); });
+                        const QKeySequence& key = {}, int tab = -1, bool enterAgain = false) {
+        QAction* a = addItem(m, name, caption, key,
+                             [this, window, tab, enterAgain] { openWindow(window, tab, enterAgain); });
         a->setProperty("opens", window);
         a->setEnabled(factories_.contains(window));
         return a;
@@ -209,34 +212,34 @@ void frmMD::buildMenus() {
     opens(accounts, "mnuSalaryRep", "Salary Report", "frmSalaryRep");
 
     QMenu* ledger = menuBar()->addMenu(QStringLiteral("Ledger"));
-    opens(ledger, "mnuCustLedger", "Customer Ledger", "frmReport");
-    opens(ledger, "mnuSuppLedger", "Supplier Ledger", "frmReport");
-    opens(ledger, "mnuStockLedger", "Stock Ledger", "frmReport");
+    opens(ledger, "mnuCustLedger", "Customer Ledger", "frmReport", {}, 0);
+    opens(ledger, "mnuSuppLedger", "Supplier Ledger", "frmReport", {}, 1);
+    opens(ledger, "mnuStockLedger", "Stock Ledger", "frmReport", {}, 10);
     opens(ledger, "mnuSMLedger", "Salesman Ledger", "frmDist", {}, 3);
     opens(ledger, "mnuMRepLedger", "M.Rep Ledger", "frmDist", {}, 4);
-    opens(ledger, "mnuEmpLedger", "Employee Ledger", "frmReport");
+    opens(ledger, "mnuEmpLedger", "Employee Ledger", "frmReport", {}, 4);
 
     QMenu* report = menuBar()->addMenu(QStringLiteral("Report"));
     opens(report, "mnuDist", "Distribution", "frmDist");
-    opens(report, "mnuCustAcc", "Customer Accounts", "frmReport");
-    opens(report, "mnuSuppAcc", "Suppliers Acounts", "frmReport");
+    opens(report, "mnuCustAcc", "Customer Accounts", "frmReport", {}, 0);
+    opens(report, "mnuSuppAcc", "Suppliers Acounts", "frmReport", {}, 1);
     QMenu* stockReport = report->addMenu(QStringLiteral("Stock Report"));
     opens(stockReport, "mnuSale", "Sale Report", "frmSale");
     opens(stockReport, "mnuStockSummary", "Sale and Stock Report", "frmStockSummary");
     opens(stockReport, "mnuPurchRep", "Purchase Report", "frmPurchRep");
     none(stockReport, "mnuAreaWise", "Area Waise");
     none(stockReport, "mnuRegionWise", "Region Wise Sale ");
-    opens(stockReport, "mnuPosting", "Posting on Invoice and Return + P R S", "frmReport");
+    opens(stockReport, "mnuPosting", "Posting on Invoice and Return + P R S", "frmReport", {}, 2);
     addItem(stockReport, "mnuMonthWise", "Month Wise Report", {}, [this] { distribution::MonthWiseReport(*this); });
-    opens(report, "mnuInvReports", "Invoice Reports", "frmReport");
-    opens(report, "mnuPurchReports", "Purchase Reports", "frmReport");
+    opens(report, "mnuInvReports", "Invoice Reports", "frmReport", {}, 2, true);
+    opens(report, "mnuPurchReports", "Purchase Reports", "frmReport", {}, 3, true);
     none(report, "mnuInvSummary", "Sale Invoice Summary", QKeySequence(Qt::Key_F8));
-    opens(report, "mnuSRepReports", "Sale Representative", "frmReport");
-    opens(report, "mnuBankReports", "Bank Reports", "frmReport");
+    opens(report, "mnuSRepReports", "Sale Representative", "frmReport", {}, 8, true);
+    opens(report, "mnuBankReports", "Bank Reports", "frmReport", {}, 7, true);
     QMenu* other = report->addMenu(QStringLiteral("Other Reports"));
-    opens(other, "mnuSalaryReports", "Salary Reports", "frmReport");
-    opens(other, "mnuEmpReports", "Employee Reports", "frmReport");
-    opens(other, "mnuCashTrans", "Cash Transaction", "frmReport");
+    opens(other, "mnuSalaryReports", "Salary Reports", "frmReport", {}, 6, true);
+    opens(other, "mnuEmpReports", "Employee Reports", "frmReport", {}, 4, true);
+    opens(other, "mnuCashTrans", "Cash Transaction", "frmReport", {}, 9, true);
 
     QMenu* tovan = menuBar()->addMenu(QStringLiteral("Tovan"));
     addItem(tovan, "mnuAbout", "About us", {}, [] { platform::Messages::information(AboutText(), QStringLiteral("About us")); });
@@ -281,7 +284,7 @@ void frmMD::buildToolbar() {
     button(QStringLiteral("M6"), QStringLiteral("PurView"), QStringLiteral("frmPurchVw"));
     button(QStringLiteral("M10"), QStringLiteral("Distrib."), QStringLiteral("frmDist"), 0);
     button(QStringLiteral("M16"), QStringLiteral("Bank"), QStringLiteral("frmBank"));
-    button(QStringLiteral("M17"), QStringLiteral("Reports"), QStringLiteral("frmReport"));
+    button(QStringLiteral("M17"), QStringLiteral("Reports"), QStringLiteral("frmReport"), 0);
     toolbar_->addSeparator();
     QAction* close = toolbar_->addAction(QStringLiteral("Close"));
     close->setObjectName(QStringLiteral("M19"));
@@ -304,7 +307,9 @@ QWidget* frmMD::child(const QString& name) const {
     return sub ? sub->widget() : nullptr;
 }
 
-QWidget* frmMD::openChild(const QString& requested, int tab) {
+QWidget* frmMD::openChild(const QString& requested, int tab) { return openWindow(requested, tab, false); }
+
+QWidget* frmMD::openWindow(const QString& requested, int tab, bool enterAgain) {
     // "Purchase View" is the detailed or the short form, as the settings choose.
     const QString name = requested == QLatin1String("frmPurchVw") && !options().Option23 ? QStringLiteral("frmPurchVwSh")
                                                                                          : requested;
@@ -321,12 +326,17 @@ QWidget* frmMD::openChild(const QString& requested, int tab) {
         watchChild(sub);
     }
     sub->setProperty("closedByUser", false);
-    if (auto* tabbed = dynamic_cast<platform::TabbedWindow*>(sub->widget()); tabbed && tab >= 0)
-        tabbed->showTab(tab);
     sub->showMaximized();
     sub->widget()->show();
     area_->setActiveSubWindow(sub);
     sub->raise();
+    // The tab is chosen once the window is in front, as the menus always did.
+    if (auto* tabbed = dynamic_cast<platform::TabbedWindow*>(sub->widget()); tabbed && tab >= 0) {
+        if (enterAgain)
+            tabbed->enterTab(tab);
+        else
+            tabbed->showTab(tab);
+    }
     return sub->widget();
 }
 

@@ -39,6 +39,8 @@ public:
     // Shows the named window (creating it when it is not loaded) maximised in front, a
     // tabbed window on the given tab.
     QWidget* openChild(const QString& name, int tab = -1) override;
+    // openChild that, asked to, runs the tab's entry steps even when the tab is shown.
+    QWidget* openWindow(const QString& name, int tab, bool enterAgain);
     // The named window when it is loaded, else nullptr.
     QWidget* child(const QString& name) const;
     // Unloads every window but the main menu (CloseAllForms).

@@ -1,6 +1,7 @@
 #include "data/stock_quantity.h"
 
 #include "data/lookups.h"
+#include "data/stock_movements.h"
 
 #include <cmath>
 
@@ -11,45 +12,29 @@ namespace {
 // Stock is counted in packs. Loose units become packs by the item's pack size; an item
 // whose pack size is missing or not positive counts each unit as a pack.
 //
-//   Qty   = OpQty + OpUnit/Pack
-//         + purchases (Qty + UNT/Pack)        - purchase returns (Qty)
-//         - sales (Qty + Unt/Pack)            + sale returns (Qty + Unt/Pack)
-//         + transfers in (Qty)                - transfers out (Qty)
-//   Bonus = OpBonus
-//         + purchase Bon - purchase return Bon - sale Bon + sale return Bon
-//         + transfer in Bon - transfer out Bon
+//   Qty   = OpQty + OpUnit/Pack + the movements' signed (Qty + units/Pack)
+//   Bonus = OpBonus + the movements' signed Bon
 //
-// CrossSale and CrossPurch only record that a pack was opened to sell or buy loose
-// units; the units themselves are already in the invoice and purchase lines, so the
-// cross tables do not move the stock again. The same movements, with the same signs,
-// are what the view QStockTransaction lists.
-const char* kPackOf = "(CASE WHEN Stock.Pack > 0 THEN Stock.Pack ELSE 1 END)";
-
+// The movements are those of StockMovementKinds (purchases, sale returns and transfers in
+// add; sales, purchase returns and transfers out take off); the view QStockTransaction
+// lists the same ones with the same signs.
 QString movementSum(const QString& table, const QString& expr) {
     return QStringLiteral("COALESCE((SELECT SUM(%2) FROM %1 m WHERE m.Code = Stock.Code), 0)")
         .arg(table, expr);
 }
 
 QString updateStatement(bool oneItem) {
-    const QString pack = QLatin1String(kPackOf);
-    const QString units = QStringLiteral("COALESCE(m.Qty,0) + COALESCE(m.%1,0) / ") + pack;
-    const QString qty =
-        QStringLiteral("COALESCE(Stock.OpQty,0) + COALESCE(Stock.OpUnit,0) / %1").arg(pack) +
-        QStringLiteral(" + ") + movementSum(QStringLiteral("Purchase"), units.arg(QStringLiteral("UNT"))) +
-        QStringLiteral(" - ") + movementSum(QStringLiteral("PReturn"), QStringLiteral("COALESCE(m.Qty,0)")) +
-        QStringLiteral(" - ") + movementSum(QStringLiteral("Invoice"), units.arg(QStringLiteral("Unt"))) +
-        QStringLiteral(" + ") + movementSum(QStringLiteral("InvoiceR"), units.arg(QStringLiteral("Unt"))) +
-        QStringLiteral(" + ") + movementSum(QStringLiteral("TransIn"), QStringLiteral("COALESCE(m.Qty,0)")) +
-        QStringLiteral(" - ") + movementSum(QStringLiteral("TransOut"), QStringLiteral("COALESCE(m.Qty,0)"));
-    const QString bon = QStringLiteral("COALESCE(m.Bon,0)");
-    const QString bonus =
-        QStringLiteral("COALESCE(Stock.OpBonus,0)") +
-        QStringLiteral(" + ") + movementSum(QStringLiteral("Purchase"), bon) +
-        QStringLiteral(" - ") + movementSum(QStringLiteral("PReturn"), bon) +
-        QStringLiteral(" - ") + movementSum(QStringLiteral("Invoice"), bon) +
-        QStringLiteral(" + ") + movementSum(QStringLiteral("InvoiceR"), bon) +
-        QStringLiteral(" + ") + movementSum(QStringLiteral("TransIn"), bon) +
-        QStringLiteral(" - ") + movementSum(QStringLiteral("TransOut"), bon);
+    const QString pack = PackSizeSql(QStringLiteral("Stock"));
+    QString qty = QStringLiteral("COALESCE(Stock.OpQty,0) + COALESCE(Stock.OpUnit,0) / %1").arg(pack);
+    QString bonus = QStringLiteral("COALESCE(Stock.OpBonus,0)");
+    for (const StockMovementKind& k : StockMovementKinds()) {
+        const QString sign = k.sign > 0 ? QStringLiteral(" + ") : QStringLiteral(" - ");
+        QString packs = QStringLiteral("COALESCE(m.Qty,0)");
+        if (!k.units.isEmpty())
+            packs += QStringLiteral(" + COALESCE(m.%1,0) / %2").arg(k.units, pack);
+        qty += sign + movementSum(k.lines, packs);
+        bonus += sign + movementSum(k.lines, QStringLiteral("COALESCE(m.Bon,0)"));
+    }
     return QStringLiteral("UPDATE Stock SET Qty = %1, Bonus = %2").arg(qty, bonus) +
            (oneItem ? QStringLiteral(" WHERE Code = ?") : QString());
 }

@@ -39,6 +39,8 @@ class TabbedWindow {
 public:
     virtual ~TabbedWindow() = default;
     virtual void showTab(int index) = 0;
+    // Shows the tab and runs its entry steps even when it is the one already shown.
+    virtual void enterTab(int index) { showTab(index); }
 };
 
 } // namespace quilla::platform

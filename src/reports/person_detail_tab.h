@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/window_host.h"
+#include "reports/query_designer.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace quilla::reports {
+
+class PickList;
+
+// The "Salesman" and "Sale Representative" tabs: the sales of one person, narrowed by
+// company, period and invoice range when ticked.
+class PersonDetailTab : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Kind { Salesman, Representative };
+    PersonDetailTab(platform::WindowHost& host, Kind kind, QWidget* parent = nullptr);
+
+    PickList* persons = nullptr;
+    QCheckBox* checkDate = nullptr;    // "Date"
+    QDateEdit* from = nullptr;
+    QDateEdit* to = nullptr;
+    QCheckBox* checkCompany = nullptr; // "Company"
+    QComboBox* companies = nullptr;    // "code      name"
+    QCheckBox* checkInvoice = nullptr; // "Invoice"
+    QLineEdit* invoiceFrom = nullptr;
+    QLineEdit* invoiceTo = nullptr;
+    QPushButton* report = nullptr;     // "Report"
+
+    // The entry steps: this month so far, both lists afresh, today's invoice range.
+    void enter();
+    // The person and the ticked criteria; nothing after telling the user what is missing.
+    std::optional<QryDesCriteria> criteria() const;
+    void showReport();
+
+private:
+    platform::WindowHost& host_;
+    Kind kind_;
+};
+
+} // namespace quilla::reports
