@@ -97,6 +97,11 @@ int main(int argc, char** argv) {
         {QStringLiteral("frmExpiry"), -1, QStringLiteral("expiry-register")},
         {QStringLiteral("frmBank"), -1, QStringLiteral("bank-ledger")},
         {QStringLiteral("frmExp"), -1, QStringLiteral("expenses")},
+        {QStringLiteral("frmReport"), 0, QStringLiteral("report-centre-customer")},
+        {QStringLiteral("frmReport"), 10, QStringLiteral("report-centre-stock-ledger")},
+        {QStringLiteral("frmBSheet"), -1, QStringLiteral("balance-sheet")},
+        {QStringLiteral("frmSalary"), -1, QStringLiteral("salary-adjustment")},
+        {QStringLiteral("frmDashboard"), -1, QStringLiteral("sales-dashboard")},
         {QStringLiteral("frmPrinter"), -1, QStringLiteral("printer-queue")},
         {QStringLiteral("frmOptions"), -1, QStringLiteral("options")},
     };

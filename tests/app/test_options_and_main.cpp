@@ -197,7 +197,7 @@ private Q_SLOTS:
 
     void menusAndCloseAll() {
         app::frmMD md(w->session);
-        // Windows this build has open; the others' items are there but disabled.
+        // Items that open a window are enabled; an item with nothing behind it is disabled.
         QVERIFY(md.action("mnuInfo")->isEnabled());
         QVERIFY(md.action("mnuAdmin")->isEnabled());
         QVERIFY(md.action("mnuInvVw")->isEnabled());
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(md.action("mnuPurchRetView")->isEnabled());
         QVERIFY(md.action("mnuExpiry")->isEnabled());
         QCOMPARE(md.action("mnuExpiry")->text(), QString("Expiry Report"));
-        QVERIFY(!md.action("mnuPurchReports")->isEnabled());
+        QVERIFY(md.action("mnuPurchReports")->isEnabled());
         QCOMPARE(md.action("mnuPurchReports")->text(), QString("Purchase Reports"));
         QCOMPARE(md.action("mnuDefPrinter")->text(), QString("Change Default Prinetr"));
         QCOMPARE(md.action("mnuDefPrinter")->shortcut(), QKeySequence(Qt::Key_F6));
