@@ -9,12 +9,17 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +28,23 @@ void nameTheApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("quilla-closing"));
     QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2").arg(QUILLA_VERSION_MAJOR).arg(QUILLA_VERSION_MINOR));
+}
+
+// Cron and systemd (and su) start the program without a login session, so without
+// XDG_RUNTIME_DIR; Qt would then warn on every run, and cron mails every warning. The
+// folder Qt falls back to is made here, private, and named, which keeps it quiet.
+void provideRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray folder = QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(::getuid());
+    struct stat info {};
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    if (::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return; // someone else's: leave it to Qt, which says so
+    if ((info.st_mode & 0777) != 0700 && ::chmod(folder.constData(), 0700) != 0)
+        return;
+    qputenv("XDG_RUNTIME_DIR", folder);
 }
 
 bool displayAvailable() {
@@ -63,6 +85,7 @@ int runDesktop(int argc, char** argv, const quilla::cli::CommonOptions& options)
                              "the headless commands are listed by \"quilla-closing --help\".\n");
         return 1;
     }
+    provideRuntimeFolder();
     GuardedApplication app(argc, argv);
     nameTheApplication();
     using namespace quilla;
@@ -115,6 +138,8 @@ int main(int argc, char** argv) {
         const bool reports = qstrcmp(argv[1], "report") == 0 || qstrcmp(argv[1], "print-invoice") == 0;
         if (reports && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (reports)
+            provideRuntimeFolder();
         std::unique_ptr<QCoreApplication> holder(reports ? new QApplication(argc, argv)
                                                          : new QCoreApplication(argc, argv));
         nameTheApplication();

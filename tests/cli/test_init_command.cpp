@@ -3,32 +3,13 @@
 
 #include "data/lookups.h"
 #include "data/schema.h"
+#include "support/report_command.h"
 #include "support/test_database.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace quilla;
-
-namespace {
-
-struct Run {
-    int code;
-    QString out;
-    QString err;
-};
-
-Run runQuilla(const QStringList& args) {
-    QProcess p;
-    p.start(qEnvironmentVariable("QUILLA_BIN"), args);
-    if (!p.waitForFinished(120000))
-        return {-1, {}, "timed out"};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 class TestInitCommand : public QObject {
     Q_OBJECT
@@ -40,10 +21,10 @@ private Q_SLOTS:
         test::TestDatabase t(false);
         t.close();
         const QStringList args{"init", "--settings-root", settings.path(), "--database", t.url()};
-        Run first = runQuilla(args);
+        test::CommandRun first = test::RunQuilla(args);
         QVERIFY2(first.code == 0, qPrintable(first.err));
         QVERIFY2(first.out.contains("Created the database"), qPrintable(first.out));
-        Run second = runQuilla(args);
+        test::CommandRun second = test::RunQuilla(args);
         QVERIFY2(second.code == 0, qPrintable(second.err));
         QVERIFY2(second.out.contains("is up to date"), qPrintable(second.out));
 
@@ -56,11 +37,11 @@ private Q_SLOTS:
     }
 
     void helpListsTheCommands() {
-        const Run help = runQuilla({"--help"});
+        const test::CommandRun help = test::RunQuilla({"--help"});
         QCOMPARE(help.code, 0);
         QVERIFY(help.out.contains("init"));
         QVERIFY(help.out.contains("--database"));
-        QCOMPARE(runQuilla({"init", "--help"}).code, 0);
+        QCOMPARE(test::RunQuilla({"init", "--help"}).code, 0);
     }
 
     void badInput_data() {
@@ -78,7 +59,7 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QString, says);
         args = QStringList{args.first(), "--settings-root", settings.path()} + args.mid(1);
-        const Run r = runQuilla(args);
+        const test::CommandRun r = test::RunQuilla(args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
     }
@@ -93,7 +74,7 @@ private Q_SLOTS:
         const QByteArray photo("\xff\xd8\xff\xe0 not a database");
         f.write(photo);
         f.close();
-        const Run r = runQuilla({"init", "--settings-root", settings.path(), "--database", "sqlite:" + path});
+        const test::CommandRun r = test::RunQuilla({"init", "--settings-root", settings.path(), "--database", "sqlite:" + path});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("is not a Quilla database"), qPrintable(r.err));
         QCOMPARE(QFileInfo(path).size(), qint64(photo.size()));
