@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QCoreApplication>
 #include <QDir>
 #include <QScreen>
@@ -88,6 +89,7 @@ int runDesktop(int argc, char** argv, const quilla::cli::CommonOptions& options)
     provideRuntimeFolder();
     GuardedApplication app(argc, argv);
     nameTheApplication();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quilla-closing-128.png")));
     using namespace quilla;
     platform::Session session;
     session.DatabaseOverride = options.database;
