@@ -1,4 +1,5 @@
 #include "accounts/frm_salary_rep.h"
+#include "platform/messages.h"
 
 #include "accounts/account_parts.h"
 #include "accounts/salary.h"
@@ -87,9 +88,9 @@ frmSalaryRep::frmSalaryRep(platform::WindowHost& host, QWidget* parent) : QWidge
     columns->addLayout(right, 1);
     body->addLayout(columns, 1);
 
-    connect(Combo1, &QComboBox::activated, this, [this] { fromChosen(); });
-    connect(Text2, &QLineEdit::textEdited, this, [this] { searchNames(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { report(); });
+    connect(Combo1, &QComboBox::activated, this, [this] { platform::Messages::guarded([this] { fromChosen(); }); });
+    connect(Text2, &QLineEdit::textEdited, this, [this] { platform::Messages::guarded([this] { searchNames(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { report(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { distribution::CloseWindow(this); });
 }
 
