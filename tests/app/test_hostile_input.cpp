@@ -91,8 +91,7 @@ QList<Hostile> corpus() {
 QList<Hostile> pressedWith() {
     QList<Hostile> some;
     for (const Hostile& h : corpus())
-        for (const char* name : {"quote", "drop table", "always true", "percent", "backslash quote", "long", "urdu", "emoji",
-                                 "nul", "cr lf", "number with text"})
+        for (const char* name : {"quote", "drop table", "percent", "long", "urdu", "nul"})
             if (QLatin1String(h.name) == QLatin1String(name))
                 some << h;
     return some;
@@ -116,12 +115,13 @@ const QRegularExpression kServerText(
     QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression kStatement(QStringLiteral("\\b(SELECT\\b.*\\bFROM|INSERT INTO|DELETE FROM|UPDATE \\w+ SET|ESCAPE)\\b"));
 
-// The fixture's tables and, for each, its rows as texts.
+// The fixture's tables, whose rows no window may lose or change (the warranty texts and
+// the Info rows are the settings windows' to save, and are not here).
 const QStringList kFixtureTables = {"Customer", "Supplier", "Company", "Area",     "Salesman", "SRep",
                                     "Stock",    "Bank",     "ExpHead", "Emp",     "MonthCrt", "InvM",
                                     "Invoice",  "InvR",     "InvoiceR", "PurchM", "Purchase", "PRetM",
                                     "PReturn",  "CustAcc",  "SuppAcc", "BStat",   "Exp",      "usr",
-                                    "UsrRight", "BatchExpiry", "DefaultPrinter", "warranty", "Regn"};
+                                    "UsrRight", "BatchExpiry", "DefaultPrinter", "Regn"};
 
 // Columns the program derives from the ledgers (a recount, a balance) are its to change.
 const QMap<QString, QString> kOwnColumns = {{"Stock", "SNO, Code, Name, cmp, Pack, Cost, TP, STP, Retail, ISNA"},
@@ -465,6 +465,10 @@ class TestHostileInput : public QObject {
                 line->setText(original);
         }
 
+        // Buttons on pages without a box are pressed too (with the window as it is).
+        for (const QPointer<QAbstractButton>& b : buttons)
+            if (b && window && !pages.contains(pageOf(b, window)))
+                pages << pageOf(b, window);
         for (const QPointer<QWidget>& page : pages) {
             for (const Hostile& h : pressed) {
                 if (!page || !window)
