@@ -1,5 +1,4 @@
 #include "accounts/frm_salary_rep.h"
-#include "platform/messages.h"
 
 #include "accounts/account_parts.h"
 #include "accounts/salary.h"
@@ -8,6 +7,7 @@
 #include "distribution/window_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
+#include "platform/messages.h"
 #include "platform/rights.h"
 
 #include <QComboBox>
