@@ -81,7 +81,7 @@ frmBank::frmBank(platform::WindowHost& host, QWidget* parent) : QWidget(parent),
     body->addWidget(SSTab1, 1);
     Command20 = CloseButton("Command20", QStringLiteral("E&xit"), this, body);
 
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) { tabChosen(index); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) { platform::Messages::guarded([&] { tabChosen(index); }); });
 }
 
 QWidget* frmBank::buildAccounts() {
@@ -115,11 +115,11 @@ QWidget* frmBank::buildAccounts() {
     for (QLineEdit* e : {Text2, Text3, Text4})
         e->installEventFilter(this);
 
-    connect(Command1, &QPushButton::clicked, this, [this] { saveBank(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { clearAll(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { deleteBank(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { printBankList(); });
-    connect(MSF1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { loadBank(i.row()); });
+    connect(Command1, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { saveBank(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { clearAll(); }); });
+    connect(Command3, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { deleteBank(); }); });
+    connect(Command4, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { printBankList(); }); });
+    connect(MSF1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { platform::Messages::guarded([&] { loadBank(i.row()); }); });
     return page;
 }
 
@@ -179,15 +179,15 @@ QWidget* frmBank::buildEntries(EntryTab& tab, const char* const names[], const Q
     tab.number->installEventFilter(this);
     tab.amount->installEventFilter(this);
 
-    connect(tab.save, &QPushButton::clicked, this, [this, &tab] { saveEntry(tab); });
-    connect(tab.remove, &QPushButton::clicked, this, [this, &tab] { deleteEntry(tab); });
-    connect(tab.clear, &QPushButton::clicked, this, [this] { clearAll(); });
-    connect(tab.grid, &QAbstractItemView::doubleClicked, this, [this, &tab](const QModelIndex& i) { loadEntry(tab, i.row()); });
+    connect(tab.save, &QPushButton::clicked, this, [this, &tab] { platform::Messages::guarded([&] { saveEntry(tab); }); });
+    connect(tab.remove, &QPushButton::clicked, this, [this, &tab] { platform::Messages::guarded([&] { deleteEntry(tab); }); });
+    connect(tab.clear, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { clearAll(); }); });
+    connect(tab.grid, &QAbstractItemView::doubleClicked, this, [this, &tab](const QModelIndex& i) { platform::Messages::guarded([&] { loadEntry(tab, i.row()); }); });
     connect(tab.bankList, &QComboBox::currentIndexChanged, this, [this, &tab] {
         if (filling_)
             return;
         if (const std::optional<int> code = ChosenCode(tab.bankList))
-            chooseBank(*code);
+            platform::Messages::guarded([&] { chooseBank(*code); });
     });
     return page;
 }
@@ -225,12 +225,12 @@ QWidget* frmBank::buildReports() {
     MSR->setObjectName(QStringLiteral("MSR"));
     row->addWidget(MSR, 1);
 
-    connect(Command11, &QPushButton::clicked, this, [this] { listStatement(); });
-    connect(Command12, &QPushButton::clicked, this, [this] { printStatement(); });
-    connect(Command19, &QPushButton::clicked, this, [this] { exportStatement(platform::ExportsFolder()); });
+    connect(Command11, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { listStatement(); }); });
+    connect(Command12, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { printStatement(); }); });
+    connect(Command19, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { exportStatement(platform::ExportsFolder()); }); });
     connect(Combo3, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
-            listStatement();
+            platform::Messages::guarded([this] { listStatement(); });
     });
     return page;
 }

@@ -59,7 +59,7 @@ frmExp::frmExp(platform::WindowHost& host, QWidget* parent) : QWidget(parent), h
 
     connect(SSTab1, &QTabWidget::currentChanged, this, [this] {
         if (connected())
-            fillHeadLists();
+            platform::Messages::guarded([this] { fillHeadLists(); });
     });
 }
 
@@ -111,13 +111,13 @@ QWidget* frmExp::buildEntries() {
     DataGrid1 = GridWithTotal("DataGrid1", "Label8", page, right, &Label8);
     row->addLayout(right, 1);
 
-    connect(Command1, &QPushButton::clicked, this, [this] { save(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { clear(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { edit(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { remove(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { save(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { clear(); }); });
+    connect(Command3, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { edit(); }); });
+    connect(Command4, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { remove(); }); });
     connect(Command5, &QPushButton::clicked, this, [this] { SSTab1->setCurrentIndex(TabSearch); });
-    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { edit(); });
-    connect(DTPicker2, &QDateEdit::dateChanged, this, [this] { refreshList(); });
+    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { platform::Messages::guarded([this] { edit(); }); });
+    connect(DTPicker2, &QDateEdit::dateChanged, this, [this] { platform::Messages::guarded([this] { refreshList(); }); });
     return page;
 }
 
@@ -158,8 +158,8 @@ QWidget* frmExp::buildSearch() {
     MSF1 = GridWithTotal("MSF1", "Label12", page, right, &Label12);
     row->addLayout(right, 1);
 
-    connect(Command6, &QPushButton::clicked, this, [this] { showList(); });
-    connect(Command7, &QPushButton::clicked, this, [this] { report(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { showList(); }); });
+    connect(Command7, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { report(); }); });
     return page;
 }
 
@@ -183,7 +183,7 @@ QWidget* frmExp::buildHeads() {
     DataGrid2->setMinimumWidth(codeWidth + nameWidth + DataGrid2->verticalScrollBar()->sizeHint().width() + 8);
     DataGrid2->installEventFilter(this);
     v->addWidget(DataGrid2, 1, Qt::AlignLeft);
-    connect(DataGrid2, &QTableWidget::cellChanged, this, [this](int row, int column) { headEdited(row, column); });
+    connect(DataGrid2, &QTableWidget::cellChanged, this, [this](int row, int column) { platform::Messages::guarded([&] { headEdited(row, column); }); });
     return page;
 }
 

@@ -146,12 +146,12 @@ frmSalary::frmSalary(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     connect(Text18, &QLineEdit::textChanged, this, [this] {
         Text19->setText(amount(number(Text17) - number(Text18)));
     });
-    connect(Command1, &QPushButton::clicked, this, [this] { save(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { slip(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { clear(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { save(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { slip(); }); });
+    connect(Command3, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { clear(); }); });
     connect(Command4, &QPushButton::clicked, this, [this] { distribution::CloseWindow(this); });
-    connect(Command5, &QPushButton::clicked, this, [this] { previous(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { next(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { previous(); }); });
+    connect(Command6, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { next(); }); });
 }
 
 bool frmSalary::connected() const { return host_.session().connected(); }
@@ -352,7 +352,7 @@ bool frmSalary::eventFilter(QObject* watched, QEvent* event) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         const bool left = focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::PopupFocusReason;
         if (watched == MSF1 && MSF1->isVisible() && left)
-            chooseFound();
+            platform::Messages::guarded([this] { chooseFound(); });
         else if (watched == Text6 && left)
             daysLeft();
         else if (left && (watched == Text9 || watched == Text10 || watched == Text11 || watched == Text12 ||
@@ -362,11 +362,11 @@ bool frmSalary::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (watched == MSF1 && (enter || key == Qt::Key_Escape)) {
-            chooseFound();
+            platform::Messages::guarded([this] { chooseFound(); });
             return true;
         }
         if (watched == Text1 && enter) {
-            search();
+            platform::Messages::guarded([this] { search(); });
             return true;
         }
         if (enter && qobject_cast<QLineEdit*>(watched)) {

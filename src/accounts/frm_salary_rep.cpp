@@ -7,6 +7,7 @@
 #include "distribution/window_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
+#include "platform/messages.h"
 #include "platform/rights.h"
 
 #include <QComboBox>
@@ -87,9 +88,9 @@ frmSalaryRep::frmSalaryRep(platform::WindowHost& host, QWidget* parent) : QWidge
     columns->addLayout(right, 1);
     body->addLayout(columns, 1);
 
-    connect(Combo1, &QComboBox::activated, this, [this] { fromChosen(); });
-    connect(Text2, &QLineEdit::textEdited, this, [this] { searchNames(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { report(); });
+    connect(Combo1, &QComboBox::activated, this, [this] { platform::Messages::guarded([this] { fromChosen(); }); });
+    connect(Text2, &QLineEdit::textEdited, this, [this] { platform::Messages::guarded([this] { searchNames(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { report(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { distribution::CloseWindow(this); });
 }
 

@@ -123,8 +123,9 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
 
 frmMD::~frmMD() {
     // The children are destroyed after this object's members: they must not call back
-    // into them (a preview's destroyed signal, a child's hide on the way out).
-    for (QMdiSubWindow* sub : area_->subWindowList()) {
+    // into them (a preview's destroyed signal, a child's hide on the way out). A preview
+    // closed just before is no longer in the area's list but not deleted yet either.
+    for (QMdiSubWindow* sub : area_->findChildren<QMdiSubWindow*>()) {
         sub->removeEventFilter(this);
         disconnect(sub, nullptr, this, nullptr);
     }

@@ -107,13 +107,25 @@ frmOptions::frmOptions(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
             // the way "&Save Settings" writes every file: the invoice style saved is the
             // one selected in the chosen printer kind's set (a laser printer's first style
             // is 6, not the 1 a new PrtSet.mmc holds). The Info rows are not read yet, so
-            // they are not written either.
+            // they are not written either. A file cut shorter than that by hand is kept
+            // as it was before it is completed.
+            const QString kept = settings.keepShortGeneralOptions();
             model_.save(settings, nullptr);
             model_.readFiles(settings);
             platform::Messages::information(QStringLiteral("Settings Saved"), QStringLiteral("Save"));
+            if (!kept.isEmpty())
+                platform::Messages::information(
+                    QStringLiteral("The settings file %1 had fewer lines than it should; the options it "
+                                   "lacked were set to their defaults. The file as it was is kept as %2.")
+                        .arg(settings.path(QStringLiteral("VSS/OpGen.mmc")), kept),
+                    QStringLiteral("Settings"));
         }
-    } catch (const data::SettingsFileError&) {
-        // Options that could not be read keep their defaults.
+    } catch (const data::SettingsFileError& e) {
+        // Options that could not be read keep their defaults; the file stays as it is
+        // until the user saves.
+        platform::Messages::warning(e.message() + QStringLiteral("\nThe options that could not be read show "
+                                                                 "their defaults."),
+                                    QStringLiteral("Settings"));
     }
     List1->addItems(platform::InstalledPrinters());
     // The program's current printer is the one selected in the list.

@@ -243,6 +243,13 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
             throw failed();
         return q;
     }
+    // PostgreSQL refuses a text with a NUL character with an encoding error, and SQLite
+    // keeps it but compares and prints it cut short: refused the same way on both, in
+    // words the user can act on.
+    for (const QVariant& v : values)
+        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+            throw DatabaseError(QStringLiteral("A text holds a NUL character (code 0), which cannot be stored "
+                                               "or searched for. Remove it and try again."));
     if (!q.prepare(sql))
         throw failed();
     for (const QVariant& v : values)

@@ -1,6 +1,7 @@
 #include "distribution/person_sale_tab.h"
 
 #include "data/lookups.h"
+#include "distribution/list_search.h"
 #include "distribution/tab_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/list_fill.h"
@@ -138,15 +139,18 @@ PersonSaleTab::PersonSaleTab(platform::WindowHost& host, Person person, QWidget*
         if (!host_.session().connected())
             return;
         const QString t = text.trimmed();
+        // A typed % or _ is a character of the name, not a wildcard.
         try {
             if (rep)
                 platform::FillList(host_.session().db(),
-                                   QStringLiteral("SELECT SRID, Name FROM SRep WHERE Code = ? OR Name LIKE ? ORDER BY SRID"),
-                                   {t, t + QLatin1Char('%')}, personList, true);
+                                   QStringLiteral("SELECT SRID, Name FROM SRep WHERE Code = ? OR lower(Name) LIKE ? "
+                                                  "ESCAPE '!' ORDER BY SRID"),
+                                   {t, StartsWithPattern(t)}, personList, true);
             else
                 platform::FillList(host_.session().db(),
-                                   QStringLiteral("SELECT SMID, Name FROM Salesman WHERE Name LIKE ? ORDER BY SMID"),
-                                   {t + QLatin1Char('%')}, personList, true);
+                                   QStringLiteral("SELECT SMID, Name FROM Salesman WHERE lower(Name) LIKE ? "
+                                                  "ESCAPE '!' ORDER BY SMID"),
+                                   {StartsWithPattern(t)}, personList, true);
         } catch (const data::DatabaseError& e) {
             platform::Messages::error(e.reason(), QStringLiteral("Search"));
         }
@@ -157,8 +161,9 @@ PersonSaleTab::PersonSaleTab(platform::WindowHost& host, Person person, QWidget*
                 return;
             try {
                 platform::FillList(host_.session().db(),
-                                   QStringLiteral("SELECT ID, Name FROM Company WHERE Name LIKE ? ORDER BY Name"),
-                                   {text.trimmed() + QLatin1Char('%')}, companyList, true);
+                                   QStringLiteral("SELECT ID, Name FROM Company WHERE lower(Name) LIKE ? "
+                                                  "ESCAPE '!' ORDER BY Name"),
+                                   {StartsWithPattern(text)}, companyList, true);
             } catch (const data::DatabaseError& e) {
                 platform::Messages::error(e.reason(), QStringLiteral("Search"));
             }

@@ -1,5 +1,8 @@
 #include "platform/messages.h"
 
+#include "data/database.h"
+#include "data/settings_files/settings_file.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -49,5 +52,15 @@ bool ask(const QString& text, const QString& title, bool noIsDefault) {
     return show(Icon::Question, text, title, noIsDefault);
 }
 void setRecorder(Recorder r) { recorder() = std::move(r); }
+
+void guarded(const std::function<void()>& command, const QString& title) {
+    try {
+        command();
+    } catch (const data::DatabaseError& e) {
+        error(e.reason(), title);
+    } catch (const data::SettingsFileError& e) {
+        error(e.message(), title);
+    }
+}
 
 } // namespace quilla::platform::Messages

@@ -27,6 +27,10 @@ void plain(const QString& text);
 // A Yes/No question; true for Yes. noIsDefault makes No the default button.
 bool ask(const QString& text, const QString& title, bool noIsDefault = false);
 
+// Runs what a button or a box of a window asked for: a database or settings file failure
+// is shown as an error (its reason, without the statement) instead of leaving the handler.
+void guarded(const std::function<void()>& command, const QString& title = QStringLiteral("Error"));
+
 // Tests: record instead of showing, and answer questions with the given reply.
 using Recorder = std::function<bool(const Shown&)>;
 void setRecorder(Recorder recorder); // an empty recorder shows real boxes again

@@ -51,9 +51,9 @@ frmPrinter::frmPrinter(platform::WindowHost& host, QWidget* parent) : QWidget(pa
     ql->addWidget(MSDP);
     layout->addWidget(queue, 1);
 
-    connect(Command4, &QPushButton::clicked, this, [this] { add(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { remove(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { setSelectedAsDefault(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { add(); }); });
+    connect(Command5, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { remove(); }); });
+    connect(Command6, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { setSelectedAsDefault(); }); });
     connect(Command7, &QPushButton::clicked, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->hide();

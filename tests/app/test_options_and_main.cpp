@@ -10,6 +10,7 @@
 #include "platform/header_band.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMdiArea>
@@ -63,6 +64,39 @@ private Q_SLOTS:
             md.options();
         }
         QCOMPARE(w->shown.size(), 1);
+    }
+
+    // A general options file cut short by hand is completed as the program's own one is,
+    // and the file as it was is kept beside it; both are said.
+    void handCutOpGenIsKeptBeforeTheRepair() {
+        const QString opGen = w->session.settings().path("VSS/OpGen.mmc");
+        sf::writeLines(opGen, {"N", "Y", "Y"});
+        {
+            app::frmMD md(w->session);
+            md.options();
+        }
+        QCOMPARE(w->shown.size(), 2);
+        QCOMPARE(w->shown[0].text, QString("Settings Saved"));
+        QVERIFY2(w->shown[1].text.contains(opGen + ".bak"), qPrintable(w->shown[1].text));
+        QCOMPARE(sf::readLines(opGen + ".bak"), (QStringList{"N", "Y", "Y"}));
+        QCOMPARE(sf::readLines(opGen).size(), 14);
+        QCOMPARE(sf::readLines(opGen).mid(0, 3), (QStringList{"N", "Y", "Y"}));
+    }
+
+    // A settings file the window cannot read is named in a warning; the options show their
+    // defaults and the file is left as it is.
+    void unreadableSettingsFileIsSaid() {
+        const QString print = w->session.settings().path("VSS/PrtSet.mmc");
+        QVERIFY(QFile::remove(print));
+        QVERIFY(QDir().mkpath(print));
+        {
+            app::frmMD md(w->session);
+            md.options();
+        }
+        QCOMPARE(w->shown.size(), 1);
+        QCOMPARE(int(w->shown[0].icon), int(platform::Messages::Icon::Warning));
+        QVERIFY2(w->lastText().contains(print), qPrintable(w->lastText()));
+        QVERIFY(QFileInfo(print).isDir());
     }
 
     void readsTheFilesAndInfoRows() {

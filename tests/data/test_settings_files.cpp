@@ -5,8 +5,12 @@
 #include "data/settings_files/settings_file.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace quilla::data;
 
@@ -92,6 +96,25 @@ private Q_SLOTS:
         QTest::newRow("hand edited numbers")
             << QByteArray("D\nL1\nyes\n3x\n0\n999\n1\n") << int(InvoicePrinter::DotMatrix)
             << int(DotMatrixPort::LPT1) << false << 3 << 255 << true;
+        // Damaged and foreign files: what is there is read, the rest keeps its default.
+        const int dot = int(InvoicePrinter::DotMatrix), lpt3 = int(DotMatrixPort::LPT3);
+        QTest::newRow("empty file") << QByteArray() << int(InvoicePrinter::Laser) << int(DotMatrixPort::LPT1)
+                                    << false << 1 << 7 << false;
+        QTest::newRow("three lines") << QByteArray("D\r\nL3\r\n1\r\n") << dot << lpt3 << true << 1 << 7 << false;
+        QTest::newRow("lines beyond the seventh")
+            << QByteArray("D\r\nL3\r\n1\r\n4\r\n1\r\n12\r\n1\r\nT\r\n9\r\n") << dot << lpt3 << true << 4 << 12 << true;
+        QTest::newRow("words where numbers belong")
+            << QByteArray("D\r\nL3\r\nyes\r\nfour\r\nbold\r\nmany\r\nsure\r\n") << dot << lpt3 << false << 0 << 0
+            << false;
+        QTest::newRow("CR only") << QByteArray("D\rL3\r1\r4\r1\r12\r1\r") << dot << lpt3 << true << 4 << 12 << true;
+        QTest::newRow("CR CR LF (converted twice)")
+            << QByteArray("D\r\r\nL3\r\r\n1\r\r\n4\r\r\n1\r\r\n12\r\r\n1\r\r\n") << dot << lpt3 << true << 4 << 12 << true;
+        QTest::newRow("UTF-8 byte order mark")
+            << QByteArray("\xEF\xBB\xBF" "D\r\nL3\r\n1\r\n4\r\n1\r\n12\r\n1\r\n") << dot << lpt3 << true << 4 << 12 << true;
+        QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("UTF-16 with its byte order mark")
+            << QByteArray(utf16.encode(QStringLiteral("D\r\nL3\r\n1\r\n4\r\n1\r\n12\r\n1\r\n"))) << dot << lpt3 << true
+            << 4 << 12 << true;
     }
     void printSettings() {
         QFETCH(QByteArray, file);
@@ -157,6 +180,129 @@ private Q_SLOTS:
         QTEST(r.options.CashRecovery, "cashRecovery");
         QVERIFY(!r.options.Check2 && r.options.Check3 && r.options.Check13 && r.options.Check10);
         QCOMPARE(r.options.Text1, 3);
+    }
+
+    // The same fourteen options however the file's lines end or whatever encoding mark it
+    // carries: a stray character before "Y" would turn the first option off.
+    void generalOptionsLineEnds_data() {
+        QTest::addColumn<QByteArray>("file");
+        const QStringList lines = {"N", "Y", "Y", "N", "N", "Y", "N", "1", "3", "Y", "N", "4", "N", "Y"};
+        auto joined = [&](const char* end) { return lines.join(QLatin1String(end)).toUtf8() + end; };
+        QTest::newRow("CR LF") << joined("\r\n");
+        QTest::newRow("LF") << joined("\n");
+        QTest::newRow("CR") << joined("\r");
+        QTest::newRow("CR CR LF") << joined("\r\r\n");
+        QTest::newRow("no line end after the last") << joined("\r\n").chopped(2);
+        QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF") + joined("\r\n");
+        QStringEncoder utf16(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("UTF-16 with its byte order mark") << QByteArray(utf16.encode(QString::fromUtf8(joined("\r\n"))));
+    }
+    void generalOptionsLineEnds() {
+        QFETCH(QByteArray, file);
+        LocalSettings s(root());
+        QDir().mkpath(root() + "VSS");
+        write(root() + "VSS/OpGen.mmc", file);
+        const GeneralOptionsRead r = s.readGeneralOptions();
+        QVERIFY(!r.ranPastEnd);
+        const GeneralOptions& g = r.options;
+        QCOMPARE((QList<bool>{g.Check2, g.Check3, g.Check4, g.Check5, g.Check6, g.Check7, g.Check8, g.Check10, g.Check11,
+                              g.Check12, g.Check13}),
+                 (QList<bool>{false, true, true, false, false, true, false, true, false, false, true}));
+        QCOMPARE(g.EndNote, 1);
+        QCOMPARE(g.CashRecovery, 3);
+        QCOMPARE(g.Text1, 4);
+    }
+
+    // A settings file that cannot be read (a folder in its place, or far too large for one)
+    // is reported with its path, and left as it is: not replaced by the defaults.
+    void unreadableFileIsReportedAndKept_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("folder");
+        for (const char* file : {"VSS/PrtSet.mmc", "VSS/OpGen.mmc", "VSS/PP.mmc", "VSS/RTUser.mmc", "VSS/dbnAME.mmc",
+                                 "VSL/DServrCLS.sys", "VSS/DbServer.mmc", "VSS/DbLogin.mmc", "VSS/OpMisc.mmc",
+                                 "VSS/Softwr.mmc", "VSS/ApadmRt.sys", "VSL/Pnt.sys"}) {
+            QTest::newRow(qPrintable(QString("%1 a folder").arg(file))) << file << true;
+            QTest::newRow(qPrintable(QString("%1 of 2 MB").arg(file))) << file << false;
+        }
+    }
+    void unreadableFileIsReportedAndKept() {
+        QFETCH(QString, file);
+        QFETCH(bool, folder);
+        LocalSettings s(root());
+        // The administrator's file only where it is the one tested: its hashing is slow.
+        const bool admin = file == QLatin1String("VSS/ApadmRt.sys");
+        auto createAll = [&] {
+            s.ensureLoginFiles("TILL-2");
+            s.ensureDatabaseFiles();
+            s.ensureOptionFiles();
+            if (admin)
+                s.ensureAdminFiles();
+        };
+        createAll();
+        const QString path = root() + file;
+        QFile::remove(path);
+        const QByteArray huge(2 * 1024 * 1024, 'Y');
+        if (folder)
+            QVERIFY(QDir().mkpath(path));
+        else
+            write(path, huge);
+        QList<std::function<void()>> readers = {
+            [&] { s.readPrintSettings(); }, [&] { s.readGeneralOptions(); }, [&] { s.connectionToggle(); },
+            [&] { s.lastUser(); },          [&] { s.catalog(); },            [&] { s.dataServer("TILL-2"); },
+            [&] { s.serverKind(); },        [&] { s.clientLoginUser(); },    [&] { s.purchaseViewForm(); },
+            [&] { s.softwareStyle(); },     [&] { s.salePointName(); },
+        };
+        if (admin)
+            readers << [&] { s.defaultAdminPasswordHash(); };
+        int refused = 0;
+        for (const auto& read : readers) {
+            try {
+                read();
+            } catch (const SettingsFileError& e) {
+                ++refused;
+                QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(refused, 1); // the one reader of the file, and none of the others
+        // Creating the missing files again leaves it alone, and so does the start-up repair.
+        createAll();
+        try {
+            s.repairGeneralOptionsIfShort();
+        } catch (const SettingsFileError&) {
+        }
+        if (folder)
+            QVERIFY(QFileInfo(path).isDir());
+        else
+            QCOMPARE(bytesOf(path), huge);
+    }
+
+    // A general options file cut short by hand is completed by the repair, and kept as it
+    // was beside it; the thirteen-line file the program writes itself is not.
+    void shortGeneralOptionsAreKept_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("five lines") << QByteArray("N\r\nY\r\nY\r\nN\r\nN\r\n") << true;
+        QTest::newRow("one line, CR only") << QByteArray("N\r") << true;
+        QTest::newRow("the program's thirteen lines")
+            << QByteArray("Y\r\nN\r\nN\r\nY\r\nY\r\nY\r\nY\r\n0\r\n2\r\nN\r\nY\r\n2\r\nY\r\n") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void shortGeneralOptionsAreKept() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, kept);
+        LocalSettings s(root());
+        s.ensureLoginFiles("TILL-2");
+        s.ensureOptionFiles();
+        write(root() + "VSS/OpGen.mmc", file);
+        QVERIFY(s.repairGeneralOptionsIfShort());
+        QCOMPARE(settings_file::readLines(root() + "VSS/OpGen.mmc").size(), 14);
+        QCOMPARE(QFile::exists(root() + "VSS/OpGen.mmc.bak"), kept);
+        if (kept) {
+            QCOMPARE(bytesOf(root() + "VSS/OpGen.mmc.bak"), file);
+            // What the short file held is what the completed file holds.
+            const QStringList was = settings_file::readLines(root() + "VSS/OpGen.mmc.bak");
+            QCOMPARE(settings_file::readLines(root() + "VSS/OpGen.mmc").mid(0, was.size()), was);
+        }
     }
 
     void lineNumbers_data() {

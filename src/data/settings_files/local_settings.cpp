@@ -214,10 +214,18 @@ bool LocalSettings::repairGeneralOptionsIfShort() const {
     if (!read.ranPastEnd)
         return false;
     PrintSettings print = readPrintSettings();
+    keepShortGeneralOptions();
     QFile::remove(path(kGeneral));
     sf::writeLines(path(kGeneral), {});
     saveAll(print, read.options, purchaseViewForm(), softwareStyle());
     return true;
+}
+
+QString LocalSettings::keepShortGeneralOptions() const {
+    const GeneralOptionsRead read = readGeneralOptions();
+    if (!read.ranPastEnd || read.linesRead == 0 || read.linesRead == 13)
+        return {};
+    return sf::keepCopy(path(kGeneral));
 }
 
 void LocalSettings::ensureDatabaseFiles() const {

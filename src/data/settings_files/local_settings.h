@@ -88,6 +88,10 @@ public:
     // deleted, created empty and every settings file written in full from what was read.
     // Returns true when it repaired (the caller then says "Settings Saved").
     bool repairGeneralOptionsIfShort() const;
+    // Before the repair rewrites OpGen.mmc: a file of other than the thirteen lines the
+    // program creates was cut short by someone else, and is kept as OpGen.mmc.bak.
+    // Returns the copy's path, or an empty text when there was nothing to keep.
+    QString keepShortGeneralOptions() const;
 
     // Which server this workstation uses (VSS\DbServer.mmc: "SQLite" or "PostgreSQL"),
     // and the "Client" mode login of the PostgreSQL server (VSS\DbLogin.mmc holds the

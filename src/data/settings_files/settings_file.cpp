@@ -66,7 +66,9 @@ QStringList readLines(const QString& path) {
                                     .arg(path)
                                     .arg(kMaxFileBytes));
     const QString text = decode(bytes);
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    // CR LF, LF or CR alone; a CR CR LF (a file converted to CR LF twice) is one line end
+    // too, or every value after the first would move down a line.
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r*\n|\r")));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the line end of the last line opens no further line
     return lines;
@@ -95,6 +97,22 @@ void writeLines(const QString& path, const QStringList& lines) {
     QString error;
     if (!platform::WriteWholeFile(path, bytes, &error, QStringLiteral("the settings file ") + path))
         throw SettingsFileError(error);
+}
+
+QString keepCopy(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SettingsFileError(
+            QStringLiteral("Cannot read the settings file %1: %2.").arg(path, file.errorString()));
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    const QString copy = path + QStringLiteral(".bak");
+    QString error;
+    if (file.error() != QFileDevice::NoError ||
+        !platform::WriteWholeFile(copy, bytes, &error, QStringLiteral("the copy of the settings file ") + path))
+        throw SettingsFileError(error.isEmpty() ? QStringLiteral("Cannot read the settings file %1: %2.")
+                                                      .arg(path, file.errorString())
+                                                : error);
+    return copy;
 }
 
 bool createIfMissing(const QString& path, const QStringList& lines) {

@@ -37,6 +37,10 @@ QString whyNotCreated(const QString& folder);
 QString firstLine(const QString& path);
 // Replaces the file with these lines. Throws SettingsFileError when it cannot be written.
 void writeLines(const QString& path, const QStringList& lines);
+// Copies the file byte for byte to PATH.bak (replacing an older copy) before the program
+// rewrites a file it could not take as it was; returns the copy's path. Throws
+// SettingsFileError when it cannot be read or the copy cannot be written.
+QString keepCopy(const QString& path);
 // Creates the file with these lines unless it exists; returns whether it created it.
 bool createIfMissing(const QString& path, const QStringList& lines);
 
