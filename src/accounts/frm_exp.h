@@ -46,10 +46,10 @@ public:
     platform::FlexGrid* DataGrid1 = nullptr; // the entries from that date
     QLabel* Label8 = nullptr;          // their total
     // "Search and Report"
-    QCheckBox* Check1 = nullptr;       // "Date"
+    QCheckBox* Check1 = nullptr;       // "Date": limit the search to the period
     QDateEdit* DTPicker3 = nullptr;    // "From:"
     QDateEdit* DTPicker4 = nullptr;    // "To:"
-    QCheckBox* Check2 = nullptr;       // "Head"
+    QCheckBox* Check2 = nullptr;       // "Head": limit it to one head
     QComboBox* Combo2 = nullptr;       // the head searched for
     QPushButton* Command6 = nullptr;   // "Show &List"
     QPushButton* Command7 = nullptr;   // "Report": rptExp

@@ -26,24 +26,32 @@ class frmAdmin : public QWidget {
 public:
     explicit frmAdmin(frmMD& md, QWidget* parent = nullptr);
 
-    QLineEdit* Text1 = nullptr; // "Enter Password:"
-    QPushButton* Command1 = nullptr; // "&OK"
-    QPushButton* Command2 = nullptr; // "E&xit"
-    QLabel* Label21 = nullptr;
-    QTabWidget* Tabs = nullptr;
+    QLineEdit* Text1 = nullptr;      // the administrator password that opens the window
+    QPushButton* Command1 = nullptr; // "&OK": checks it and shows the tabs
+    QPushButton* Command2 = nullptr; // "E&xit": unloads, so the next opening asks again
+    QLabel* Label21 = nullptr;       // hidden hint: double-click explains the password
+    QTabWidget* Tabs = nullptr;      // Users, Administrator Login, User Rights
     // Users
-    QLineEdit *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text6 = nullptr;
-    QCheckBox* Check33 = nullptr;
-    QPushButton *Command3 = nullptr, *Command5 = nullptr, *Command4 = nullptr;
-    QTableWidget* GRD = nullptr;
+    QLineEdit* Text2 = nullptr;      // the user's number (UID)
+    QLineEdit* Text3 = nullptr;      // the user's login name
+    QLineEdit* Text4 = nullptr;      // details
+    QLineEdit* Text6 = nullptr;      // the user's password (blank keeps the old one)
+    QCheckBox* Check33 = nullptr;    // "Show Characters" of the password
+    QPushButton* Command3 = nullptr; // "&Save" the user
+    QPushButton* Command5 = nullptr; // "&Delete" (never enabled)
+    QPushButton* Command4 = nullptr; // "&Clear" the user's fields
+    QTableWidget* GRD = nullptr;     // the users; double-click loads one for editing
     // Administrator Login
-    QLineEdit *Text7 = nullptr, *Text8 = nullptr, *Text9 = nullptr;
-    QPushButton *Command6 = nullptr, *Command7 = nullptr;
+    QLineEdit* Text7 = nullptr;      // old administrator password
+    QLineEdit* Text8 = nullptr;      // new administrator password
+    QLineEdit* Text9 = nullptr;      // the new one again
+    QPushButton* Command6 = nullptr; // "Save" the administrator password
+    QPushButton* Command7 = nullptr; // "Clear" the three
     // User Rights
-    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo1 = nullptr;     // the user whose rights are shown
     std::array<std::array<QCheckBox*, 4>, 8> rightsBoxes{}; // [section][Save, Delete, Reports, Edit]
-    QPushButton* Command8 = nullptr;
-    QLabel* Label7 = nullptr; // UID being edited
+    QPushButton* Command8 = nullptr; // "Save" the rights
+    QLabel* Label7 = nullptr;        // UID whose rights are being edited
 
     void ok();
     void saveUser();

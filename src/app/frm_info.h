@@ -19,10 +19,16 @@ class frmInfo : public QWidget {
 public:
     explicit frmInfo(frmMD& md, QWidget* parent = nullptr);
 
-    QTabWidget* Tabs = nullptr;
-    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr;
-    QPlainTextEdit *Text6 = nullptr, *Text7 = nullptr;
-    QPushButton *Command2 = nullptr, *Command1 = nullptr;
+    QTabWidget* Tabs = nullptr;      // Company Information, Warranty
+    QLineEdit* Text1 = nullptr;      // owner's name
+    QLineEdit* Text2 = nullptr;      // business name, the heading of every report
+    QLineEdit* Text3 = nullptr;      // address, first line
+    QLineEdit* Text4 = nullptr;      // address, second line
+    QLineEdit* Text5 = nullptr;      // contact line
+    QPlainTextEdit* Text6 = nullptr; // warranty text no. 1
+    QPlainTextEdit* Text7 = nullptr; // warranty text no. 2
+    QPushButton* Command2 = nullptr; // "Save"
+    QPushButton* Command1 = nullptr; // "Close"
 
     void load();
     void save();

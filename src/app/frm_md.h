@@ -87,11 +87,11 @@ private:
     QMdiSubWindow* subWindowOf(const QString& name) const;
 
     platform::Session& session_;
-    QMdiArea* area_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QWidget* progressStrip_ = nullptr;
-    QToolBar* toolbar_ = nullptr;
-    QTimer* timer2_ = nullptr;
+    QMdiArea* area_ = nullptr;           // where every window opens
+    QProgressBar* progress_ = nullptr;   // long jobs' progress
+    QWidget* progressStrip_ = nullptr;   // holds it, shown only while a job runs
+    QToolBar* toolbar_ = nullptr;        // buttons that open the main windows
+    QTimer* timer2_ = nullptr;           // serves the remote print queue every five seconds
     QList<QMenu*> topMenus_;
     QHash<QString, std::function<QWidget*()>> factories_;
     QString lastPrintError_;

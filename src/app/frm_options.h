@@ -41,17 +41,25 @@ public:
     // A check box or option button by its control name ("Check7", "Option12", "OpPL").
     QAbstractButton* control(const QString& name) const { return buttons_.value(name); }
 
-    QSpinBox* Text1 = nullptr; // decimals
-    QLabel* Label2 = nullptr;  // decimals example
-    QSpinBox* Text2 = nullptr; // blank lines
-    QPlainTextEdit* Text7 = nullptr;
-    QLineEdit* Text6 = nullptr; // profit security password
-    QListWidget* List1 = nullptr;
-    QLabel *Label4 = nullptr, *Label13 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
-    QLabel *ImgSig = nullptr, *ImgNote = nullptr, *ImgMono = nullptr;
-    QPushButton *Command3 = nullptr, *Command1 = nullptr, *Command2 = nullptr, *Command8 = nullptr;
-    QWidget* SaveFrame = nullptr;
-    QTabWidget* Tabs = nullptr;
+    QSpinBox* Text1 = nullptr;       // decimal places of amounts
+    QLabel* Label2 = nullptr;        // an amount shown with those decimals
+    QSpinBox* Text2 = nullptr;       // blank lines after a dot-matrix invoice
+    QPlainTextEdit* Text7 = nullptr; // the invoice end note (laser printer only)
+    QLineEdit* Text6 = nullptr;      // profit security password, six characters
+    QListWidget* List1 = nullptr;    // installed printers
+    QLabel* Label4 = nullptr;        // the signature picture's file
+    QLabel* Label13 = nullptr;       // the end-note picture's file
+    QLabel* Label7 = nullptr;        // the data file
+    QLabel* Label8 = nullptr;        // the log file
+    QLabel* ImgSig = nullptr;        // the signature picture
+    QLabel* ImgNote = nullptr;       // the end-note picture
+    QLabel* ImgMono = nullptr;       // the monogram
+    QPushButton* Command3 = nullptr; // "&Save Settings"
+    QPushButton* Command1 = nullptr; // "Close", asking about unsaved changes
+    QPushButton* Command2 = nullptr; // "Set as Default" printer
+    QPushButton* Command8 = nullptr; // saves the profit security password
+    QWidget* SaveFrame = nullptr;    // the save row, red while changes are unsaved
+    QTabWidget* Tabs = nullptr;      // Invoice, Purchase, Printer, General
 
     // "&Save Settings"
     void saveSettings();

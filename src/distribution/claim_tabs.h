@@ -26,22 +26,22 @@ class ClaimTab : public QWidget {
 public:
     explicit ClaimTab(platform::WindowHost& host, QWidget* parent = nullptr);
 
-    QCheckBox* Check6 = nullptr; // "Date"
-    QDateEdit* DTB1 = nullptr;
-    QDateEdit* DTB2 = nullptr;
-    QCheckBox* Check5 = nullptr; // "Company"
-    QComboBox* Combo6 = nullptr;
-    QRadioButton* Option6 = nullptr; // "Discount:"
-    QLineEdit* Text2 = nullptr;      // "Lower Limit in %"
-    QRadioButton* Option5 = nullptr; // "Bonus:"
-    QRadioButton* Option4 = nullptr; // "Trade Price"
-    QRadioButton* Option7 = nullptr; // "Only Sale"
-    QRadioButton* Option8 = nullptr; // "Sale and Return"
-    QPushButton* Command5 = nullptr;  // "Show List"
+    QCheckBox* Check6 = nullptr;      // "Date": limit the claim to the period
+    QDateEdit* DTB1 = nullptr;        // period from
+    QDateEdit* DTB2 = nullptr;        // period to
+    QCheckBox* Check5 = nullptr;      // "Company": limit it to one company
+    QComboBox* Combo6 = nullptr;      // the company claimed from
+    QRadioButton* Option6 = nullptr;  // "Discount:" above the limit
+    QLineEdit* Text2 = nullptr;       // "Lower Limit in %" of the discount claim
+    QRadioButton* Option5 = nullptr;  // "Bonus:" packs given
+    QRadioButton* Option4 = nullptr;  // "Trade Price": sold below it
+    QRadioButton* Option7 = nullptr;  // "Only Sale"
+    QRadioButton* Option8 = nullptr;  // "Sale and Return"
+    QPushButton* Command5 = nullptr;  // "Show List" in the grid
     QPushButton* Command4 = nullptr;  // "Report"
-    QPushButton* Command21 = nullptr; // export of the grid
-    platform::FlexGrid* MSC = nullptr;
-    QProgressBar* PG2 = nullptr;
+    QPushButton* Command21 = nullptr; // the claim list as a workbook
+    platform::FlexGrid* MSC = nullptr; // the claim list
+    QProgressBar* PG2 = nullptr;      // the workbook's progress
 
     std::optional<ClaimCriteria> criteria();
     void showList();
@@ -60,8 +60,8 @@ public:
     explicit CompanyWiseTab(platform::WindowHost& host, QWidget* parent = nullptr);
 
     QCheckBox* Check19 = nullptr; // "Date" (the period is always used)
-    QDateEdit* DTC1 = nullptr;
-    QDateEdit* DTC2 = nullptr;
+    QDateEdit* DTC1 = nullptr;    // period from
+    QDateEdit* DTC2 = nullptr;    // period to
     QPushButton* Command30 = nullptr; // "Purchase and Sale Report"
 
     void purchaseAndSaleReport();

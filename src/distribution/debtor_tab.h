@@ -29,13 +29,13 @@ class DebtorTab : public QWidget {
 public:
     explicit DebtorTab(platform::WindowHost& host, QWidget* parent = nullptr);
 
-    QLineEdit* Text8 = nullptr;       // "Starting Inv No:"
-    QLineEdit* Text9 = nullptr;       // "Ending Inv No:"
-    QRadioButton* Option13 = nullptr; // "Dot Matrix Printer"
-    QRadioButton* Option14 = nullptr; // "Installed Printer"
-    QComboBox* Combo11 = nullptr;     // "Region:"
-    QCheckBox* Check13 = nullptr;     // "Select All"
-    QListWidget* List3 = nullptr;     // the areas
+    QLineEdit* Text8 = nullptr;       // "Starting Inv No:" of the range
+    QLineEdit* Text9 = nullptr;       // "Ending Inv No:" of the range
+    QRadioButton* Option13 = nullptr; // "Dot Matrix Printer": the forms to the port
+    QRadioButton* Option14 = nullptr; // "Installed Printer": page reports
+    QComboBox* Combo11 = nullptr;     // "Region:" whose areas are listed
+    QCheckBox* Check13 = nullptr;     // "Select All" areas ticked or none
+    QListWidget* List3 = nullptr;     // the areas, ticked to include
     QPushButton* Command14 = nullptr; // "Debiter List"
     QPushButton* Command29 = nullptr; // the debtor list to a spreadsheet
     QPushButton* Command18 = nullptr; // "Recovery Slip"

@@ -21,7 +21,7 @@ class frmDist : public QWidget, public platform::TabbedWindow {
 public:
     explicit frmDist(platform::WindowHost& host, QWidget* parent = nullptr);
 
-    QTabWidget* SST = nullptr;
+    QTabWidget* SST = nullptr;         // the eight report tabs
     StockSaleTab* stockSale = nullptr; // tab 0
     PersonSaleTab* salesman = nullptr; // tab 3
     PersonSaleTab* representative = nullptr; // tab 4

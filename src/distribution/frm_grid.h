@@ -21,10 +21,10 @@ class frmGrid : public QWidget {
 public:
     explicit frmGrid(platform::WindowHost& host, QWidget* parent = nullptr);
 
-    platform::FlexGrid* GRD = nullptr;
-    QProgressBar* PG = nullptr;
-    QPushButton* Command2 = nullptr; // "&Transfer to Excel"
-    QPushButton* Command1 = nullptr; // "E&xit"
+    platform::FlexGrid* GRD = nullptr; // the statement's rows
+    QProgressBar* PG = nullptr;        // the transfer's progress
+    QPushButton* Command2 = nullptr;   // "&Transfer to Excel"
+    QPushButton* Command1 = nullptr;   // "E&xit"
 
     void load();
     QString transfer(); // the workbook written, or empty

@@ -30,18 +30,18 @@ public:
     QRadioButton* Option24 = nullptr;             // "Sale" of "Daily Sales Reports"
     QRadioButton* Option25 = nullptr;             // "Return"
     QRadioButton* Option26 = nullptr;             // "Expenses"
-    QDateEdit* DTG1 = nullptr;
-    QDateEdit* DTG2 = nullptr;
-    QLineEdit* Text10 = nullptr; // company search
-    QComboBox* Combo12 = nullptr;
-    QLineEdit* Text11 = nullptr; // area search
-    QComboBox* Combo13 = nullptr;
-    QLineEdit* Text12 = nullptr; // customer search
-    QComboBox* Combo14 = nullptr;
-    QLineEdit* Text13 = nullptr; // salesman search
-    QComboBox* Combo15 = nullptr;
-    QPushButton* LaVolpeButton9 = nullptr; // "Report"
-    QPushButton* LaVolpeButton1 = nullptr; // "Close"
+    QDateEdit* DTG1 = nullptr;                    // period from
+    QDateEdit* DTG2 = nullptr;                    // period to
+    QLineEdit* Text10 = nullptr;                  // company name search
+    QComboBox* Combo12 = nullptr;                 // the companies it finds
+    QLineEdit* Text11 = nullptr;                  // area name search
+    QComboBox* Combo13 = nullptr;                 // the areas it finds
+    QLineEdit* Text12 = nullptr;                  // customer name search
+    QComboBox* Combo14 = nullptr;                 // the customers it finds
+    QLineEdit* Text13 = nullptr;                  // salesman name search
+    QComboBox* Combo15 = nullptr;                 // the salesmen it finds
+    QPushButton* LaVolpeButton9 = nullptr;        // "Report" of the chosen type
+    QPushButton* LaVolpeButton1 = nullptr;        // "Close"
 
     GeneralReportType type() const;
     // The criteria of the chosen type; empty after telling the user what is missing.

@@ -35,13 +35,13 @@ class InvoiceSummaryTab : public QWidget {
 public:
     explicit InvoiceSummaryTab(platform::WindowHost& host, QWidget* parent = nullptr);
 
-    QRadioButton* Option4 = nullptr; // "Sale"
-    QRadioButton* Option5 = nullptr; // "Return"
-    QRadioButton* Option6 = nullptr; // "All"
-    QCheckBox* Check10 = nullptr;    // "Date"
+    QRadioButton* Option4 = nullptr; // "Sale" invoices only
+    QRadioButton* Option5 = nullptr; // "Return" documents only
+    QRadioButton* Option6 = nullptr; // "All" of both
+    QCheckBox* Check10 = nullptr;    // "Date": limit to the period
     QDateEdit* DTD1 = nullptr;       // from
     QDateEdit* DTD2 = nullptr;       // to
-    QCheckBox* Check11 = nullptr;    // "Invoice"
+    QCheckBox* Check11 = nullptr;    // "Invoice": limit to the number range
     QLineEdit* Text2 = nullptr;      // first invoice
     QLineEdit* Text6 = nullptr;      // last invoice
     QPushButton* Command6 = nullptr; // "Report"

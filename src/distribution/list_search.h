@@ -44,11 +44,11 @@ private:
     void place();
 
     platform::WindowHost& host_;
-    QComboBox* list_;
+    QComboBox* list_;          // the list the search chooses in
     QString statement_;
-    QWidget* window_;
-    QLineEdit* box_;
-    platform::FlexGrid* grid_;
+    QWidget* window_;          // the pop-up under the list
+    QLineEdit* box_;           // the name typed
+    platform::FlexGrid* grid_; // the entries it finds
 };
 
 // A list of coded things whose entry, when longer than the box, ends in "…" instead of

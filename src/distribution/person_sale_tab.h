@@ -51,12 +51,12 @@ public:
     QPushButton* exportButton = nullptr;   // Command25 (Command27)
     QProgressBar* progress = nullptr;      // PG4 (PG6)
     // "Cash Received Criteria" (salesman's tab only)
-    QDateEdit* DTs1 = nullptr;
-    QDateEdit* DTs2 = nullptr;
-    QCheckBox* Check12 = nullptr;    // "Enclude Recovery on invoices"
-    QPushButton* Command15 = nullptr; // "Show List"
-    QPushButton* Command13 = nullptr; // "Cash Received "
-    QPushButton* Command26 = nullptr; // to the spreadsheet
+    QDateEdit* DTs1 = nullptr;        // cash received from
+    QDateEdit* DTs2 = nullptr;        // cash received to
+    QCheckBox* Check12 = nullptr;     // "Enclude Recovery on invoices": adds it to the cash
+    QPushButton* Command15 = nullptr; // "Show List" of the cash received
+    QPushButton* Command13 = nullptr; // "Cash Received " report
+    QPushButton* Command26 = nullptr; // the cash received as a workbook
 
     // The statement's criteria; empty (the user was told) when the chosen areas are none.
     // checkPerson: the person must be chosen and exist.

@@ -30,33 +30,33 @@ public:
     explicit StockSaleTab(platform::WindowHost& host, QWidget* parent = nullptr);
 
     // Criteria
-    QCheckBox* Check1 = nullptr; // "Date"
-    QDateEdit* DT1 = nullptr;
-    QDateEdit* DT2 = nullptr;
-    QCheckBox* Check2 = nullptr; // "Company"
-    QComboBox* Combo1 = nullptr;
-    QCheckBox* Check3 = nullptr; // "Group"
-    QComboBox* Combo2 = nullptr;
-    QComboBox* Combo3 = nullptr;
-    QRadioButton* Option1 = nullptr; // "Trade Price"
-    QRadioButton* Option2 = nullptr; // "Sale Price"
-    QRadioButton* Option3 = nullptr; // "Cost Price"
+    QCheckBox* Check1 = nullptr;      // "Date": limit to the period
+    QDateEdit* DT1 = nullptr;         // period from
+    QDateEdit* DT2 = nullptr;         // period to
+    QCheckBox* Check2 = nullptr;      // "Company": limit to one company
+    QComboBox* Combo1 = nullptr;      // the company
+    QCheckBox* Check3 = nullptr;      // "Group": limit to a range of the company's groups
+    QComboBox* Combo2 = nullptr;      // first group
+    QComboBox* Combo3 = nullptr;      // last group
+    QRadioButton* Option1 = nullptr;  // value at "Trade Price"
+    QRadioButton* Option2 = nullptr;  // value at "Sale Price"
+    QRadioButton* Option3 = nullptr;  // value at "Cost Price"
     // "Area Wise Sale Report"
-    QCheckBox* Check18 = nullptr;    // "Use Open Area"
-    QPushButton* Command7 = nullptr; // "&Generate  Data"
-    QPushButton* Command8 = nullptr; // "&Print Report"
-    QLabel* Label5 = nullptr;        // "Total Lists : "
-    QSpinBox* Text4 = nullptr;       // "Show List No:", changed by its arrows only
+    QCheckBox* Check18 = nullptr;     // "Use Open Area": the document's area, not the customer's
+    QPushButton* Command7 = nullptr;  // "&Generate  Data" of every area
+    QPushButton* Command8 = nullptr;  // "&Print Report" of the list chosen
+    QLabel* Label5 = nullptr;         // "Total Lists : " of ten areas each
+    QSpinBox* Text4 = nullptr;        // "Show List No:", changed by its arrows only
     // Stock and sale statements
-    QPushButton* Command1 = nullptr;  // "&Show List"
-    QPushButton* Command19 = nullptr; // export of the grid
+    QPushButton* Command1 = nullptr;  // "&Show List" of the stock movement
+    QPushButton* Command19 = nullptr; // the list as a workbook
     QPushButton* Command3 = nullptr;  // "&Unit Wise Sale Report"
     QPushButton* Command20 = nullptr; // unit-wise statement to the spreadsheet
     QPushButton* Command38 = nullptr; // "Unit Wise Sale Report with Bonus"
     QPushButton* Command39 = nullptr; // with-bonus statement to the spreadsheet
     QPushButton* Command31 = nullptr; // "Group Sale"
-    platform::FlexGrid* MSF = nullptr;
-    QProgressBar* PG = nullptr;
+    platform::FlexGrid* MSF = nullptr; // the stock movement list
+    QProgressBar* PG = nullptr;       // the workbook's progress
 
     // The company and group lists (the group fix-up runs before).
     void fillLists(const data::Database& db);

@@ -26,20 +26,20 @@ class SummaryTab : public QWidget {
 public:
     explicit SummaryTab(platform::WindowHost& host, QWidget* parent = nullptr);
 
-    QRadioButton* Option17 = nullptr; // "All (Sale+Return)"
-    QRadioButton* Option16 = nullptr; // "Sale"
-    QRadioButton* Option15 = nullptr; // "Return"
-    QLineEdit* Text1 = nullptr;       // "Invoice From:"
-    QLineEdit* Text3 = nullptr;       // "To"
-    QCheckBox* Check4 = nullptr;      // "Area"
-    QComboBox* Combo4 = nullptr;
-    QCheckBox* Check7 = nullptr;      // "Salesman"
-    QComboBox* Combo5 = nullptr;
-    QCheckBox* Check20 = nullptr;     // "Date"
-    QDateEdit* DtM1 = nullptr;
-    QDateEdit* DTM2 = nullptr;
-    platform::FlexGrid* MSG = nullptr;
-    QProgressBar* PG3 = nullptr;
+    QRadioButton* Option17 = nullptr; // "All (Sale+Return)" documents
+    QRadioButton* Option16 = nullptr; // "Sale" invoices only
+    QRadioButton* Option15 = nullptr; // "Return" documents only
+    QLineEdit* Text1 = nullptr;       // "Invoice From:" first number
+    QLineEdit* Text3 = nullptr;       // "To": last number
+    QCheckBox* Check4 = nullptr;      // "Area": limit to one area
+    QComboBox* Combo4 = nullptr;      // the area
+    QCheckBox* Check7 = nullptr;      // "Salesman": limit to one salesman
+    QComboBox* Combo5 = nullptr;      // the salesman
+    QCheckBox* Check20 = nullptr;     // "Date": limit to the period
+    QDateEdit* DtM1 = nullptr;        // period from
+    QDateEdit* DTM2 = nullptr;        // period to
+    platform::FlexGrid* MSG = nullptr; // hidden: the summary's rows on their way to a workbook
+    QProgressBar* PG3 = nullptr;      // the workbook's progress
 
     std::optional<SummaryCriteria> criteria();
     // A report button: the sale stock and quantity summaries switch "All" to "Sale" on

@@ -20,9 +20,12 @@ class frmPrinter : public QWidget {
 public:
     explicit frmPrinter(platform::WindowHost& host, QWidget* parent = nullptr);
 
-    QListWidget* List1 = nullptr;
-    platform::FlexGrid* MSDP = nullptr;
-    QPushButton *Command4 = nullptr, *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr;
+    QListWidget* List1 = nullptr;       // the printers installed on this computer
+    platform::FlexGrid* MSDP = nullptr; // "Printer in Queue": the ones the user switches between
+    QPushButton* Command4 = nullptr;    // "Add >>" the chosen installed printer
+    QPushButton* Command5 = nullptr;    // "<< Remove" the chosen queued printer
+    QPushButton* Command6 = nullptr;    // "Set Selected as Default"
+    QPushButton* Command7 = nullptr;    // "Close"
 
     void fillGrid();
     void add();

@@ -25,12 +25,12 @@ public:
     explicit BankTab(platform::WindowHost& host, QWidget* parent = nullptr);
 
     QComboBox* banks = nullptr;       // "code      name"
-    QDateEdit* from = nullptr;
-    QDateEdit* to = nullptr;
+    QDateEdit* from = nullptr;        // period from
+    QDateEdit* to = nullptr;          // period to
     QRadioButton* all = nullptr;      // "All"
     QRadioButton* deposits = nullptr; // "Deposite"
     QRadioButton* withdrawals = nullptr; // "Withdrawal"
-    platform::FlexGrid* entries = nullptr;
+    platform::FlexGrid* entries = nullptr; // the statement's entries
     QPushButton* list = nullptr;      // "List"
     QPushButton* report = nullptr;    // "Report"
 

@@ -25,7 +25,7 @@ public:
     QRadioButton* activeOnly = nullptr; // "Active Only"
     QRadioButton* inactive = nullptr;   // "In Active"
     QRadioButton* all = nullptr;        // "All employees"
-    platform::FlexGrid* employees = nullptr;
+    platform::FlexGrid* employees = nullptr; // the list; the current row's salary details
     QPushButton* report = nullptr;      // "Employee Report"
     QPushButton* balanceSheet = nullptr; // "Balance Sheet"
 

@@ -30,14 +30,14 @@ class frmExpiry : public QWidget, public platform::TabbedWindow {
 public:
     explicit frmExpiry(platform::WindowHost& host, QWidget* parent = nullptr);
 
-    QTabWidget* SSTab1 = nullptr;
-    QCheckBox* Check1 = nullptr;       // "Date"
+    QTabWidget* SSTab1 = nullptr;      // the batch list, "Enter Batch Expiry", "Others"
+    QCheckBox* Check1 = nullptr;       // "Date": only the month chosen
     QDateEdit* DTPicker1 = nullptr;    // "Expiry of the month"
-    QCheckBox* Check2 = nullptr;       // "Company"
+    QCheckBox* Check2 = nullptr;       // "Company": only its items
     QComboBox* Combo1 = nullptr;       // companies
-    QCheckBox* Check3 = nullptr;       // "Batch #"
+    QCheckBox* Check3 = nullptr;       // "Batch #": only that batch
     QLineEdit* Text7 = nullptr;        // batch number
-    QCheckBox* Check4 = nullptr;       // "Item"
+    QCheckBox* Check4 = nullptr;       // "Item": only that item
     QLineEdit* Text8 = nullptr;        // item code
     QLabel* Label1 = nullptr;          // the item's name
     QPushButton* Command1 = nullptr;   // "Show List"

@@ -37,21 +37,21 @@ public:
     QRadioButton* Option1 = nullptr;   // "Purchase"
     QRadioButton* Option2 = nullptr;   // "Purch.Return"
     QRadioButton* Option3 = nullptr;   // "All"
-    QCheckBox* Check1 = nullptr;       // "Date"
+    QCheckBox* Check1 = nullptr;       // "Date": limit to the period
     QGroupBox* Frame2 = nullptr;       // "Date Range"
     QDateEdit* DTP1 = nullptr;         // from
     QDateEdit* DTP2 = nullptr;         // to
-    QCheckBox* Check2 = nullptr;       // "Card"
+    QCheckBox* Check2 = nullptr;       // "Card": limit to a range of purchase cards
     QGroupBox* Frame3 = nullptr;       // "Card Range"
     QLineEdit* Text4 = nullptr;        // first purchase card
     QLineEdit* Text5 = nullptr;        // last purchase card
-    QCheckBox* Check3 = nullptr;       // "Company"
+    QCheckBox* Check3 = nullptr;       // "Company": limit to one company
     QGroupBox* Frame4 = nullptr;       // "Company"
     QComboBox* Combo1 = nullptr;       // companies
-    QCheckBox* Check4 = nullptr;       // "Supplier"
+    QCheckBox* Check4 = nullptr;       // "Supplier": limit to one supplier
     QGroupBox* Frame5 = nullptr;       // "Supplier"
     QComboBox* Combo2 = nullptr;       // suppliers
-    QCheckBox* Check5 = nullptr;       // "Item"
+    QCheckBox* Check5 = nullptr;       // "Item": limit to one item
     QGroupBox* Frame6 = nullptr;       // "Item Code"
     QLineEdit* Text1 = nullptr;        // item code
     QLabel* Label1 = nullptr;          // the item's name
@@ -67,7 +67,7 @@ public:
     QLabel* Label3 = nullptr;          // the net total
     QLabel* Label6 = nullptr;          // "Units : " and the packs with bonus
     QLabel* Label4 = nullptr;          // "Net Profit :"
-    QLabel* Label5 = nullptr;          // "0.00"
+    QLabel* Label5 = nullptr;          // the profit figure, left at "0.00"
 
     distribution::ListSearch* companySearch() const { return companySearch_; }
     distribution::ListSearch* supplierSearch() const { return supplierSearch_; }

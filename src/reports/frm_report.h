@@ -43,7 +43,7 @@ public:
         PageStock = 10
     };
 
-    QTabWidget* SSTab1 = nullptr;
+    QTabWidget* SSTab1 = nullptr;     // the report centre's tabs
     QLabel* lblClose = nullptr;       // "X": closes the window
     AccountTab* customers = nullptr;  // tab 0
     AccountTab* suppliers = nullptr;  // tab 1

@@ -24,11 +24,11 @@ public:
     enum Kind { Invoices, Purchases };
     PartyDetailTab(platform::WindowHost& host, Kind kind, QWidget* parent = nullptr);
 
-    QCheckBox* checkDate = nullptr;  // "Date"
-    QDateEdit* from = nullptr;
-    QDateEdit* to = nullptr;
-    QCheckBox* checkParty = nullptr; // "Customer" / "Supplier"
-    PickList* parties = nullptr;
+    QCheckBox* checkDate = nullptr;  // "Date": limit to the period
+    QDateEdit* from = nullptr;       // period from
+    QDateEdit* to = nullptr;         // period to
+    QCheckBox* checkParty = nullptr; // "Customer" / "Supplier": limit to the one chosen
+    PickList* parties = nullptr;     // the customers (suppliers) by name
     QPushButton* report = nullptr;   // "Report"
 
     // The entry steps: this month so far, the list afresh.

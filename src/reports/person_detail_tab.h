@@ -26,15 +26,15 @@ public:
     enum Kind { Salesman, Representative };
     PersonDetailTab(platform::WindowHost& host, Kind kind, QWidget* parent = nullptr);
 
-    PickList* persons = nullptr;
-    QCheckBox* checkDate = nullptr;    // "Date"
-    QDateEdit* from = nullptr;
-    QDateEdit* to = nullptr;
-    QCheckBox* checkCompany = nullptr; // "Company"
+    PickList* persons = nullptr;       // the salesman (representative) chosen by name
+    QCheckBox* checkDate = nullptr;    // "Date": limit to the period
+    QDateEdit* from = nullptr;         // period from
+    QDateEdit* to = nullptr;           // period to
+    QCheckBox* checkCompany = nullptr; // "Company": limit to one company
     QComboBox* companies = nullptr;    // "code      name"
-    QCheckBox* checkInvoice = nullptr; // "Invoice"
-    QLineEdit* invoiceFrom = nullptr;
-    QLineEdit* invoiceTo = nullptr;
+    QCheckBox* checkInvoice = nullptr; // "Invoice": limit to the number range
+    QLineEdit* invoiceFrom = nullptr;  // first invoice
+    QLineEdit* invoiceTo = nullptr;    // last invoice
     QPushButton* report = nullptr;     // "Report"
 
     // The entry steps: this month so far, both lists afresh, today's invoice range.

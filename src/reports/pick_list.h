@@ -28,8 +28,8 @@ public:
     PickList(platform::WindowHost& host, const char* boxName, const char* gridName, const QString& caption,
              QString statement, QList<int> widths, QWidget* parent = nullptr);
 
-    QLineEdit* box = nullptr;
-    platform::FlexGrid* grid = nullptr;
+    QLineEdit* box = nullptr;           // the name searched for
+    platform::FlexGrid* grid = nullptr; // the rows found; the current one is the choice
 
     void fill();
     // The current row's code and name; nothing when the list is empty.

@@ -27,14 +27,14 @@ class SalaryTab : public QWidget {
 public:
     explicit SalaryTab(platform::WindowHost& host, QWidget* parent = nullptr);
 
-    QCheckBox* checkMonth = nullptr;    // "Month"
-    QComboBox* monthFrom = nullptr;     // "SNO      month"
-    QComboBox* monthTo = nullptr;
-    QCheckBox* checkEmployee = nullptr; // "Employee"
+    QCheckBox* checkMonth = nullptr;    // "Month": limit to a range of months
+    QComboBox* monthFrom = nullptr;     // first month, "SNO      month"
+    QComboBox* monthTo = nullptr;       // last month
+    QCheckBox* checkEmployee = nullptr; // "Employee": limit to the one chosen
     QRadioButton* active = nullptr;     // "Active"
     QRadioButton* all = nullptr;        // "All"
     QLineEdit* employeeName = nullptr;  // narrows the employee list by name
-    platform::FlexGrid* employees = nullptr;
+    platform::FlexGrid* employees = nullptr; // the current row is the employee
     QPushButton* report = nullptr;      // "Report"
 
     void enter();

@@ -29,8 +29,8 @@ public:
     QDateEdit* to = nullptr;         // "To:"
     QPushButton* showDetails = nullptr; // "Show Details"
     QFrame* search = nullptr;        // "Search": a name box over the items that start with it
-    QLineEdit* searchName = nullptr;
-    platform::FlexGrid* items = nullptr;
+    QLineEdit* searchName = nullptr; // the name searched for
+    platform::FlexGrid* items = nullptr; // the items found; choosing one fills the code
 
     // The tab's entry steps: this month so far, the focus in the code box.
     void enter();

@@ -23,14 +23,36 @@ class frmInvVw : public QWidget {
 public:
     explicit frmInvVw(platform::WindowHost& host, QWidget* parent = nullptr);
 
-    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text12 = nullptr, *Text7 = nullptr, *Text8 = nullptr,
-              *Text6 = nullptr, *Text9 = nullptr, *Text3 = nullptr, *Text5 = nullptr, *Text4 = nullptr,
-              *Text13 = nullptr, *Text10 = nullptr, *Text14 = nullptr, *Text11 = nullptr;
-    QLabel *Label7 = nullptr, *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label2 = nullptr,
-           *Label3 = nullptr, *Label16 = nullptr;
-    QRadioButton *Option1 = nullptr, *Option2 = nullptr;
-    platform::FlexGrid* DG1 = nullptr;
-    QPushButton *Command19 = nullptr, *Command3 = nullptr, *Command2 = nullptr, *Command1 = nullptr;
+    // The invoice's heading, read-only except the number.
+    QLineEdit* Text1 = nullptr;         // customer's number
+    QLineEdit* Text2 = nullptr;         // customer's name
+    QLineEdit* Text12 = nullptr;        // customer's address
+    QLineEdit* Text7 = nullptr;         // salesman's number (grey when salesmen are off)
+    QLineEdit* Text8 = nullptr;         // salesman's name
+    QLineEdit* Text6 = nullptr;         // sales representative's number (grey when off)
+    QLineEdit* Text9 = nullptr;         // sales representative's name
+    QLineEdit* Text3 = nullptr;         // the customer's previous balance
+    QLineEdit* Text5 = nullptr;         // date and time of the invoice
+    QLineEdit* Text4 = nullptr;         // invoice number: Enter shows it, arrows step
+    QLineEdit* Text13 = nullptr;        // reference number
+    // The totals under the lines.
+    QLineEdit* Text10 = nullptr;        // discount
+    QLineEdit* Text14 = nullptr;        // received
+    QLineEdit* Text11 = nullptr;        // returned
+    QLabel* Label7 = nullptr;           // "D.Name": the invoice's remark
+    QLabel* Label4 = nullptr;           // "Total Items :" count of lines
+    QLabel* Label5 = nullptr;           // the invoice's profit
+    QLabel* Label6 = nullptr;           // the chosen line's profit
+    QLabel* Label2 = nullptr;           // "Total :   (Rs)" caption
+    QLabel* Label3 = nullptr;           // the invoice total
+    QLabel* Label16 = nullptr;          // net amount
+    QRadioButton* Option1 = nullptr;    // discount given as an amount (shown, not editable)
+    QRadioButton* Option2 = nullptr;    // discount given as a percentage
+    platform::FlexGrid* DG1 = nullptr;  // the invoice's lines; the current one shows its profit
+    QPushButton* Command19 = nullptr;   // "Excel": the lines as a workbook
+    QPushButton* Command3 = nullptr;    // "&Pint (F4)" the invoice again, with report rights
+    QPushButton* Command2 = nullptr;    // "Continuous Invoices", always disabled
+    QPushButton* Command1 = nullptr;    // "&Exit (F8)"
 
     int highest() const { return highest_; }
     // Shows invoice n; a number without an invoice clears the view but keeps the number.

@@ -21,11 +21,23 @@ class frmSRView : public QWidget {
 public:
     explicit frmSRView(platform::WindowHost& host, QWidget* parent = nullptr);
 
-    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text12 = nullptr, *Text6 = nullptr, *Text9 = nullptr,
-              *Text11 = nullptr, *Text10 = nullptr, *Text3 = nullptr, *Text5 = nullptr, *Text4 = nullptr;
-    QLabel *Label2 = nullptr, *Label3 = nullptr;
-    platform::FlexGrid* DG1 = nullptr;
-    QPushButton *Command19 = nullptr, *Command3 = nullptr, *Command5 = nullptr, *Command1 = nullptr;
+    QLineEdit* Text1 = nullptr;        // customer's number
+    QLineEdit* Text2 = nullptr;        // customer's name
+    QLineEdit* Text12 = nullptr;       // customer's address
+    QLineEdit* Text6 = nullptr;        // salesman's number
+    QLineEdit* Text9 = nullptr;        // salesman's name
+    QLineEdit* Text11 = nullptr;       // sales representative's number
+    QLineEdit* Text10 = nullptr;       // sales representative's name
+    QLineEdit* Text3 = nullptr;        // the customer's current balance
+    QLineEdit* Text5 = nullptr;        // date and time of the return
+    QLineEdit* Text4 = nullptr;        // return number: Enter shows it, arrows step
+    QLabel* Label2 = nullptr;          // "Total :   (Rs)" caption
+    QLabel* Label3 = nullptr;          // the return's total
+    platform::FlexGrid* DG1 = nullptr; // the returned lines
+    QPushButton* Command19 = nullptr;  // "Excel": the lines as a workbook
+    QPushButton* Command3 = nullptr;   // "&Pint" the return again, with report rights
+    QPushButton* Command5 = nullptr;   // "&Clear" the view
+    QPushButton* Command1 = nullptr;   // "&Exit"
 
     void showReturn(int n);
     void enter();

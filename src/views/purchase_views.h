@@ -50,11 +50,21 @@ class PurchaseView : public QWidget {
 public:
     PurchaseView(platform::WindowHost& host, const PurchaseViewKind& kind, QWidget* parent = nullptr);
 
-    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr,
-              *Text6 = nullptr, *Text7 = nullptr, *Text8 = nullptr;
-    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
-    platform::FlexGrid* DG1 = nullptr;
-    QPushButton *Command19 = nullptr, *Command3 = nullptr, *Command1 = nullptr;
+    QLineEdit* Text1 = nullptr;        // supplier's number
+    QLineEdit* Text2 = nullptr;        // supplier's name
+    QLineEdit* Text3 = nullptr;        // the supplier's current balance
+    QLineEdit* Text4 = nullptr;        // card number: Enter shows it, arrows step
+    QLineEdit* Text5 = nullptr;        // the card's date
+    QLineEdit* Text6 = nullptr;        // builty number (purchases only)
+    QLineEdit* Text7 = nullptr;        // supplier's invoice number (purchases only)
+    QLineEdit* Text8 = nullptr;        // transport (the detailed view only)
+    QLabel* Label2 = nullptr;          // "Total :   (Rs)" caption
+    QLabel* Label3 = nullptr;          // the card's total, rounded as it is added up
+    QLabel* Label4 = nullptr;          // count of items
+    platform::FlexGrid* DG1 = nullptr; // the card's lines
+    QPushButton* Command19 = nullptr;  // "Excel": the lines as a workbook
+    QPushButton* Command3 = nullptr;   // "&Pint" the card again (F4, returns F6)
+    QPushButton* Command1 = nullptr;   // "&Exit (F8)"
 
     void showCard(int n);
     void enter();

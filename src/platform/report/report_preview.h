@@ -24,10 +24,14 @@ public:
     void print();
     bool saveAsPdf(const QString& path);
 
-    QPushButton *First = nullptr, *Previous = nullptr, *Next = nullptr, *Last = nullptr;
-    QPushButton *PrintButton = nullptr, *PdfButton = nullptr;
-    QComboBox* Zoom = nullptr;
-    QLabel* PageLabel = nullptr;
+    QPushButton* First = nullptr;       // first page
+    QPushButton* Previous = nullptr;    // page before
+    QPushButton* Next = nullptr;        // page after
+    QPushButton* Last = nullptr;        // last page
+    QPushButton* PrintButton = nullptr; // to the chosen printer
+    QPushButton* PdfButton = nullptr;   // saved as a PDF file
+    QComboBox* Zoom = nullptr;          // the page's scale
+    QLabel* PageLabel = nullptr;        // "page n of m"
 
 private:
     void render();
