@@ -13,6 +13,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -97,6 +98,10 @@ int runDesktop(int argc, char** argv, const quilla::cli::CommonOptions& options)
 } // namespace
 
 int main(int argc, char** argv) {
+    // A printer port may be a pipe or a socket whose reader goes away in the middle of an
+    // invoice: the write must then fail (EPIPE) and be reported, the invoice kept for
+    // another try, where by default the signal would end the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     nameTheApplication(); // the default settings folder is named after the program
     quilla::cli::CommonOptions desktop;
     desktop.settingsRoot = quilla::platform::DefaultSettingsRoot();
