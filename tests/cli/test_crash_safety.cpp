@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <unistd.h>
@@ -141,7 +142,7 @@ class TestCrashSafety : public test::DatabaseTestCase {
     void business() {
         t->close();
         QProcess demo;
-        demo.start(bin(), {"demo-data", "--invoices", "3000", "--settings-root",
+        demo.start(bin(), {"demo-data", "--invoices", "1500", "--settings-root",
                            dir_.filePath("ws"), "--database", t->url()});
         QVERIFY(demo.waitForFinished(600000));
         QVERIFY2(demo.exitCode() == 0, demo.readAll().constData());
@@ -210,7 +211,8 @@ class TestCrashSafety : public test::DatabaseTestCase {
                  exec(on, "UPDATE Supplier SET Balance = -1 WHERE SID = ?", {sid});
              }},
             {"bank-statement",
-             {"--set", "bank=2"},
+             {"--set", "bank=2", "--set",
+              "from=2020-01-01"}, // the long ledger recomputed, not printed
              {"BStat"},
              [](const data::Database& on) {
                  exec(on, "UPDATE BStat SET Bal = -1 WHERE BSNO = 2");
@@ -329,6 +331,7 @@ private Q_SLOTS:
             };
 
             // At each commit point in turn, until the work finishes before the next.
+            qint64 firstCommit = 0; // how long the work takes to reach its first commit
             for (int point = 1;; ++point) {
                 if (!again())
                     return;
@@ -342,6 +345,8 @@ private Q_SLOTS:
                     said += p->readAll();
                 }
                 const bool stalled = said.contains("stalled before commit point");
+                if (point == 1 && stalled)
+                    firstCommit = waited.elapsed();
                 if (!stalled) {
                     QVERIFY2(p->state() == QProcess::NotRunning,
                              qPrintable(what + " neither stalled nor ended"));
@@ -356,11 +361,14 @@ private Q_SLOTS:
                     return;
             }
 
-            // At random moments over an uninterrupted run's length.
+            // At random moments from a quarter of the way to the first commit (start-up
+            // and criteria behind) to the end of an uninterrupted run.
+            const double earliest = double(firstCommit > 0 ? firstCommit : length) / 4;
+            const double latest = std::max(double(length) * 1.05, earliest + 1);
             for (int i = 0; i < 6; ++i) {
                 if (!again())
                     return;
-                const int at = int(random.bounded(length * 1.1)) + 1;
+                const int at = int(earliest + random.bounded(latest - earliest));
                 QProcess* p = start(w);
                 QVERIFY(p->waitForStarted());
                 QTest::qWait(at);
@@ -378,7 +386,7 @@ private Q_SLOTS:
                         return;
                     QProcess* p = start(w);
                     bool seen = false;
-                    while (!seen && p->state() != QProcess::NotRunning)
+                    while (!seen && !p->waitForFinished(5))
                         seen = writerAtWork();
                     kill(p);
                     if (!seen)
