@@ -7,7 +7,7 @@
 // Three kinds of kill: at every commit point in turn (QUILLA_TEST_STALL_AT_COMMIT holds
 // the program just before it), so that work split over two commits shows; at seeded
 // random moments over the length of an uninterrupted run; and, on PostgreSQL, while the
-// server is seen running one of the program's statements.
+// server is seen running a statement of a transaction of the program's that has written.
 
 #include "data/settings_files/local_settings.h"
 #include "platform/system_services.h"
@@ -248,15 +248,14 @@ class TestCrashSafety : public test::DatabaseTestCase {
         };
     }
 
-    // PostgreSQL: whether a backend other than ours is inside a transaction on this
-    // database running a statement that writes.
+    // PostgreSQL: whether a backend other than ours is running a statement in a
+    // transaction that has written already (it has a transaction id only then). Qt's
+    // driver runs prepared statements as EXECUTE, so the statement's text says nothing.
     bool writerAtWork() {
         return db().value(
                        "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                       "AND pid <> pg_backend_pid() AND state = 'active' AND xact_start IS NOT "
-                       "NULL "
-                       "AND (query ILIKE 'UPDATE%' OR query ILIKE 'INSERT%' OR query ILIKE "
-                       "'DELETE%')")
+                       "AND pid <> pg_backend_pid() AND state = 'active' AND backend_xid IS NOT "
+                       "NULL")
                    .toInt() > 0;
     }
 
