@@ -120,11 +120,25 @@ class TestCrashSafety : public test::DatabaseTestCase {
         return p;
     }
 
-    static void kill(QProcess* p) {
+    void kill(QProcess* p) {
         // Only a running process: kill(0) would reach this test's own process group.
         if (const qint64 pid = p->processId(); pid > 0)
             ::kill(pid_t(pid), SIGKILL);
         p->waitForFinished(30000);
+        // PostgreSQL: the killed client's server process finishes the statement it was
+        // running before it notices the client gone and rolls back. The rows are looked
+        // at, and staged again, once it has gone; staged meanwhile, they would deadlock
+        // with it.
+        if (!test::onPostgres())
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        while (
+            db().value("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                       "AND pid <> pg_backend_pid()")
+                    .toInt() > 0 &&
+            waited.elapsed() < 120000)
+            QTest::qWait(20);
     }
 
     // The SQLite file as a fresh connection finds it after the kill: every page and
