@@ -57,6 +57,16 @@ BalanceSheetTotals ComputeBalanceSheet(const data::Database& db, const QString& 
     return BalanceSheetTotalsOf(db, workstation);
 }
 
+BalanceSheetTotals RebuildBalanceSheet(const data::Database& db, const QString& workstation, const QString& user,
+                                       const Steps& steps) {
+    BalanceSheetTotals totals;
+    db.transaction([&] {
+        RebuildCashBook(db, user, steps);
+        totals = ComputeBalanceSheet(db, workstation, true);
+    });
+    return totals;
+}
+
 Statement BalanceSheetStatement(const QString& workstation) {
     return {QStringLiteral("SELECT SNO AS \"SNO\", Detail AS \"Detail\", A1 AS \"Assetts\", B1 AS \"Liabilitie\" "
                            "FROM General WHERE CompN = ? ORDER BY SNO"),

@@ -38,6 +38,13 @@ struct BalanceSheetTotals {
 // transaction. Returns the totals the window shows under the grid.
 BalanceSheetTotals ComputeBalanceSheet(const data::Database& db, const QString& workstation, bool justRebuilt = false);
 
+// "Refresh": the cash book rebuilt from the sources (RebuildCashBook, under user) and
+// the sheet computed from it, in one transaction. Cut off anywhere, the database keeps
+// the previous cash book with the sheet that was computed from it, never a new book
+// under an old sheet.
+BalanceSheetTotals RebuildBalanceSheet(const data::Database& db, const QString& workstation, const QString& user,
+                                       const Steps& steps = {});
+
 // The grid's and the report's rows: SNO, Detail, Assetts, Liabilitie.
 Statement BalanceSheetStatement(const QString& workstation);
 BalanceSheetTotals BalanceSheetTotalsOf(const data::Database& db, const QString& workstation);

@@ -114,7 +114,8 @@ bool frmBSheet::rebuild() {
     platform::Session& s = host_.session();
     try {
         platform::BusyProgress work(host_, 2);
-        RebuildCashBook(s.db(), s.CurrentUser, [&work](int done, int steps) { work(done, steps); });
+        totals_ = RebuildBalanceSheet(s.db(), workstation(), s.CurrentUser,
+                                      [&work](int done, int steps) { work(done, steps); });
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(QStringLiteral("The cash book could not be rebuilt; the previous one is kept.\n") +
                                       e.reason(),
@@ -129,7 +130,8 @@ bool frmBSheet::compute(bool justRebuilt) {
     if (!s.connected())
         return false;
     try {
-        totals_ = ComputeBalanceSheet(s.db(), workstation(), justRebuilt);
+        if (!justRebuilt) // a rebuild computed the sheet with the cash book
+            totals_ = ComputeBalanceSheet(s.db(), workstation());
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(QStringLiteral("The balance sheet could not be computed:\n") + e.reason(), kTitle);
         return false;

@@ -33,7 +33,8 @@ public:
     QPushButton* Command5 = nullptr;   // "excel": the grid to a workbook
     QPushButton* Command6 = nullptr;   // "Close"
 
-    // The buttons' work, callable by tests. refresh() asks first; rebuild() does not.
+    // The buttons' work, callable by tests. refresh() asks first; rebuild() does not, and
+    // computes the sheet with the cash book, so that compute(true) after it only shows it.
     bool refresh();
     bool rebuild();
     bool compute(bool justRebuilt = false);

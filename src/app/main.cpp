@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -122,6 +123,10 @@ int runDesktop(int argc, char** argv, const quilla::cli::CommonOptions& options)
 } // namespace
 
 int main(int argc, char** argv) {
+    // A printer port may be a pipe or a socket whose reader goes away in the middle of an
+    // invoice: the write must then fail (EPIPE) and be reported, the invoice kept for
+    // another try, where by default the signal would end the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     nameTheApplication(); // the default settings folder is named after the program
     quilla::cli::CommonOptions desktop;
     desktop.settingsRoot = quilla::platform::DefaultSettingsRoot();

@@ -1,6 +1,7 @@
 #include "cli/report_command_parts.h"
 
 #include "accounts/balance_sheet.h"
+#include "accounts/bank_ledger.h"
 #include "accounts/bank_statement.h"
 #include "accounts/expenses.h"
 #include "accounts/salary.h"
@@ -21,6 +22,9 @@ ReportRun bankStatement(const data::Database& db, const QMap<QString, QString>& 
     const std::optional<QString> name = nameOf(db, QStringLiteral("Bank"), QStringLiteral("BSNO"), *c.bank);
     if (!name)
         throw CriterionError(QStringLiteral("there is no bank %1.").arg(*c.bank));
+    // As the bank window does when it opens: entries another program wrote carry no
+    // running balance yet.
+    accounts::RecomputeBalances(db, *c.bank);
     c.bankText = QStringLiteral("%1      %2").arg(*c.bank).arg(*name);
     const auto [from, to] = period(sets);
     c.from = from.value_or(QDate(1900, 1, 1));
@@ -54,10 +58,10 @@ ReportRun expenses(const data::Database& db, const QMap<QString, QString>& sets)
 // (unless rebuild=0 keeps the stored one), then this workstation's seven lines.
 ReportRun balanceSheet(const data::Database& db, const QMap<QString, QString>& sets) {
     const bool rebuild = flag(sets, QStringLiteral("rebuild"), true);
-    if (rebuild)
-        accounts::RebuildCashBook(db, qEnvironmentVariable("USER", QStringLiteral("report")));
     const QString workstation = platform::ComputerName();
-    const accounts::BalanceSheetTotals totals = accounts::ComputeBalanceSheet(db, workstation, rebuild);
+    const accounts::BalanceSheetTotals totals =
+        rebuild ? accounts::RebuildBalanceSheet(db, workstation, qEnvironmentVariable("USER", QStringLiteral("report")))
+                : accounts::ComputeBalanceSheet(db, workstation);
     return fromPrepared(accounts::BalanceSheetReport(workstation, totals));
 }
 

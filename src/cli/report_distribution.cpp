@@ -77,12 +77,18 @@ ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets)
     const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
     const int list = sets.contains(QStringLiteral("list")) ? wholeNumber(sets, QStringLiteral("list"), 1, 6) : 1;
     const QString workstation = platform::ComputerName();
-    const distribution::AreaSaleGeneration g = distribution::GenerateAreaSale(db, workstation, c);
-    if (g.lines == 0)
-        throw CriterionError(QStringLiteral("No Sale Record found. Please Change the criteria"));
-    if (list > g.lists())
-        throw CriterionError(QStringLiteral("there are %1 lists of areas; list %2 does not exist.").arg(g.lists()).arg(list));
-    ReportRun run = fromPrepared(distribution::AreaSaleListReport(db, workstation, list, c.basis));
+    distribution::AreaSaleGeneration g;
+    ReportRun run;
+    // The generation and its list's totals in one transaction: cut off between them, the
+    // work rows would hold a generation whose list was never totalled.
+    db.transaction([&] {
+        g = distribution::GenerateAreaSale(db, workstation, c);
+        if (g.lines == 0)
+            throw CriterionError(QStringLiteral("No Sale Record found. Please Change the criteria"));
+        if (list > g.lists())
+            throw CriterionError(QStringLiteral("there are %1 lists of areas; list %2 does not exist.").arg(g.lists()).arg(list));
+        run = fromPrepared(distribution::AreaSaleListReport(db, workstation, list, c.basis));
+    });
     if (!g.areasLeftOut.isEmpty())
         run.notes << distribution::AreasLeftOutText(g);
     return run;

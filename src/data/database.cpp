@@ -9,6 +9,9 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace quilla::data {
 
 namespace {
@@ -229,7 +232,38 @@ DatabaseContent Database::classify() const {
     return any ? DatabaseContent::Foreign : DatabaseContent::Empty;
 }
 
+namespace {
+
+// Crash tests stop the program at its Nth commit point and kill it there, so that what
+// the database holds is what a power cut at that moment would leave. A commit point is a
+// COMMIT, or a statement that writes outside any transaction and so commits itself.
+// Unset (always, outside those tests), it costs a comparison per statement.
+int stallAt() {
+    static const int n = qEnvironmentVariableIntValue("QUILLA_TEST_STALL_AT_COMMIT");
+    return n;
+}
+
+void passCommitPoint() {
+    static int passed = 0;
+    if (stallAt() <= 0 || ++passed < stallAt())
+        return;
+    std::fprintf(stderr, "quilla: stalled before commit point %d\n", passed);
+    std::fflush(stderr);
+    for (;;)
+        ::pause();
+}
+
+bool writes(const QString& sql) {
+    static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE|CREATE|DROP|ALTER|TRUNCATE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return write.match(sql).hasMatch();
+}
+
+} // namespace
+
 QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
+    if (stallAt() > 0 && depth_ == 0 && writes(sql))
+        passCommitPoint();
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     // Statements without values run as they are: the server will not prepare every
@@ -282,7 +316,10 @@ bool Database::alive() const {
 }
 
 void Database::begin() const { run(dialect_.beginWrite()); }
-void Database::commit() const { run(QStringLiteral("COMMIT")); }
+void Database::commit() const {
+    passCommitPoint();
+    run(QStringLiteral("COMMIT"));
+}
 void Database::rollback() const {
     QSqlQuery q(handle());
     q.exec(QStringLiteral("ROLLBACK")); // nothing more to do when it fails: the error already reached the caller

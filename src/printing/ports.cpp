@@ -8,6 +8,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <optional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace quilla::printing {
 
 namespace {
@@ -26,6 +32,35 @@ PortTarget parse(const QString& text) {
         t.where = text.startsWith(QLatin1String("file:")) ? text.mid(5) : text;
     }
     return t;
+}
+
+// CUPS stops a queue whose printer failed (and an operator may stop one), yet lp still
+// hands it jobs, which wait there unseen: an invoice sent now would be reported printed.
+// Asked first, so that it waits in our queue instead, and the user learns why. Returns
+// the reason CUPS gives, or nothing when the queue is not known to be stopped.
+std::optional<QString> stoppedQueue(const QString& queue) {
+    const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
+    if (lpstat.isEmpty())
+        return std::nullopt; // lp itself will say what is wrong
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C")); // its words, not a translation of them
+    p.setProcessEnvironment(env);
+    p.start(lpstat, {QStringLiteral("-p"), queue});
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    // "printer QUEUE disabled since DATE -" and the reason on the lines below.
+    const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i] != QStringLiteral("printer %1 disabled").arg(queue) &&
+            !lines[i].startsWith(QStringLiteral("printer %1 disabled ").arg(queue)))
+            continue;
+        QStringList reason;
+        for (qsizetype j = i + 1; j < lines.size() && lines[j].startsWith(QLatin1Char('\t')); ++j)
+            reason << lines[j].trimmed();
+        return reason.join(QStringLiteral("; "));
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -74,6 +109,10 @@ void WriteToPort(const QString& port, const PortTarget& t, const QByteArray& byt
         const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
         if (lp.isEmpty())
             throw PortError(QStringLiteral("Cannot print to %1: the CUPS client (lp) is not installed.").arg(where));
+        if (const std::optional<QString> reason = stoppedQueue(t.where))
+            throw PortError(QStringLiteral("Cannot print to %1: the queue is stopped%2; nothing was sent. "
+                                           "Start it again (cupsenable %3) once the printer is ready.")
+                                .arg(where, reason->isEmpty() ? QString() : QStringLiteral(" (%1)").arg(*reason), t.where));
         QProcess p;
         p.start(lp, {QStringLiteral("-d"), t.where, QStringLiteral("-o"), QStringLiteral("raw")});
         if (!p.waitForStarted(10000))
@@ -87,14 +126,32 @@ void WriteToPort(const QString& port, const PortTarget& t, const QByteArray& byt
     }
     if (t.kind == PortTarget::Kind::File)
         QDir().mkpath(QFileInfo(t.where).absolutePath());
-    QFile out(t.where);
+    // Plain system calls, so that the failure is the system's own word (a printer
+    // unplugged, a pipe whose reader went away, a full disk) and a pipe is never sought.
     // A device is never created: a printer that is not there is an error, not a new file.
-    const QIODevice::OpenMode mode = t.kind == PortTarget::Kind::File ? QIODevice::WriteOnly | QIODevice::Append
-                                                                      : QIODevice::WriteOnly | QIODevice::ExistingOnly;
-    if (!out.open(mode))
-        throw PortError(QStringLiteral("Cannot open the port %1: %2.").arg(where, out.errorString()));
-    if (out.write(bytes) != bytes.size() || !out.flush())
-        throw PortError(QStringLiteral("Writing to the port %1 failed: %2.").arg(where, out.errorString()));
+    const int flags = O_WRONLY | O_CLOEXEC | (t.kind == PortTarget::Kind::File ? O_CREAT | O_APPEND : 0);
+    const int fd = ::open(QFile::encodeName(t.where).constData(), flags, 0666);
+    if (fd < 0)
+        throw PortError(QStringLiteral("Cannot open the port %1: %2.").arg(where, qt_error_string(errno)));
+    const char* next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, next, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            throw PortError(QStringLiteral("Writing to the port %1 failed: %2; the invoice did not print whole.")
+                                .arg(where, qt_error_string(error)));
+        }
+        next += n;
+        left -= n;
+    }
+    // A device may report its failure only here.
+    if (::close(fd) != 0 && errno != EINTR)
+        throw PortError(QStringLiteral("Writing to the port %1 failed: %2; the invoice did not print whole.")
+                            .arg(where, qt_error_string(errno)));
 }
 
 } // namespace quilla::printing

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,15 @@ bool waitFor(const std::function<bool()>& done, int ms) {
         QTest::qWait(20);
     }
     return true;
+}
+
+// An invoice long enough to fill more than one page of a pipe (4 KiB) in text layout 1.
+void longInvoice(const data::Database& on, int n) {
+    exec(on, "INSERT INTO InvM (InvNo, Dat, CID, SMID, Net) VALUES (?, ?, 1, 1, 4000)", {n, QDate(2026, 3, 1)});
+    for (int line = 1; line <= 80; ++line)
+        exec(on, "INSERT INTO Invoice (InvNo, SNO, Code, Name, STP, Qty, Unt, Pack, Bon, Disc, Stax, Net) "
+                 "VALUES (?, ?, 'A1', ?, 50, 1, 0, 10, 0, 0, 0, 50)",
+             {n, line, QString("L%1 Amoxil").arg(line)});
 }
 
 // The invoice numbers a text layout 1 printout holds.
@@ -200,6 +210,81 @@ private Q_SLOTS:
         qInfo("%lld of 50 queued invoices printed after %d killed servers", qint64(printed.size()), kCrashes);
         for (int n = 100; n < 150; ++n)
             QVERIFY2(printed.contains(n), qPrintable(QString("invoice %1 never printed").arg(n)));
+        QCOMPARE(data::CountRows(db(), "RemPrint", "1=1"), 0);
+    }
+
+    // A port that fails in the middle of an invoice: a device that refuses the bytes, a
+    // pipe whose reader goes away after the first few. The server says which port and
+    // why, does not report the invoice printed, keeps it queued and prints it whole once
+    // the port works again.
+    void aPortFailingMidInvoiceKeepsTheInvoiceQueued_data() {
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("device refusing the bytes") << false << "No space left on device";
+        QTest::newRow("pipe whose reader goes away") << true << "Broken pipe";
+    }
+    void aPortFailingMidInvoiceKeepsTheInvoiceQueued() {
+        QFETCH(bool, pipe);
+        QFETCH(QString, why);
+        setUpBusiness();
+        longInvoice(db(), 71);
+        printing::QueueRemotePrint(db(), 71, "till");
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("printer");
+        int reader = -1;
+        if (pipe) {
+            QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+            // The printer is there, with room for one page of the invoice only.
+            // Not inherited by the server, or it would keep the pipe's reader alive itself.
+            reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY(reader >= 0);
+            QVERIFY(fcntl(reader, F_SETPIPE_SZ, 4096) >= 0);
+        }
+        const QString root = workstation(dir, "ws", pipe ? fifo : QString("/dev/full"));
+        QProcess* server = startServer(this, root, t->url(), {"--exit-when-empty"});
+        QVERIFY(server->waitForStarted());
+        if (pipe) {
+            // The first bytes arrive, then the printer goes away.
+            char first[200];
+            qsizetype got = 0;
+            QVERIFY(waitFor([&] {
+                const ssize_t r = ::read(reader, first + got, sizeof first - size_t(got));
+                got += r > 0 ? r : 0;
+                return got == qsizetype(sizeof first);
+            }, 30000));
+            ::close(reader);
+        }
+        QByteArray log;
+        QVERIFY2(waitFor([&] {
+            log += server->readAllStandardError();
+            return log.contains(why.toUtf8()) || server->state() == QProcess::NotRunning;
+        }, 30000), log.constData());
+        QVERIFY2(server->state() == QProcess::Running, qPrintable("the server ended: " + log));
+        QVERIFY2(log.contains("LPT1"), log.constData());
+        QVERIFY(!server->readAllStandardOutput().contains("printed invoice"));
+        QCOMPARE(data::CountRows(db(), "RemPrint", "NBR = 71"), 1);
+
+        // The port works again: the next try prints the whole invoice, once.
+        const QString paper = dir.filePath("paper.prn");
+        QByteArray printed;
+        if (pipe) {
+            QFile again(fifo);
+            QVERIFY(again.open(QIODevice::ReadOnly)); // until the server's next try closes it
+            printed = again.readAll();
+        } else {
+            printing::SetPortTarget(data::LocalSettings(root), "LPT1", paper);
+        }
+        QVERIFY(server->waitForFinished(60000));
+        QCOMPARE(server->exitCode(), 0);
+        const QString out = QString::fromUtf8(server->readAllStandardOutput());
+        QCOMPARE(out.count("printed invoice 71"), 1);
+        if (!pipe) {
+            QFile f(paper);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            printed = f.readAll();
+        }
+        QVERIFY(printed.contains("Invoice No :71"));
+        QVERIFY2(printed.toUpper().contains("L80 AMOXIL"), printed.constData()); // the last line
         QCOMPARE(data::CountRows(db(), "RemPrint", "1=1"), 0);
     }
 
