@@ -191,7 +191,7 @@ ReportRun groupSale(const data::Database& db, const QMap<QString, QString>& sets
 ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets) {
     const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
     const int list = sets.contains(QStringLiteral("list")) ? wholeNumber(sets, QStringLiteral("list"), 1, 6) : 1;
-    const QString workstation = platform::ComputerName();
+    const QString workstation = CommandWorkstation();
     const distribution::AreaSaleGeneration g = distribution::GenerateAreaSale(db, workstation, c);
     if (g.lines == 0)
         throw CriterionError(QStringLiteral("No Sale Record found. Please Change the criteria"));
@@ -251,7 +251,7 @@ ReportRun recoveryReport(const data::Database& db, const QMap<QString, QString>&
     const QList<distribution::RecoveryInvoice> invoices = distribution::RecoveryInvoices(db, c);
     if (!general && invoices.isEmpty())
         throw CriterionError(QStringLiteral("No record Found"));
-    const QString ws = platform::ComputerName();
+    const QString ws = CommandWorkstation();
     distribution::WriteRecoverySummary(db, ws, c, general);
     ReportRun run = fromPrepared(general ? distribution::RecoveryGeneralReport(ws, c)
                                          : distribution::RecoverySlipReport(ws, c, QDate::currentDate()));
@@ -264,7 +264,7 @@ ReportRun debtorList(const data::Database& db, const QMap<QString, QString>& set
     const QList<distribution::Debtor> debtors = distribution::Debtors(db, c);
     if (debtors.isEmpty())
         throw CriterionError(QStringLiteral("No Record Found"));
-    const QString ws = platform::ComputerName();
+    const QString ws = CommandWorkstation();
     distribution::WriteDebtorList(db, ws, debtors);
     ReportRun run = fromPrepared(distribution::DebtorListReport(ws, c));
     run.text = [c, debtors](const distribution::TextFormHeading& h) { return distribution::DebtorListText(h, c, debtors); };
@@ -344,7 +344,7 @@ ReportRun claimReport(const data::Database& db, const QMap<QString, QString>& se
 
 ReportRun companyWise(const data::Database& db, const QMap<QString, QString>& sets) {
     const auto [from, to] = monthToDate(sets);
-    const QString ws = platform::ComputerName();
+    const QString ws = CommandWorkstation();
     const distribution::CompanyWiseSummary sum = distribution::WriteCompanyWise(db, ws, from, to);
     return fromPrepared(distribution::CompanyWiseReport(ws, from, to, sum));
 }
@@ -599,7 +599,7 @@ ReportRun stockLedger(const data::Database& db, const QMap<QString, QString>& se
     if (!(item->pack > 0))
         throw CriterionError(reports::PackSizeMessage(*item));
     const auto [from, to] = monthToDate(sets);
-    const QString workstation = platform::ComputerName();
+    const QString workstation = CommandWorkstation();
     const reports::StockLedger ledger = reports::ComputeStockLedger(db, *item, from, to);
     reports::WriteStockLedger(db, workstation, ledger);
     return fromPrepared(reports::StockLedgerReport(db.dialect(), workstation, ledger, QDate::currentDate()));
@@ -746,7 +746,7 @@ ReportRun balanceSheet(const data::Database& db, const QMap<QString, QString>& s
     const bool rebuild = flag(sets, QStringLiteral("rebuild"), true);
     if (rebuild)
         accounts::RebuildCashBook(db, qEnvironmentVariable("USER", QStringLiteral("report")));
-    const QString workstation = platform::ComputerName();
+    const QString workstation = CommandWorkstation();
     const accounts::BalanceSheetTotals totals = accounts::ComputeBalanceSheet(db, workstation, rebuild);
     return fromPrepared(accounts::BalanceSheetReport(workstation, totals));
 }
@@ -828,7 +828,7 @@ const std::vector<ReportDefinition>& definitions() {
          dashboardReport},
         {QStringLiteral("month-wise"), QStringLiteral("Month-wise sale summary (rptMonthRep)"), {},
          [](const data::Database& db, const QMap<QString, QString>&) {
-             const QString workstation = platform::ComputerName();
+             const QString workstation = CommandWorkstation();
              distribution::WriteMonthWiseSummary(db, workstation, distribution::MonthWiseRows(db));
              auto report = std::make_unique<PageReport>(QStringLiteral("rptMonthRep"));
              distribution::SetMonthWiseChart(*report, db, QDate::currentDate());
