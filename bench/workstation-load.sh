@@ -143,7 +143,8 @@ awk -v min="$minutes" '
 ' "$work/all.log" | sort
 awk -v min="$minutes" '$4 == 0 { all++ } END { printf "| all | %d | | %.1f | | |\n", all, all / min }' "$work/all.log"
 echo
-slowest=$(awk '$4 == 0 { t = $3 - $2; if (t > m) { m = t; line = $1 } } END { printf "%s %.2f", line, m / 1000 }' "$work/all.log")
+slowest=$(awk '$4 == 0 { t = $3 - $2; if (t > m) { m = t; line = $1; n = FILENAME } }
+  END { sub(/.*\//, "", n); sub(/\.log$/, "", n); printf "%s on %s %.2f", line, n, m / 1000 }' "$work"/WS-*.log)
 echo "Slowest operation: ${slowest% *} in ${slowest##* } s."
 echo "Queue drained $(awk -v ms=$((drained - ended)) 'BEGIN { printf "%.1f", ms / 1000 }') s after the last operation."
 echo

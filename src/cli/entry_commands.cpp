@@ -5,6 +5,7 @@
 #include "platform/formatting.h"
 
 #include <QDate>
+#include <QMap>
 
 namespace quilla::cli {
 

@@ -68,7 +68,7 @@ private Q_SLOTS:
         const int rows = accounts::RebuildCashBook(db(), "Alone");
         const QList<QVariantList> alone = ResultRows(db(), "SELECT SNO, Dat, Details, AmtIn, AMTOut, Balance "
                                                            "FROM CashTransaction ORDER BY SNO");
-        QCOMPARE(alone.size(), rows);
+        QCOMPARE(int(alone.size()), rows);
         QVERIFY(rows >= 3);
 
         const QString failure = meet([](const data::Database& on) { accounts::RebuildCashBook(on, "First"); },

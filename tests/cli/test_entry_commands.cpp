@@ -41,10 +41,10 @@ private Q_SLOTS:
         accounts();
         Run r = quilla({"bank-entry", "--bank", "1", "--amount", "250.50", "--date", "2026-03-02", "--detail", "cheque 11"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        QCOMPARE(r.out.trimmed(), "Saved bank entry 8: deposit of 250.50 in bank 1.");
+        QCOMPARE(r.out.trimmed(), QString("Saved bank entry 8: deposit of 250.50 in bank 1."));
         r = quilla({"bank-entry", "--bank", "1", "--amount", "50.25", "--withdrawal", "--date", "2026-03-04"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        QCOMPARE(r.out.trimmed(), "Saved bank entry 9: withdrawal of 50.25 in bank 1.");
+        QCOMPARE(r.out.trimmed(), QString("Saved bank entry 9: withdrawal of 50.25 in bank 1."));
         const QList<QVariantList> bank =
             ResultRows(db(), "SELECT Nbr, BSNO, DAT, Detail, Deposite, Withdrawal, Bal FROM BStat ORDER BY Nbr");
         QCOMPARE(bank, (QList<QVariantList>{{7.0, 2.0, "2026-01-05", "opening", 100.0, 0.0, 100.0},
@@ -53,7 +53,7 @@ private Q_SLOTS:
 
         r = quilla({"expense", "--head", "6", "--amount", "75.10", "--date", "2026-03-03", "--details", "ledger books"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        QCOMPARE(r.out.trimmed(), "Saved expense 1: 75.10 under head 6.");
+        QCOMPARE(r.out.trimmed(), QString("Saved expense 1: 75.10 under head 6."));
         QCOMPARE(ResultRows(db(), "SELECT SNO, Dat, EHead, HName, Details, Amount FROM Exp"),
                  (QList<QVariantList>{{1.0, "2026-03-03", 6.0, "Stationery", "ledger books", 75.1}}));
     }

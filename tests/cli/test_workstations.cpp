@@ -4,7 +4,6 @@
 
 #include "data/settings_files/local_settings.h"
 #include "data/settings_files/settings_file.h"
-#include "printing/ports.h"
 #include "support/test_database.h"
 #include "support/xlsx_reader.h"
 
@@ -109,7 +108,7 @@ QList<ReportStep> reportsOf(int ws, bool withBalanceSheet) {
                           "to=" + QDate::currentDate().toString(Qt::ISODate)}},
     };
     if (withBalanceSheet)
-        steps.prepend({"balance-sheet", {"balance-sheet"}});
+        steps.prepend(ReportStep{"balance-sheet", {"balance-sheet"}});
     return steps;
 }
 
@@ -185,14 +184,14 @@ private Q_SLOTS:
         for (const QString& server : {QStringLiteral("PRINT-1"), QStringLiteral("PRINT-2")}) {
             data::LocalSettings settings(root(server));
             data::settings_file::writeLines(settings.path("VSS/PrtSet.mmc"), {"D", "L1", "0", "1", "0", "0", "0"});
-            printing::SetPortTarget(settings, "LPT1", dir.filePath(server + ".prn"));
+            data::settings_file::writeLines(settings.path("VSS/Ports.mmc"), {"LPT1=" + dir.filePath(server + ".prn")});
         }
     }
 
     void workstationsTogetherGetWhatTheyGetAlone() {
         // Alone: one workstation after the other.
         for (int ws = 0; ws < kWorkstations; ++ws)
-            expectAllSucceeded(runTogether({reportChain(ws, true, "alone")}));
+            expectAllSucceeded(runTogether(QList<QList<QStringList>>{reportChain(ws, true, "alone")}));
         const double cashRows = number("SELECT count(*) FROM CashTransaction");
         QVERIFY(cashRows > 0);
 
@@ -217,9 +216,9 @@ private Q_SLOTS:
             for (int k = 0; k < kQueued; ++k) {
                 const int n = queuedInvoice(ws, k);
                 const QString out = dir.filePath(QStringLiteral("alone-%1.prn").arg(n));
-                const QList<QList<Outcome>> r = runTogether(
-                    {{QStringList{"print-invoice", QString::number(n), "--output", out} + common("PRINT-1", root("PRINT-1"))}});
-                expectAllSucceeded(r);
+                const QStringList args =
+                    QStringList{"print-invoice", QString::number(n), "--output", out} + common("PRINT-1", root("PRINT-1"));
+                expectAllSucceeded(runTogether(QList<QList<QStringList>>{QList<QStringList>{args}}));
                 QFile f(out);
                 QVERIFY(f.open(QIODevice::ReadOnly));
                 alone.insert(n, f.readAll());
