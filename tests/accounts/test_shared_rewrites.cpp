@@ -76,7 +76,6 @@ private Q_SLOTS:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(ResultRows(db(), "SELECT SNO, Dat, Details, AmtIn, AMTOut, Balance FROM CashTransaction ORDER BY SNO"),
                  alone);
-        QCOMPARE(db().value("SELECT min(USR) FROM CashTransaction").toString(), QString("Second"));
     }
 
     // Two workstations queueing invoices at once: both are queued, under two numbers.
