@@ -117,6 +117,12 @@ constexpr int kBankEntries = 3; // per workstation
 constexpr int kExpenses = 3;
 constexpr int kQueued = 3;
 
+// A printout without its time of printing, the one thing two prints of an invoice differ in.
+QString withoutTime(const QByteArray& printed) {
+    static const QRegularExpression time("Time( *):\\d\\d:\\d\\d:\\d\\d [AP]M");
+    return QString::fromLatin1(printed).replace(time, "Time\\1:(time)");
+}
+
 QString wsName(int ws) { return QStringLiteral("DESK-%1").arg(QChar('A' + ws)); }
 // Amounts no two saves share, so a lost or doubled save cannot hide behind another.
 QString bankAmount(int ws, int k) { return QStringLiteral("%1.%2").arg(1000 * (ws + 1) + 10 * k + 7).arg(25 + k); }
@@ -310,11 +316,12 @@ private Q_SLOTS:
                 added += expenseAmount(ws, k).toDouble();
         QCOMPARE(qRound64(number("SELECT SUM(Amount) FROM Exp") * 100), qRound64((expenseSumBefore + added) * 100));
         // Each bank's running balance ends at its deposits less its withdrawals.
-        QSqlQuery banks = t->db().run("SELECT BSNO, SUM(COALESCE(Deposite, 0) - COALESCE(Withdrawal, 0)), MAX(Nbr) "
-                                      "FROM BStat GROUP BY BSNO");
-        while (banks.next())
-            QCOMPARE(qRound64(number("SELECT Bal FROM BStat WHERE Nbr = ?", {banks.value(2)}) * 100),
-                     qRound64(banks.value(1).toDouble() * 100));
+        const QList<QVariantList> banks = test::ResultRows(
+            t->db(), "SELECT BSNO, SUM(COALESCE(Deposite, 0) - COALESCE(Withdrawal, 0)), MAX(Nbr) FROM BStat GROUP BY BSNO");
+        QCOMPARE(banks.size(), 3);
+        for (const QVariantList& bank : banks)
+            QCOMPARE(qRound64(number("SELECT Bal FROM BStat WHERE Nbr = ?", {bank.at(2)}) * 100),
+                     qRound64(bank.at(1).toDouble() * 100));
 
         // Every queued invoice printed once: each server's port got the invoices it
         // told it printed, whole and in that order, and together they are the queued ones.
@@ -330,7 +337,8 @@ private Q_SLOTS:
             }
             QFile port(dir.filePath(QStringLiteral("PRINT-%1.prn").arg(s + 1)));
             const QByteArray got = port.open(QIODevice::ReadOnly) ? port.readAll() : QByteArray();
-            QVERIFY2(got == expected, qPrintable(QStringLiteral("PRINT-%1: %2 bytes printed, %3 expected\n%4")
+            QVERIFY2(withoutTime(got) == withoutTime(expected),
+                     qPrintable(QStringLiteral("PRINT-%1: %2 bytes printed, %3 expected\n%4")
                                                      .arg(s + 1)
                                                      .arg(got.size())
                                                      .arg(expected.size())
