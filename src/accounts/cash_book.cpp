@@ -1,5 +1,7 @@
 #include "accounts/cash_book.h"
 
+#include "data/lookups.h"
+
 namespace quilla::accounts {
 
 namespace {
@@ -70,6 +72,9 @@ int RebuildCashBook(const data::Database& db, const QString& user, const Steps& 
             .arg(order, kRunning, sources(db.dialect()));
     int rows = 0;
     db.transaction([&] {
+        // Two workstations rebuilding at once: without the hold, the second one's delete
+        // misses the rows the first one inserted meanwhile, and the book holds both.
+        data::HoldTable(db, QStringLiteral("CashTransaction"));
         db.run(QStringLiteral("DELETE FROM CashTransaction"));
         if (steps)
             steps(1, 2);

@@ -95,8 +95,7 @@ int runDesktop(int argc, char** argv, const quilla::cli::CommonOptions& options)
     platform::Session session;
     session.DatabaseOverride = options.database;
     try {
-        app::PrepareWorkstation(session, options.settingsRoot, platform::DataFolder(),
-                                platform::ComputerName());
+        app::PrepareWorkstation(session, options.settingsRoot, platform::DataFolder(), options.workstation);
     } catch (const data::SettingsFileError& e) {
         std::fprintf(stderr, "quilla-closing: %s\n", qPrintable(e.message()));
         platform::Messages::error(e.message(), QStringLiteral("Error"));
@@ -130,8 +129,10 @@ int main(int argc, char** argv) {
     nameTheApplication(); // the default settings folder is named after the program
     quilla::cli::CommonOptions desktop;
     desktop.settingsRoot = quilla::platform::DefaultSettingsRoot();
-    const bool globalOptionsOnly =
-        argc > 1 && (qstrcmp(argv[1], "--settings-root") == 0 || qstrcmp(argv[1], "--database") == 0);
+    desktop.workstation = quilla::platform::ComputerName();
+    const bool globalOptionsOnly = argc > 1 && (qstrcmp(argv[1], "--settings-root") == 0 ||
+                                                qstrcmp(argv[1], "--database") == 0 ||
+                                                qstrcmp(argv[1], "--workstation") == 0);
     if (argc > 1) {
         std::optional<int> code;
         {

@@ -15,6 +15,8 @@ QString commonOptionsHelp() {
         "                        else the user's configuration folder)\n"
         "  --database sqlite:PATH | postgresql://USER@HOST[:PORT]/CATALOG\n"
         "                        the database to use (default: the workstation's own setting)\n"
+        "  --workstation NAME    the workstation name to work under (default: the host name);\n"
+        "                        its report work rows and ledgers are its own\n"
         "  --help                this command's usage\n");
 }
 
@@ -33,13 +35,22 @@ data::DatabaseTarget CommonOptions::resolveDatabase() const {
     if (database)
         return *database;
     const data::LocalSettings settings(settingsRoot);
-    return data::WorkstationDatabase(settings, platform::ComputerName(), platform::DataFolder());
+    return data::WorkstationDatabase(settings, workstation, platform::DataFolder());
+}
+
+namespace {
+QString runningWorkstation;
+} // namespace
+
+QString CommandWorkstation() {
+    return runningWorkstation.isEmpty() ? platform::ComputerName() : runningWorkstation;
 }
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands{InitCommand(), DemoDataCommand(), ReportCommand(),
                                                PrintInvoiceCommand(), PrintServerCommand(),
-                                               BackupCommand(),       RestoreCommand()};
+                                               BackupCommand(),       RestoreCommand(),
+                                               BankEntryCommand(),    ExpenseCommand()};
     return commands;
 }
 
@@ -56,13 +67,18 @@ std::unique_ptr<data::Database> OpenForCommand(CommandContext& ctx, data::Databa
 
 namespace {
 
-// Takes --settings-root and --database out of the arguments from index first on; the
-// rest are returned in *own. Returns an exit code when an option is wrong.
+bool isCommonOption(const QString& a) {
+    return a == QLatin1String("--settings-root") || a == QLatin1String("--database") ||
+           a == QLatin1String("--workstation");
+}
+
+// Takes --settings-root, --database and --workstation out of the arguments from index
+// first on; the rest are returned in *own. Returns an exit code when an option is wrong.
 std::optional<int> takeCommonOptions(const QStringList& arguments, int first, CommonOptions* common,
                                      QStringList* own, QTextStream& err) {
     for (int i = first; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
-        if (a == QLatin1String("--settings-root") || a == QLatin1String("--database")) {
+        if (isCommonOption(a)) {
             if (i + 1 >= arguments.size()) {
                 err << "quilla-closing: " << a << " needs a value.\n";
                 return 2;
@@ -70,6 +86,16 @@ std::optional<int> takeCommonOptions(const QStringList& arguments, int first, Co
             const QString value = arguments.at(++i);
             if (a == QLatin1String("--settings-root")) {
                 common->settingsRoot = value;
+            } else if (a == QLatin1String("--workstation")) {
+                // The name keys rows and names files: a blank or a path separator in
+                // it would make it a different name somewhere.
+                if (value.trimmed().isEmpty() || value.trimmed() != value || value.contains(QLatin1Char('/')) ||
+                    value.contains(QLatin1Char('\\'))) {
+                    err << "quilla-closing: --workstation takes a name without blanks around it or slashes, not \""
+                        << value << "\".\n";
+                    return 2;
+                }
+                common->workstation = value;
             } else {
                 data::DatabaseTarget target;
                 QString why;
@@ -98,10 +124,11 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
         printHelp(out);
         return 0;
     }
-    if (name == QLatin1String("--settings-root") || name == QLatin1String("--database")) {
+    if (isCommonOption(name)) {
         // The desktop program with the options every command takes.
         CommonOptions common;
         common.settingsRoot = platform::DefaultSettingsRoot();
+        common.workstation = platform::ComputerName();
         QStringList rest;
         if (const std::optional<int> bad = takeCommonOptions(arguments, 1, &common, &rest, err))
             return bad;
@@ -140,10 +167,12 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
     }
     CommonOptions common;
     common.settingsRoot = platform::DefaultSettingsRoot();
+    common.workstation = platform::ComputerName();
     QStringList own;
     if (const std::optional<int> bad = takeCommonOptions(arguments, 2, &common, &own, err))
         return bad;
     CommandContext ctx{common, own, out, err};
+    runningWorkstation = common.workstation;
     // A command reports what went wrong and exits 1; nothing escapes to abort the process.
     try {
         return command->run(ctx);

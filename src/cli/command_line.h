@@ -18,6 +18,10 @@ namespace quilla::cli {
 struct CommonOptions {
     QString settingsRoot;
     std::optional<data::DatabaseTarget> database; // --database, else the workstation's own
+    // --workstation: the name this run works under, else the host's. It keys the
+    // workstation's own rows (report work rows, ledgers) and its database setting, so
+    // several runs on one machine can act as several workstations on one server.
+    QString workstation;
 
     // The database the command works on: --database, or what the settings name.
     data::DatabaseTarget resolveDatabase() const;
@@ -46,6 +50,10 @@ const std::vector<Command>& Commands();
 std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
                                   CommonOptions* desktop = nullptr);
 
+// The workstation name of the command being run (its --workstation, else the host
+// name): for code that keys rows by workstation without a context at hand.
+QString CommandWorkstation();
+
 // Opens the command's database, reporting failures on ctx.err; nullptr on failure.
 std::unique_ptr<data::Database> OpenForCommand(CommandContext& ctx, data::Database::OpenMode mode);
 
@@ -57,5 +65,7 @@ Command PrintInvoiceCommand();
 Command PrintServerCommand();
 Command BackupCommand();
 Command RestoreCommand();
+Command BankEntryCommand();
+Command ExpenseCommand();
 
 } // namespace quilla::cli

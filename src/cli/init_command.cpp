@@ -17,7 +17,7 @@ int runInit(CommandContext& ctx) {
     try {
         // init also sets the workstation up, so that the desktop program finds its files.
         const data::LocalSettings settings(ctx.common.settingsRoot);
-        settings.ensureLoginFiles(platform::ComputerName());
+        settings.ensureLoginFiles(ctx.common.workstation);
         settings.ensureDatabaseFiles();
     } catch (const data::SettingsFileError& e) {
         ctx.err << "quilla-closing init: " << e.message() << "\n";

@@ -1,4 +1,5 @@
 #include "cli/report_command_parts.h"
+#include "cli/command_line.h"
 
 #include "accounts/balance_sheet.h"
 #include "accounts/bank_ledger.h"
@@ -58,7 +59,7 @@ ReportRun expenses(const data::Database& db, const QMap<QString, QString>& sets)
 // (unless rebuild=0 keeps the stored one), then this workstation's seven lines.
 ReportRun balanceSheet(const data::Database& db, const QMap<QString, QString>& sets) {
     const bool rebuild = flag(sets, QStringLiteral("rebuild"), true);
-    const QString workstation = platform::ComputerName();
+    const QString workstation = CommandWorkstation();
     const accounts::BalanceSheetTotals totals =
         rebuild ? accounts::RebuildBalanceSheet(db, workstation, qEnvironmentVariable("USER", QStringLiteral("report")))
                 : accounts::ComputeBalanceSheet(db, workstation);

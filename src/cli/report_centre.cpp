@@ -1,4 +1,5 @@
 #include "cli/report_command_parts.h"
+#include "cli/command_line.h"
 
 #include "reports/account_statement.h"
 #include "reports/centre_reports.h"
@@ -44,7 +45,7 @@ ReportRun stockLedger(const data::Database& db, const QMap<QString, QString>& se
     if (!(item->pack > 0))
         throw CriterionError(reports::PackSizeMessage(*item));
     const auto [from, to] = monthToDate(sets);
-    const QString workstation = platform::ComputerName();
+    const QString workstation = CommandWorkstation();
     const reports::StockLedger ledger = reports::ComputeStockLedger(db, *item, from, to);
     reports::WriteStockLedger(db, workstation, ledger);
     return fromPrepared(reports::StockLedgerReport(db.dialect(), workstation, ledger, QDate::currentDate()));

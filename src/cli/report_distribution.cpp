@@ -1,4 +1,5 @@
 #include "cli/report_command_parts.h"
+#include "cli/command_line.h"
 
 #include "data/lookups.h"
 #include "data/stock_quantity.h"
@@ -76,7 +77,7 @@ ReportRun groupSale(const data::Database& db, const QMap<QString, QString>& sets
 ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets) {
     const distribution::AreaSaleCriteria c = areaSaleCriteria(db, sets);
     const int list = sets.contains(QStringLiteral("list")) ? wholeNumber(sets, QStringLiteral("list"), 1, 6) : 1;
-    const QString workstation = platform::ComputerName();
+    const QString workstation = CommandWorkstation();
     distribution::AreaSaleGeneration g;
     ReportRun run;
     // The generation and its list's totals in one transaction: cut off between them, the
@@ -142,7 +143,7 @@ ReportRun recoveryReport(const data::Database& db, const QMap<QString, QString>&
     const QList<distribution::RecoveryInvoice> invoices = distribution::RecoveryInvoices(db, c);
     if (!general && invoices.isEmpty())
         throw CriterionError(QStringLiteral("No record Found"));
-    const QString ws = platform::ComputerName();
+    const QString ws = CommandWorkstation();
     distribution::WriteRecoverySummary(db, ws, c, general);
     ReportRun run = fromPrepared(general ? distribution::RecoveryGeneralReport(ws, c)
                                          : distribution::RecoverySlipReport(ws, c, QDate::currentDate()));
@@ -155,7 +156,7 @@ ReportRun debtorList(const data::Database& db, const QMap<QString, QString>& set
     const QList<distribution::Debtor> debtors = distribution::Debtors(db, c);
     if (debtors.isEmpty())
         throw CriterionError(QStringLiteral("No Record Found"));
-    const QString ws = platform::ComputerName();
+    const QString ws = CommandWorkstation();
     distribution::WriteDebtorList(db, ws, debtors);
     ReportRun run = fromPrepared(distribution::DebtorListReport(ws, c));
     run.text = [c, debtors](const distribution::TextFormHeading& h) { return distribution::DebtorListText(h, c, debtors); };
@@ -235,7 +236,7 @@ ReportRun claimReport(const data::Database& db, const QMap<QString, QString>& se
 
 ReportRun companyWise(const data::Database& db, const QMap<QString, QString>& sets) {
     const auto [from, to] = monthToDate(sets);
-    const QString ws = platform::ComputerName();
+    const QString ws = CommandWorkstation();
     const distribution::CompanyWiseSummary sum = distribution::WriteCompanyWise(db, ws, from, to);
     return fromPrepared(distribution::CompanyWiseReport(ws, from, to, sum));
 }
@@ -396,7 +397,7 @@ Definitions DistributionReports() {
     return {
         {QStringLiteral("month-wise"), QStringLiteral("Month-wise sale summary (rptMonthRep)"), {},
          [](const data::Database& db, const QMap<QString, QString>&) {
-             const QString workstation = platform::ComputerName();
+             const QString workstation = CommandWorkstation();
              distribution::WriteMonthWiseSummary(db, workstation, distribution::MonthWiseRows(db));
              auto report = std::make_unique<PageReport>(QStringLiteral("rptMonthRep"));
              distribution::SetMonthWiseChart(*report, db, QDate::currentDate());

@@ -80,6 +80,17 @@ int NextNumberWhere(const Database& db, const QString& table, const QString& fie
     return highest.isNull() ? 1 : int(numberOrZero(highest)) + 1;
 }
 
+void HoldTable(const Database& db, const QString& table) {
+    // SHARE ROW EXCLUSIVE conflicts with itself and with every write, not with reads.
+    if (!db.dialect().isSQLite())
+        db.run(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+}
+
+int TakeNextNumber(const Database& db, const QString& table, const QString& field) {
+    HoldTable(db, table);
+    return NextNumber(db, table, field);
+}
+
 double SumColumn(const Database& db, const QString& sql, const QVariantList& values) {
     // Accumulated in double precision: a single-precision total is already wrong in the
     // cents once it passes about 100,000.

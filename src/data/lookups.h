@@ -37,6 +37,18 @@ int NextNumber(const Database& db, const QString& table, const QString& field);
 int NextNumberWhere(const Database& db, const QString& table, const QString& field,
                     const QString& where, const QVariantList& values = {});
 
+// The next number of a table's "highest + 1" serial (1 for an empty table), taken inside
+// the writing transaction that will insert it. The table is held against every other
+// writer until that transaction ends, so two workstations saving at the same moment get
+// two numbers and neither overwrites the other's row. SQLite's writing transaction
+// already holds the whole database; PostgreSQL locks the table (readers still read).
+int TakeNextNumber(const Database& db, const QString& table, const QString& field);
+
+// Holds the table against other writers until the transaction ends, as TakeNextNumber
+// does, for a writer that checks what the table holds before it acts, or that replaces
+// what it holds.
+void HoldTable(const Database& db, const QString& table);
+
 // Sum of the first column over every row; values that are not numbers (null included)
 // count as 0. Errors reach the caller.
 double SumColumn(const Database& db, const QString& sql, const QVariantList& values = {});

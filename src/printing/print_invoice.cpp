@@ -88,7 +88,8 @@ PrintResult PrintInvoice(const PrintContext& ctx, const QString& kind, int n, bo
 
 void QueueRemotePrint(const data::Database& db, int n, const QString& user) {
     db.transaction([&] {
-        const int sno = data::NextNumber(db, QStringLiteral("RemPrint"), QStringLiteral("sno"));
+        // Several workstations queue at once: each takes its own number.
+        const int sno = data::TakeNextNumber(db, QStringLiteral("RemPrint"), QStringLiteral("sno"));
         db.run(QStringLiteral("INSERT INTO RemPrint (sno, LC, NBR, USR) VALUES (?, 1, ?, ?)"), {sno, n, user});
     });
 }

@@ -41,6 +41,9 @@ private Q_SLOTS:
         QCOMPARE(help.code, 0);
         QVERIFY(help.out.contains("init"));
         QVERIFY(help.out.contains("--database"));
+        QVERIFY(help.out.contains("--workstation NAME"));
+        QVERIFY(help.out.contains("bank-entry"));
+        QVERIFY(help.out.contains("expense"));
         QCOMPARE(test::RunQuilla({"init", "--help"}).code, 0);
     }
 
@@ -53,6 +56,20 @@ private Q_SLOTS:
                                       << "neither sqlite:PATH";
         QTest::newRow("missing value") << QStringList{"init", "--database"} << 2 << "needs a value";
         QTest::newRow("extra argument") << QStringList{"init", "now"} << 2 << "unexpected argument";
+        QTest::newRow("workstation with blanks") << QStringList{"init", "--workstation", " DESK-1"} << 2
+                                                 << "--workstation takes a name";
+        QTest::newRow("workstation as a path") << QStringList{"init", "--workstation", "../DESK-1"} << 2
+                                               << "--workstation takes a name";
+        QTest::newRow("workstation missing") << QStringList{"init", "--workstation"} << 2 << "needs a value";
+        QTest::newRow("amount in tenths of cents") << QStringList{"bank-entry", "--bank", "1", "--amount", "12.345"} << 2
+                                                   << "at most two decimals";
+        QTest::newRow("amount of nothing") << QStringList{"expense", "--head", "1", "--amount", "0"} << 2
+                                           << "above zero";
+        QTest::newRow("no head") << QStringList{"expense", "--amount", "5"} << 2 << "--head takes";
+        QTest::newRow("bad date") << QStringList{"bank-entry", "--bank", "1", "--amount", "5", "--date", "31-12-2026"}
+                                  << 2 << "--date takes";
+        QTest::newRow("option twice") << QStringList{"expense", "--head", "1", "--head", "2", "--amount", "5"} << 2
+                                      << "unexpected argument";
     }
     void badInput() {
         QFETCH(QStringList, args);
