@@ -15,6 +15,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 
 namespace quilla::app {
@@ -32,6 +33,7 @@ public:
     QMdiArea* area() const { return area_; }
     QProgressBar* progressBar() const override { return progress_; }
     void showProgress(bool visible) override;
+    QAbstractButton* progressCancel() const override;
     void showChild(QWidget* window) override;
     QTimer* remotePrintTimer() const { return timer2_; }
     QAction* action(const QString& objectName) const;
@@ -90,6 +92,7 @@ private:
     QMdiArea* area_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QWidget* progressStrip_ = nullptr;
+    QPushButton* progressCancel_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QTimer* timer2_ = nullptr;
     QList<QMenu*> topMenus_;

@@ -9,7 +9,6 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -41,7 +40,6 @@ public:
     QPushButton* Command4 = nullptr;  // "Report"
     QPushButton* Command21 = nullptr; // export of the grid
     platform::FlexGrid* MSC = nullptr;
-    QProgressBar* PG2 = nullptr;
 
     std::optional<ClaimCriteria> criteria();
     void showList();

@@ -9,7 +9,6 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QProgressBar;
 class QRadioButton;
 
 namespace quilla::platform {
@@ -39,7 +38,6 @@ public:
     QDateEdit* DtM1 = nullptr;
     QDateEdit* DTM2 = nullptr;
     platform::FlexGrid* MSG = nullptr;
-    QProgressBar* PG3 = nullptr;
 
     std::optional<SummaryCriteria> criteria();
     // A report button: the sale stock and quantity summaries switch "All" to "Sale" on
