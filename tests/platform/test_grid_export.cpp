@@ -315,11 +315,7 @@ private Q_SLOTS:
             setrlimit(RLIMIT_FSIZE, &*oldLimit);
             oldLimit.reset();
         }
-        QVERIFY2(written.isEmpty(), qPrintable(QString("%1 %2").arg(written).arg(QFileInfo(written).size())));
-        if (oldLimit) {
-            setrlimit(RLIMIT_FSIZE, &*oldLimit);
-            oldLimit.reset();
-        }
+        QVERIFY2(written.isEmpty(), qPrintable(written));
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown[0].icon, platform::Messages::Icon::Error);
         QVERIFY2(messages.shown[0].text.startsWith("Cannot"), qPrintable(messages.shown[0].text));
