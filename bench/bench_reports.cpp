@@ -1,9 +1,9 @@
 // Spreadsheet export, report layout to PDF, and opening a grid on a large result.
 //
-//   bench_reports
+//   bench_reports [ROWS [xlsx]]   (workbook rows, 1,000,000 unless given; xlsx: that alone)
 //
-// Figures are printed as ratios to a bare baseline over the same data: CSV for the
-// workbook, the layout pass alone for the PDF, the first row of the bare statement for
+// Figures are printed as ratios to a bare baseline over the same data: libxlsxwriter
+// alone for the workbook, the layout pass alone for the PDF, the first row of the bare statement for
 // the grid.
 
 #include "timing.h"
@@ -16,52 +16,132 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTextStream>
 
+#include <xlsxwriter.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
+#include <stdexcept>
 #include <sys/resource.h>
 
 using namespace quilla;
 
 namespace {
 
-long peakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+// The peak resident memory since the last reset(), in MB: each writer is measured on
+// its own.
+struct PeakMemory {
+    static void reset() {
+        QFile f(QStringLiteral("/proc/self/clear_refs"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("5");
+    }
+    static long mb() {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_maxrss / 1024;
+    }
+};
+
+// The generated data: row r, column c. Every third column a text ("Item 12-3"), the
+// others amounts (r / 4 + c).
+constexpr int kColumns = 10;
+bool isText(int c) { return c % 3 == 0; }
+int itemText(char* out, size_t size, qint64 r, int c) {
+    return std::snprintf(out, size, "Item %lld-%d", static_cast<long long>(r), c);
+}
+double amount(qint64 r, int c) { return double(r) * 0.25 + c; }
+
+// libxlsxwriter alone: the same cells, types and hairline borders, in constant memory.
+void bareWorkbook(const QString& path, qint64 rows) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* head = workbook_add_format(book);
+    format_set_bold(head);
+    format_set_border(head, LXW_BORDER_THIN);
+    lxw_format* cell = workbook_add_format(book);
+    format_set_border(cell, LXW_BORDER_HAIR);
+    char text[64];
+    for (int c = 0; c < kColumns; ++c) {
+        std::snprintf(text, sizeof text, "Col%d", c);
+        worksheet_write_string(sheet, 0, lxw_col_t(c), text, head);
+    }
+    for (qint64 r = 0; r < rows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            if (isText(c)) {
+                itemText(text, sizeof text, r, c);
+                worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), text, cell);
+            } else {
+                worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), amount(r, c), cell);
+            }
+        }
+    workbook_close(book);
 }
 
-QStringList rowCells(qint64 r) {
-    QStringList cells;
-    for (int c = 0; c < 10; ++c)
-        cells << (c % 3 == 0 ? QStringLiteral("Item %1-%2").arg(r).arg(c) : QString::number(r * 0.25 + c, 'f', 2));
-    return cells;
+// The program's writer, given each row as a statement's record gives it: texts as
+// QString, amounts as double, in one list used again for every row.
+void programWorkbook(const QString& path, qint64 rows) {
+    QStringList headers;
+    for (int c = 0; c < kColumns; ++c)
+        headers << QStringLiteral("Col%1").arg(c);
+    platform::XlsxSheet sheet;
+    sheet.open(path, QList<platform::CellAlign>(kColumns, platform::CellAlign::General));
+    sheet.header(headers);
+    QVariantList row(kColumns);
+    char text[64];
+    for (qint64 r = 0; r < rows; ++r) {
+        for (int c = 0; c < kColumns; ++c)
+            row[c] = isText(c) ? QVariant(QString::fromLatin1(text, itemText(text, sizeof text, r, c)))
+                               : QVariant(amount(r, c));
+        sheet.row(row);
+    }
+    if (!sheet.close())
+        throw std::runtime_error(sheet.error().toStdString());
+}
+
+// The processor time the work takes: on a shared machine the wall clock counts the
+// other jobs too.
+double cpuSeconds(const std::function<void()>& work) {
+    timespec start{}, end{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    work();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
 }
 
 void benchXlsx(const QString& dir, qint64 rows) {
-    QStringList headers;
-    for (int c = 0; c < 10; ++c)
-        headers << QStringLiteral("Col%1").arg(c);
-    const double xlsx = seconds([&] {
-        platform::XlsxSheet sheet;
-        sheet.open(dir + QStringLiteral("/bench.xlsx"), QList<platform::CellAlign>(10, platform::CellAlign::General));
-        sheet.header(headers);
-        for (qint64 r = 0; r < rows; ++r)
-            sheet.row(rowCells(r));
-        sheet.close();
-    });
-    const long afterXlsx = peakKb();
-    const double csv = seconds([&] {
-        QFile f(dir + QStringLiteral("/bench.csv"));
-        f.open(QIODevice::WriteOnly);
-        QTextStream out(&f);
-        out << headers.join(QLatin1Char(',')) << '\n';
-        for (qint64 r = 0; r < rows; ++r)
-            out << rowCells(r).join(QLatin1Char(',')) << '\n';
-    });
-    std::printf("  .xlsx %lld rows x 10: %.2f s (CSV %.2f s, ratio %.1f); peak memory so far %ld MB\n",
-                static_cast<long long>(rows), xlsx, csv, xlsx / csv, afterXlsx / 1024);
+    // Twice each, in turn, the better time of each kept.
+    double bare = 1e9, program = 1e9, bareWall = 1e9, programWall = 1e9;
+    long bareMb = 0, programMb = 0;
+    for (int round = 0; round < 2; ++round) {
+        PeakMemory::reset();
+        bareWall = std::min(bareWall, seconds([&] {
+            bare = std::min(bare, cpuSeconds([&] { bareWorkbook(dir + QStringLiteral("/bare.xlsx"), rows); }));
+        }));
+        bareMb = std::max(bareMb, PeakMemory::mb());
+        PeakMemory::reset();
+        programWall = std::min(programWall, seconds([&] {
+            program = std::min(program, cpuSeconds([&] { programWorkbook(dir + QStringLiteral("/program.xlsx"), rows); }));
+        }));
+        programMb = std::max(programMb, PeakMemory::mb());
+    }
+    std::printf("  .xlsx %lld rows x %d: the program's writer %.2f s processor (%.2f s wall), bare libxlsxwriter "
+                "%.2f s (%.2f s), ratio %.2f; peak memory %ld MB (bare %ld MB); files %lld / %lld bytes\n",
+                static_cast<long long>(rows), kColumns, program, programWall, bare, bareWall, program / bare,
+                programMb, bareMb,
+                static_cast<long long>(QFileInfo(dir + QStringLiteral("/program.xlsx")).size()),
+                static_cast<long long>(QFileInfo(dir + QStringLiteral("/bare.xlsx")).size()));
 }
 
 void benchPdf(const QString& dir) {
@@ -110,10 +190,11 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     try {
         std::printf("bench_reports\n");
-        benchPdf(dir.path());
-        benchGrid(dir.path());
-        benchXlsx(dir.path(), 100000);
-        benchXlsx(dir.path(), 1000000);
+        if (argc <= 2) { // bench_reports ROWS xlsx: the workbook alone
+            benchPdf(dir.path());
+            benchGrid(dir.path());
+        }
+        benchXlsx(dir.path(), argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

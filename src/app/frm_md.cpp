@@ -46,8 +46,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace quilla::app {
@@ -70,11 +72,15 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     progressStrip_ = new QWidget(central);
-    auto* stripLayout = new QVBoxLayout(progressStrip_);
+    auto* stripLayout = new QHBoxLayout(progressStrip_);
     stripLayout->setContentsMargins(2, 2, 2, 2);
     progress_ = new QProgressBar(progressStrip_);
     progress_->setObjectName(QStringLiteral("PGC"));
-    stripLayout->addWidget(progress_);
+    stripLayout->addWidget(progress_, 1);
+    progressCancel_ = new QPushButton(QStringLiteral("Cancel"), progressStrip_);
+    progressCancel_->setObjectName(QStringLiteral("ProgressCancel"));
+    progressCancel_->hide(); // for the jobs that can stop half way
+    stripLayout->addWidget(progressCancel_);
     progressStrip_->hide(); // long jobs show it, set it and hide it again
     area_ = new QMdiArea(central);
     area_->setObjectName(QStringLiteral("MDIArea"));
@@ -342,6 +348,7 @@ QWidget* frmMD::openWindow(const QString& requested, int tab, bool enterAgain) {
 }
 
 void frmMD::showProgress(bool visible) { progressStrip_->setVisible(visible); }
+QAbstractButton* frmMD::progressCancel() const { return progressCancel_; }
 
 void frmMD::showChild(QWidget* window) {
     // The last window in front, not the active one: with a question box just gone, the

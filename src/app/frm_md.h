@@ -15,6 +15,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 
 namespace quilla::app {
@@ -32,6 +33,7 @@ public:
     QMdiArea* area() const { return area_; }
     QProgressBar* progressBar() const override { return progress_; }
     void showProgress(bool visible) override;
+    QAbstractButton* progressCancel() const override;
     void showChild(QWidget* window) override;
     QTimer* remotePrintTimer() const { return timer2_; }
     QAction* action(const QString& objectName) const;
@@ -90,6 +92,7 @@ private:
     QMdiArea* area_ = nullptr;           // where every window opens
     QProgressBar* progress_ = nullptr;   // long jobs' progress
     QWidget* progressStrip_ = nullptr;   // holds it, shown only while a job runs
+    QPushButton* progressCancel_ = nullptr; // stops the running job where it can
     QToolBar* toolbar_ = nullptr;        // buttons that open the main windows
     QTimer* timer2_ = nullptr;           // serves the remote print queue every five seconds
     QList<QMenu*> topMenus_;

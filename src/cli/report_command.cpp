@@ -275,12 +275,8 @@ int runReport(CommandContext& ctx) {
                 return 1;
             }
             sheet.header(table.columns);
-            for (const QVariantList& row : table.rows) {
-                QStringList cells;
-                for (const QVariant& v : row)
-                    cells << (v.isNull() ? QString() : v.toString());
-                sheet.row(cells);
-            }
+            for (const QVariantList& row : table.rows)
+                sheet.row(row); // numbers as numbers, a null as an empty cell
             if (!sheet.close()) {
                 ctx.err << "quilla-closing report: " << sheet.error() << "\n";
                 return 1;

@@ -1,5 +1,6 @@
 #include "data/number_format.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace quilla::data {
@@ -10,7 +11,11 @@ double roundHalfAway(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     // Re-reading the scaled value from 15 significant digits drops the binary noise
     // that would otherwise turn 267.5 into 267.49999999999997.
-    const double scaled = QString::number(value * scale, 'g', 15).toDouble();
+    // (Exports round every amount they write: no text object for it.)
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value * scale, std::chars_format::general, 15).ptr;
+    double scaled = 0;
+    std::from_chars(digits, end, scaled);
     const double rounded = std::round(scaled); // std::round takes halves away from zero
     return rounded / scale;
 }

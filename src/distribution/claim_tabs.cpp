@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -82,15 +81,11 @@ ClaimTab::ClaimTab(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     MSC = new platform::FlexGrid(this);
     MSC->setObjectName(QStringLiteral("MSC"));
     layout->addWidget(MSC, 1);
-    PG2 = new QProgressBar(this);
-    PG2->setObjectName(QStringLiteral("PG2"));
-    PG2->hide();
-    layout->addWidget(PG2);
 
     connect(Command5, &QPushButton::clicked, this, [this] { showList(); });
     connect(Command4, &QPushButton::clicked, this, [this] { report(); });
     connect(Command21, &QPushButton::clicked, this,
-            [this] { platform::FlexExcel(*MSC, PG2, platform::ExportsFolder()); });
+            [this] { platform::ExportGrid(host_, *MSC, platform::ExportsFolder()); });
 }
 
 std::optional<ClaimCriteria> ClaimTab::criteria() {

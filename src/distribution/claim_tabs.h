@@ -9,7 +9,6 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -41,7 +40,6 @@ public:
     QPushButton* Command4 = nullptr;  // "Report"
     QPushButton* Command21 = nullptr; // the claim list as a workbook
     platform::FlexGrid* MSC = nullptr; // the claim list
-    QProgressBar* PG2 = nullptr;      // the workbook's progress
 
     std::optional<ClaimCriteria> criteria();
     void showList();

@@ -4,11 +4,11 @@
 #include "platform/grid/flex_grid.h"
 #include "platform/messages.h"
 #include "platform/report/show_page_report.h"
+#include "platform/busy_progress.h"
 #include "platform/spreadsheet/flex_excel.h"
 
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,10 +20,6 @@ frmGrid::frmGrid(platform::WindowHost& host, QWidget* parent) : QWidget(parent),
     GRD = new platform::FlexGrid(this);
     GRD->setObjectName(QStringLiteral("GRD"));
     layout->addWidget(GRD, 1);
-    PG = new QProgressBar(this);
-    PG->setObjectName(QStringLiteral("PG"));
-    PG->hide();
-    layout->addWidget(PG);
     auto* buttons = new QHBoxLayout;
     Command2 = new QPushButton(QStringLiteral("&Transfer to Excel"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
@@ -55,7 +51,7 @@ void frmGrid::load() {
     GRD->setColWidth(0, 0);
 }
 
-QString frmGrid::transfer() { return platform::FlexExcel(*GRD, PG, platform::ExportsFolder()); }
+QString frmGrid::transfer() { return platform::ExportGrid(host_, *GRD, platform::ExportsFolder()); }
 
 void MonthWiseReport(platform::WindowHost& host) {
     platform::Session& s = host.session();

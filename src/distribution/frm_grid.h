@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QProgressBar;
 class QPushButton;
 
 namespace quilla::platform {
@@ -22,7 +21,6 @@ public:
     explicit frmGrid(platform::WindowHost& host, QWidget* parent = nullptr);
 
     platform::FlexGrid* GRD = nullptr; // the statement's rows
-    QProgressBar* PG = nullptr;        // the transfer's progress
     QPushButton* Command2 = nullptr;   // "&Transfer to Excel"
     QPushButton* Command1 = nullptr;   // "E&xit"
 

@@ -7,6 +7,7 @@
 #include "platform/list_fill.h"
 #include "platform/messages.h"
 #include "platform/report/show_page_report.h"
+#include "platform/busy_progress.h"
 #include "platform/spreadsheet/flex_excel.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -120,10 +120,6 @@ PersonSaleTab::PersonSaleTab(platform::WindowHost& host, Person person, QWidget*
         connect(Command13, &QPushButton::clicked, this, [this] { cashReport(); });
         connect(Command26, &QPushButton::clicked, this, [this] { cashExport(); });
     }
-    progress = new QProgressBar(this);
-    progress->setObjectName(QLatin1String(name("PG4", "PG6")));
-    progress->hide();
-    layout->addWidget(progress);
     layout->addStretch(1);
     exportGrid_ = new platform::FlexGrid(this);
     exportGrid_->hide();
@@ -243,9 +239,9 @@ void PersonSaleTab::showInListWindow(const Statement& st) {
     host_.openChild(QStringLiteral("frmGrid"));
 }
 
-QString PersonSaleTab::exportStatement(const Statement& st, QProgressBar* bar) {
+QString PersonSaleTab::exportStatement(const Statement& st) {
     platform::FillGrid(host_.session().db(), st.sql, st.values, exportGrid_);
-    return platform::FlexExcel(*exportGrid_, bar, platform::ExportsFolder());
+    return platform::ExportGrid(host_, *exportGrid_, platform::ExportsFolder());
 }
 
 void PersonSaleTab::showList() {
@@ -267,7 +263,7 @@ QString PersonSaleTab::exportList() {
         return {};
     // The salesman's export checks the person as its report does.
     const auto c = criteria(person_ == Person::Salesman);
-    return c ? exportStatement(PersonSaleStatement(*c), progress) : QString();
+    return c ? exportStatement(PersonSaleStatement(*c)) : QString();
 }
 
 std::optional<CashReceivedCriteria> PersonSaleTab::cashCriteria() {
@@ -300,7 +296,7 @@ QString PersonSaleTab::cashExport() {
     if (!host_.session().connected())
         return {};
     const auto c = cashCriteria();
-    return c ? exportStatement(CashReceivedStatement(*c), progress) : QString();
+    return c ? exportStatement(CashReceivedStatement(*c)) : QString();
 }
 
 } // namespace quilla::distribution

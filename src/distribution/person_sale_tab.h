@@ -13,7 +13,6 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -49,7 +48,6 @@ public:
     QPushButton* showListButton = nullptr; // Command10 (Command17)
     QPushButton* reportButton = nullptr;   // Command11 (Command16)
     QPushButton* exportButton = nullptr;   // Command25 (Command27)
-    QProgressBar* progress = nullptr;      // PG4 (PG6)
     // "Cash Received Criteria" (salesman's tab only)
     QDateEdit* DTs1 = nullptr;        // cash received from
     QDateEdit* DTs2 = nullptr;        // cash received to
@@ -73,7 +71,7 @@ public:
 private:
     // The chosen person's id and text, or empty after telling the user why.
     std::optional<std::pair<int, QString>> checkedPerson();
-    QString exportStatement(const Statement& st, QProgressBar* bar);
+    QString exportStatement(const Statement& st);
     void showInListWindow(const Statement& st);
 
     platform::WindowHost& host_;

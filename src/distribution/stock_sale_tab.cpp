@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -145,10 +144,6 @@ StockSaleTab::StockSaleTab(platform::WindowHost& host, QWidget* parent) : QWidge
     MSF = new platform::FlexGrid(this);
     MSF->setObjectName(QStringLiteral("MSF"));
     layout->addWidget(MSF, 1);
-    PG = new QProgressBar(this);
-    PG->setObjectName(QStringLiteral("PG"));
-    PG->hide();
-    layout->addWidget(PG);
 
     Command8->setEnabled(false);
     Text4->setEnabled(false);
@@ -309,7 +304,7 @@ QString StockSaleTab::exportUnitWise(bool withBonus) {
     return exportGrid();
 }
 
-QString StockSaleTab::exportGrid() { return platform::FlexExcel(*MSF, PG, platform::ExportsFolder()); }
+QString StockSaleTab::exportGrid() { return platform::ExportGrid(host_, *MSF, platform::ExportsFolder()); }
 
 void StockSaleTab::groupSale() {
     platform::Session& s = host_.session();

@@ -9,7 +9,6 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -56,7 +55,6 @@ public:
     QPushButton* Command39 = nullptr; // with-bonus statement to the spreadsheet
     QPushButton* Command31 = nullptr; // "Group Sale"
     platform::FlexGrid* MSF = nullptr; // the stock movement list
-    QProgressBar* PG = nullptr;       // the workbook's progress
 
     // The company and group lists (the group fix-up runs before).
     void fillLists(const data::Database& db);

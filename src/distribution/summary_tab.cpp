@@ -3,6 +3,7 @@
 #include "distribution/tab_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
+#include "platform/busy_progress.h"
 #include "platform/spreadsheet/flex_excel.h"
 
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -95,10 +95,6 @@ SummaryTab::SummaryTab(platform::WindowHost& host, QWidget* parent) : QWidget(pa
     MSG = new platform::FlexGrid(this);
     MSG->setObjectName(QStringLiteral("MSG"));
     layout->addWidget(MSG, 1);
-    PG3 = new QProgressBar(this);
-    PG3->setObjectName(QStringLiteral("PG3"));
-    PG3->hide();
-    layout->addWidget(PG3);
 }
 
 std::optional<SummaryCriteria> SummaryTab::criteria() {
@@ -144,7 +140,7 @@ QString SummaryTab::exportSummary(SummaryKind kind) {
         return {};
     const Statement st = SummaryStatement(kind, *c);
     platform::FillGrid(host_.session().db(), st.sql, st.values, MSG);
-    return platform::FlexExcel(*MSG, PG3, platform::ExportsFolder());
+    return platform::ExportGrid(host_, *MSG, platform::ExportsFolder());
 }
 
 } // namespace quilla::distribution

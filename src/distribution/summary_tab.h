@@ -9,7 +9,6 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QProgressBar;
 class QRadioButton;
 
 namespace quilla::platform {
@@ -39,7 +38,6 @@ public:
     QDateEdit* DtM1 = nullptr;        // period from
     QDateEdit* DTM2 = nullptr;        // period to
     platform::FlexGrid* MSG = nullptr; // hidden: the summary's rows on their way to a workbook
-    QProgressBar* PG3 = nullptr;      // the workbook's progress
 
     std::optional<SummaryCriteria> criteria();
     // A report button: the sale stock and quantity summaries switch "All" to "Sale" on

@@ -86,10 +86,10 @@ QString FormatValue(const QVariant& value, const QString& pattern) {
     return d.isValid() ? FormatDate(d, pattern) : value.toString();
 }
 
-bool ParseNumber(const QString& text, double* value) {
+bool ParseNumber(QStringView text, double* value) {
     // A plain decimal: an optional minus, digits with at most one point. Codes with a
     // leading zero ("00123") stay text. Scanned by hand: exports call this per cell.
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     qsizetype i = t.startsWith(QLatin1Char('-')) ? 1 : 0;
     if (i >= t.size())
         return false;

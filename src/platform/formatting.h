@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 namespace quilla::platform {
@@ -15,6 +16,6 @@ QString FormatValue(const QVariant& value, const QString& pattern);
 QString FormatDate(const QDate& date, const QString& pattern);
 
 // Whether the text reads as a number (for "numbers stored as numbers" in exports).
-bool ParseNumber(const QString& text, double* value);
+bool ParseNumber(QStringView text, double* value);
 
 } // namespace quilla::platform

@@ -14,6 +14,10 @@ QString DefaultSettingsRoot();
 // variable QUILLA_DATA_ROOT, else the user's data folder for the program.
 QString DataFolder();
 
+// Opens the file with the desktop's program for its type; false, without a word on the
+// console, when there is no such program (a bare machine, no desktop at all).
+bool OpenWithDesktop(const QString& path);
+
 // A new, empty temporary file named per*, created in the system's temporary folder;
 // returns its full path, or an empty text when none could be created.
 QString TempFileName();

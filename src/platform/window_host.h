@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QAbstractButton;
 class QProgressBar;
 class QWidget;
 
@@ -21,6 +22,8 @@ public:
     // The progress strip under the toolbar; shown by long jobs, hidden again after.
     virtual QProgressBar* progressBar() const = 0;
     virtual void showProgress(bool visible) = 0;
+    // The strip's Cancel, shown by jobs that can stop half way; none where there is no strip.
+    virtual QAbstractButton* progressCancel() const { return nullptr; }
     // Shows a window made elsewhere (a report preview) as a maximised child.
     virtual void showChild(QWidget* window) = 0;
     // Opens a registered window by name; a tabbed window on the given tab (-1: the tab

@@ -1,7 +1,7 @@
 #include "views/document_grid.h"
 
+#include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
-#include "platform/spreadsheet/flex_excel.h"
 #include "views/invoice_view_logic.h"
 #include "views/view_parts.h"
 
@@ -23,7 +23,7 @@ void ShowDocumentLines(platform::FlexGrid* grid, const QList<QStringList>& rows,
         grid->setCurrentIndex(grid->model()->index(0, 0));
 }
 
-QString ExportVisibleColumns(const platform::FlexGrid& grid, QProgressBar* progress, const QString& folder,
+QString ExportVisibleColumns(platform::WindowHost& host, const platform::FlexGrid& grid, const QString& folder,
                              const QString& document) {
     QStringList headers;
     QList<int> visible;
@@ -44,7 +44,7 @@ QString ExportVisibleColumns(const platform::FlexGrid& grid, QProgressBar* progr
     lines.gridModel()->setCells(headers, rows);
     for (int i = 0; i < visible.size(); ++i)
         lines.setColAlignment(i, grid.ColAlignment(visible[i]));
-    return platform::FlexExcel(lines, progress, folder);
+    return platform::ExportGrid(host, lines, folder);
 }
 
 } // namespace quilla::views

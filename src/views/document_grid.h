@@ -5,10 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-class QProgressBar;
-
 namespace quilla::platform {
 class FlexGrid;
+class WindowHost;
 }
 
 namespace quilla::views {
@@ -20,8 +19,8 @@ void ShowDocumentLines(platform::FlexGrid* grid, const QList<QStringList>& rows,
 
 // Exports the grid's visible columns, as the user sees them, to a workbook in folder,
 // named after the document ("Invoice 3000-<time>.xlsx") so that a folder of exports
-// says what each one holds.
-QString ExportVisibleColumns(const platform::FlexGrid& grid, QProgressBar* progress, const QString& folder,
+// says what each one holds. Written with the main window's progress strip.
+QString ExportVisibleColumns(platform::WindowHost& host, const platform::FlexGrid& grid, const QString& folder,
                              const QString& document);
 
 } // namespace quilla::views

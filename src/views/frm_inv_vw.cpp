@@ -269,7 +269,7 @@ void frmInvVw::print() {
 }
 
 QString frmInvVw::exportLines(const QString& folder) {
-    return ExportVisibleColumns(*DG1, host_.progressBar(), folder, QStringLiteral("Invoice ") + Text4->text());
+    return ExportVisibleColumns(host_, *DG1, folder, QStringLiteral("Invoice ") + Text4->text());
 }
 
 void frmInvVw::showLineProfit() {

@@ -177,7 +177,7 @@ void frmSRView::step(int direction) {
 }
 
 QString frmSRView::exportLines(const QString& folder) {
-    return ExportVisibleColumns(*DG1, host_.progressBar(), folder, QStringLiteral("Sale Return ") + Text4->text());
+    return ExportVisibleColumns(host_, *DG1, folder, QStringLiteral("Sale Return ") + Text4->text());
 }
 
 void frmSRView::print() {

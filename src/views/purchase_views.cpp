@@ -304,7 +304,7 @@ void PurchaseView::step(int direction) {
 }
 
 QString PurchaseView::exportLines(const QString& folder) {
-    return ExportVisibleColumns(*DG1, host_.progressBar(), folder,
+    return ExportVisibleColumns(host_, *DG1, folder,
                                 (kind_.isReturn ? QStringLiteral("Purchase Return ") : QStringLiteral("Purchase ")) + Text4->text());
 }
 

@@ -1,18 +1,93 @@
 // The flex grid (FillGrid, chunked loading) and its export to a workbook (FlexExcel,
-// FlexGet, ParseLine), read back from the file.
+// FlexGet, ParseLine), read back from the file; the export's progress, Cancel and
+// failures on the main window's strip (ExportGrid).
 
 #include "data/lookups.h"
+#include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
+#include "platform/grid/grid_model.h"
+#include "platform/messages.h"
 #include "platform/spreadsheet/flex_excel.h"
+#include "platform/spreadsheet/xlsx_sheet.h"
+#include "support/fake_host.h"
 #include "support/test_database.h"
 #include "support/xlsx_reader.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <csignal>
+#include <limits>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace quilla;
 using quilla::test::exec;
+
+namespace {
+
+// Everything in a folder, hidden files (a temporary ".NAME.part") included.
+QStringList everythingIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The messages the user would have been shown while it lives.
+struct ShownMessages {
+    QList<platform::Messages::Shown> shown;
+    ShownMessages() {
+        platform::Messages::setRecorder([this](const platform::Messages::Shown& m) {
+            shown << m;
+            return true;
+        });
+    }
+    ~ShownMessages() { platform::Messages::setRecorder({}); }
+};
+
+// What Qt would have printed on the console while it lives.
+struct ConsoleOutput {
+    static QStringList& lines() {
+        static QStringList l;
+        return l;
+    }
+    QtMessageHandler previous;
+    ConsoleOutput() {
+        lines().clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lines() << m; });
+    }
+    ~ConsoleOutput() { qInstallMessageHandler(previous); }
+};
+
+// One sheet, one row per value: column 0 written the fast way, column 1 the text the
+// old way wrote (the value's text, read as a number when it is a plain decimal).
+test::XlsxContent bothWays(const QVariantList& values, bool asGrid) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("both.xlsx");
+    platform::XlsxSheet sheet;
+    if (!sheet.open(path, {platform::CellAlign::General, platform::CellAlign::General}))
+        throw std::runtime_error("cannot open the sheet");
+    sheet.header({"fast", "text"});
+    for (const QVariant& v : values) {
+        sheet.startRow();
+        if (asGrid) {
+            platform::WriteGridCell(sheet, 0, v);
+            sheet.text(1, platform::GridText(v));
+        } else {
+            sheet.value(0, v);
+            sheet.text(1, v.isNull() ? QString() : v.toString());
+        }
+    }
+    if (!sheet.close())
+        throw std::runtime_error(sheet.error().toStdString());
+    return test::ReadXlsx(path);
+}
+
+} // namespace
 
 class TestGridExport : public test::DatabaseTestCase {
     Q_OBJECT
@@ -120,6 +195,158 @@ private Q_SLOTS:
         const test::XlsxContent x = test::ReadXlsx(platform::FlexExcel(wide, nullptr, dir.path()));
         QCOMPARE(x.rows[0].size(), 30);
         QCOMPARE(x.rows[2][29].text, QString("v29"));
+    }
+
+    // Numbers are written from the values the statement gives, not from their texts: the
+    // cell must be what the text would have made, value for value.
+    void valuesAreWrittenAsTheirTextsRead_data() {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<bool>("asGrid");
+        const QVariantList tricky{
+            12.25, 1234567.891, 2.675, 1.005, 267.5, 0.004, -0.004, -0.0, 0.1 + 0.2, 1.0 / 3, -7.5, 1e-05, 1e-7,
+            1e14, 999999999999999.9, 1e15, 1e20, -1e20, std::numeric_limits<double>::quiet_NaN(),
+            std::numeric_limits<double>::infinity(), 0.0, 42, -5, qlonglong(9007199254740993LL),
+            qulonglong(18446744073709551615ULL), QString("00123"), QString(" 42 "), QString("12.50"), QString("-0.5"),
+            QString("Item 1"), QString(), QString("Ünïcode ₹ 5"), QDate(2026, 12, 13), true,
+            QVariant(QMetaType(QMetaType::Double)), QVariant(QMetaType(QMetaType::QString)), QVariant(1.5f)};
+        QTest::newRow("as a report writes them") << tricky << false;
+        QTest::newRow("as a grid shows them") << tricky << true;
+    }
+    void valuesAreWrittenAsTheirTextsRead() {
+        QFETCH(QVariantList, values);
+        QFETCH(bool, asGrid);
+        const test::XlsxContent x = bothWays(values, asGrid);
+        QCOMPARE(x.rows.size(), values.size() + 1);
+        for (int r = 1; r < x.rows.size(); ++r) {
+            const QString what = QString("%1: %2").arg(r).arg(values[r - 1].toString());
+            const auto& row = x.rows[r];
+            QVERIFY2(row.size() == 2 || row.size() == 0, qPrintable(what)); // empty: both blank
+            if (row.isEmpty())
+                continue;
+            QVERIFY2(row[0].number == row[1].number, qPrintable(what));
+            QVERIFY2(row[0].text == row[1].text, qPrintable(what + " -> " + row[0].text + " / " + row[1].text));
+        }
+    }
+
+    // Every row of a grid on a statement, loaded or not, with the strip's bar counting
+    // towards the statement's whole; a Cancel half way leaves nothing in the folder.
+    void cancelHalfWayLeavesNothing() {
+        items(5000);
+        platform::FlexGrid grid;
+        platform::FillGrid(db(), "SELECT Code, Name, Qty, TP FROM Stock ORDER BY SNO", {}, &grid);
+        QVERIFY(grid.Rows() < 5001); // the rest is not loaded yet
+        test::FakeHost host;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("exports");
+        ShownMessages messages;
+        int pressedAt = -1, wholeSeen = -1;
+        QObject::connect(&host.bar, &QProgressBar::valueChanged, [&](int value) {
+            if (pressedAt < 0 && value >= 2000) {
+                QVERIFY(host.cancel.isVisible());
+                wholeSeen = host.bar.maximum();
+                pressedAt = value;
+                host.cancel.click();
+            }
+        });
+        QVERIFY(platform::ExportGrid(host, grid, folder).isEmpty());
+        QCOMPARE(wholeSeen, 5000);
+        QVERIFY(pressedAt > 0 && pressedAt < 5000);
+        QCOMPARE(everythingIn(folder), QStringList());
+        QVERIFY(messages.shown.isEmpty()); // the user asked for it: nothing to tell
+        QVERIFY(!host.cancel.isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+
+        // Not cancelled: the whole statement, the last row included.
+        const QString path = platform::ExportGrid(host, grid, folder);
+        const test::XlsxContent x = test::ReadXlsx(path);
+        QCOMPARE(x.rows.size(), 5001);
+        QCOMPARE(x.rows[5000][1].text, QString("05000"));
+        QCOMPARE(x.rows[5000][0].text, QString("5000"));
+        QCOMPARE(everythingIn(folder), QStringList{QFileInfo(path).fileName()});
+    }
+
+    // A workbook that cannot be written is reported, and nothing of it stays.
+    void failedWritesLeaveNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the folder is a file") << "file";
+        QTest::newRow("a folder nobody may create") << "proc";
+        QTest::newRow("the disk fills up on the way") << "full";
+        QTest::newRow("a folder without write permission") << "read-only";
+    }
+    void failedWritesLeaveNothing() {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        platform::FlexGrid grid;
+        QList<QStringList> rows;
+        for (int r = 0; r < 20000; ++r)
+            rows << QStringList{QString::number(r + 1), QString("Line %1 of a long export").arg(r), QString::number(r * 3.75)};
+        grid.gridModel()->setCells({"S.NO", "Detail", "Amount"}, rows);
+        QString folder = dir.filePath("exports");
+        QDir().mkpath(folder);
+        std::optional<rlimit> oldLimit;
+        auto restore = qScopeGuard([&] {
+            if (oldLimit)
+                setrlimit(RLIMIT_FSIZE, &*oldLimit);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        if (how == "file") {
+            QFile f(dir.filePath("plain"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            folder = dir.filePath("plain/exports");
+        } else if (how == "proc") {
+            folder = "/proc/quilla-exports";
+        } else if (how == "read-only") {
+            if (geteuid() == 0)
+                QSKIP("the superuser writes into any folder");
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        } else {
+            // Every file this process writes stops growing at 16 KB, as on a full disk.
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            oldLimit = small;
+            small.rlim_cur = 16 * 1024;
+            QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        }
+        test::FakeHost host;
+        ShownMessages messages;
+        const QString written = platform::ExportGrid(host, grid, folder);
+        if (oldLimit) {
+            setrlimit(RLIMIT_FSIZE, &*oldLimit);
+            oldLimit.reset();
+        }
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].icon, platform::Messages::Icon::Error);
+        QVERIFY2(messages.shown[0].text.startsWith("Cannot"), qPrintable(messages.shown[0].text));
+        if (how == "full" || how == "read-only")
+            QCOMPARE(everythingIn(folder), QStringList());
+        QVERIFY(!QFileInfo::exists(dir.filePath("plain/exports")));
+    }
+
+    // With no program for workbooks (a bare machine, no desktop) the user is told where
+    // the file is, and nothing is printed on the console.
+    void noProgramToOpenItSaysWhere() {
+        items(2);
+        platform::FlexGrid grid;
+        platform::FillGrid(db(), "SELECT Code, Name FROM Stock ORDER BY SNO", {}, &grid);
+        QTemporaryDir dir;
+        test::FakeHost host;
+        qunsetenv("QUILLA_NO_OPEN");
+        auto noOpen = qScopeGuard([] { qputenv("QUILLA_NO_OPEN", "1"); });
+        ShownMessages messages;
+        QString path;
+        QStringList console;
+        {
+            ConsoleOutput output;
+            path = platform::ExportGrid(host, grid, dir.path());
+            console = ConsoleOutput::lines();
+        }
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].icon, platform::Messages::Icon::Information);
+        QVERIFY2(messages.shown[0].text.contains(path), qPrintable(messages.shown[0].text));
+        QVERIFY2(console.isEmpty(), qPrintable(console.join('\n')));
     }
 };
 

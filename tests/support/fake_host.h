@@ -7,6 +7,7 @@
 #include "platform/window_host.h"
 
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 
@@ -17,6 +18,7 @@ public:
     platform::Session session_;
     platform::OptionModel options_;
     QProgressBar bar;
+    QPushButton cancel; // the strip's Cancel
     QStringList shown;  // titles of the windows shown (then closed)
     QList<int> printed; // invoices PrintInvoice was asked for with "INV"
     QList<std::pair<QString, QByteArray>> ports; // what went to printer ports
@@ -25,6 +27,7 @@ public:
     platform::OptionModel& options() override { return options_; }
     QProgressBar* progressBar() const override { return const_cast<QProgressBar*>(&bar); }
     void showProgress(bool) override {}
+    QAbstractButton* progressCancel() const override { return const_cast<QPushButton*>(&cancel); }
     void showChild(QWidget* w) override {
         shown << w->windowTitle();
         delete w;

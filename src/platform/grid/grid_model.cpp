@@ -132,16 +132,42 @@ Qt::Alignment GridModel::columnAlignment(int column) const {
     return alignments_.value(column, Qt::AlignLeft);
 }
 
-void GridModel::forEachRow(const std::function<void(const QStringList&)>& visit) const {
+bool GridModel::forEachRow(const std::function<bool(const QVariantList&)>& visit) const {
+    QVariantList values;
     if (!db_) {
-        for (const QStringList& row : rows_)
-            visit(row);
-        return;
+        for (const QStringList& row : rows_) {
+            values.clear();
+            for (const QString& text : row)
+                values << text;
+            if (!visit(values))
+                return false;
+        }
+        return true;
     }
     QSqlQuery q = db_->run(sql_, values_);
+    const int columns = int(headers_.size());
+    values.resize(columns);
     qint64 number = 0;
-    while (q.next())
-        visit(rowTexts(q, ++number));
+    while (q.next()) {
+        // One list for every row: its values are replaced in place.
+        values[0] = ++number;
+        for (int c = 1; c < columns; ++c)
+            values[c] = q.value(c - 1);
+        if (!visit(values))
+            return false;
+    }
+    return true;
+}
+
+qint64 GridModel::totalRows() const {
+    if (!db_ || atEnd_)
+        return rows_.size();
+    try {
+        QSqlQuery q = db_->run(QStringLiteral("SELECT COUNT(*) FROM (%1) counted").arg(sql_), values_);
+        return q.next() ? q.value(0).toLongLong() : -1;
+    } catch (const data::DatabaseError&) {
+        return -1; // a statement that will not nest: the export goes on without a total
+    }
 }
 
 } // namespace quilla::platform

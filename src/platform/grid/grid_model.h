@@ -40,9 +40,15 @@ public:
     void setColumnAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int column) const;
 
-    // Every row of the grid, loaded or not, in order, as the texts it shows: a grid bound
-    // to a statement reads it again from the start without keeping the rows.
-    void forEachRow(const std::function<void(const QStringList&)>& visit) const;
+    // Every row of the grid, loaded or not, in order: a grid bound to a statement reads it
+    // again from the start without keeping the rows, and visits the values as the
+    // statement gives them (column 0 the running number; GridText() is what they show);
+    // cells set directly are visited as their texts. The visit returns false to stop
+    // there; forEachRow then returns false.
+    bool forEachRow(const std::function<bool(const QVariantList&)>& visit) const;
+    // How many rows forEachRow would visit: counted by the server when the statement has
+    // rows not loaded yet; -1 when it cannot tell.
+    qint64 totalRows() const;
 
 private:
     QStringList rowTexts(const QSqlQuery& q, qint64 number) const;

@@ -1,16 +1,21 @@
 #include "platform/spreadsheet/flex_excel.h"
 
+#include "data/number_format.h"
 #include "platform/grid/flex_grid.h"
+#include "platform/grid/grid_model.h"
 #include "platform/messages.h"
 #include "platform/spreadsheet/xlsx_sheet.h"
+#include "platform/system_services.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QProgressBar>
 #include <QStandardPaths>
-#include <QUrl>
+
+#include <charconv>
+#include <climits>
+#include <cmath>
 
 namespace quilla::platform {
 
@@ -35,7 +40,38 @@ QString ExportsFolder() {
     return folder;
 }
 
-QString FlexExcel(const FlexGrid& grid, QProgressBar* progress, const QString& folder) {
+void WriteGridCell(XlsxSheet& sheet, int column, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        sheet.number(column, 0.0, 1);
+        return;
+    }
+    if (value.typeId() == QMetaType::Double) {
+        // GridText's "0.##" without its text objects: rounded half away to the cent, put
+        // in fixed form, trailing zeros dropped; the number is what that text reads as.
+        const double d = data::roundHalfAway(value.toDouble(), 2);
+        if (std::isfinite(d) && std::fabs(d) < 1e15) {
+            char shown[40];
+            char* end = std::to_chars(shown, shown + sizeof shown, d, std::chars_format::fixed, 2).ptr;
+            while (end[-1] == '0')
+                --end;
+            if (end[-1] == '.')
+                --end;
+            if (end - shown == 2 && shown[0] == '-' && shown[1] == '0')
+                shown[0] = '0', end = shown + 1;
+            double n = 0;
+            std::from_chars(shown, end, n);
+            sheet.number(column, n, int(end - shown));
+            return;
+        }
+    }
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float ||
+        value.typeId() == QMetaType::QDate)
+        sheet.text(column, GridText(value));
+    else
+        sheet.value(column, value);
+}
+
+QString FlexExcel(const FlexGrid& grid, const ExportProgress& progress, const QString& folder) {
     const int cols = grid.Cols();
     QList<CellAlign> alignments;
     for (int c = 0; c < cols; ++c) {
@@ -55,42 +91,58 @@ QString FlexExcel(const FlexGrid& grid, QProgressBar* progress, const QString& f
         Messages::error(sheet.error(), QStringLiteral("Export"));
         return QString();
     }
-    if (progress) {
-        progress->setMaximum(std::max(1, (grid.Rows() - 1) * cols));
-        progress->setValue(0);
-        progress->show();
-    }
     QStringList headers;
     for (int c = 0; c < cols; ++c)
         headers << grid.TextMatrix(0, c);
     sheet.header(headers);
+    const qint64 total = progress ? grid.gridModel()->totalRows() : -1;
+    if (progress && !progress(0, total))
+        return QString();
     qint64 written = 0;
+    bool whole = false;
     try {
-        grid.gridModel()->forEachRow([&](const QStringList& row) {
-            sheet.row(row);
-            if (progress && ++written % 500 == 0) {
-                progress->setValue(int(std::min<qint64>(progress->maximum(), written * cols)));
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
+        whole = grid.gridModel()->forEachRow([&](const QVariantList& row) {
+            sheet.startRow();
+            for (int c = 0; c < row.size(); ++c)
+                WriteGridCell(sheet, c, row[c]);
+            // Often enough for the bar to move and a Cancel to be heard, seldom enough
+            // not to slow the writing.
+            return !progress || ++written % 1024 != 0 || progress(written, total);
         });
     } catch (const data::DatabaseError& e) {
-        sheet.close();
-        if (progress)
-            progress->hide();
         Messages::error(e.message(), QStringLiteral("Export"));
         return QString();
     }
-    const bool ok = sheet.close();
+    if (!whole)
+        return QString(); // cancelled: the sheet's temporary file goes with it
     if (progress)
-        progress->hide();
-    if (!ok) {
+        progress(sheet.rowsWritten(), total);
+    if (!sheet.close()) {
         Messages::error(sheet.error(), QStringLiteral("Export"));
         return QString();
     }
-    if (!qEnvironmentVariableIsSet("QUILLA_NO_OPEN") && !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (!qEnvironmentVariableIsSet("QUILLA_NO_OPEN") && !OpenWithDesktop(path))
         Messages::information(QStringLiteral("The workbook was saved as %1; no program is set up to open it.").arg(path),
                               QStringLiteral("Export"));
     return path;
+}
+
+QString FlexExcel(const FlexGrid& grid, QProgressBar* progress, const QString& folder) {
+    if (!progress)
+        return FlexExcel(grid, ExportProgress(), folder);
+    progress->setValue(0);
+    progress->show();
+    const QString written = FlexExcel(
+        grid,
+        [progress](qint64 done, qint64 total) {
+            progress->setRange(0, total < 0 ? 0 : int(std::min<qint64>(total, INT_MAX)));
+            progress->setValue(int(std::min<qint64>(done, progress->maximum())));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        },
+        folder);
+    progress->hide();
+    return written;
 }
 
 } // namespace quilla::platform

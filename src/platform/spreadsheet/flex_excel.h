@@ -2,21 +2,36 @@
 
 #include <QString>
 
+#include <functional>
+
 class QProgressBar;
+class QVariant;
 
 namespace quilla::platform {
 
 class FlexGrid;
+class XlsxSheet;
 
 // The cells of grid row r from column 0 to the last, joined with TAB.
 QString FlexGet(const FlexGrid& grid, int row);
 // The k-th field (from 1) of the text split at the delimiter; empty with fewer fields.
 QString ParseLine(const QString& text, const QString& delimiter, int k);
 
+// Told the rows written so far and the rows in all (-1: not known); answers whether to
+// go on (false: the user cancelled).
+using ExportProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // FlexExcel: the grid, every row and column of it, into a new workbook in folder, then
-// opened with the desktop's program for it. Returns the workbook's path, or an empty
-// text when nothing was written (the user is told why).
+// opened with the desktop's program for it (or the user is told where it is). Returns
+// the workbook's path, or an empty text when nothing was written: the user is told why,
+// unless the progress answered to stop. Nothing is left in folder then.
+QString FlexExcel(const FlexGrid& grid, const ExportProgress& progress, const QString& folder);
+// The same with a progress bar of the window's own, shown while it runs.
 QString FlexExcel(const FlexGrid& grid, QProgressBar* progress, const QString& folder);
+
+// Writes the value a grid cell holds as the grid shows it (GridText): a null as 0,
+// decimals to the cent, other numbers as they are.
+void WriteGridCell(XlsxSheet& sheet, int column, const QVariant& value);
 
 // Where exports go: Documents/Quilla Exports, created when missing.
 QString ExportsFolder();
