@@ -104,8 +104,9 @@ private Q_SLOTS:
     // the bytes are those of the same invoice whose texts hold blanks in their place.
     void dataTextsCarryNoPrinterCommands() {
         setUpBusiness();
-        // PostgreSQL keeps no NUL in a text; SQLite does.
-        const QString nul = test::onPostgres() ? QString() : QString(QChar(0));
+        // PostgreSQL keeps no NUL in a text; SQLite does, when another program writes one
+        // (this program refuses to bind one, so the statement makes it).
+        const QString nul = test::onPostgres() ? QString() : QStringLiteral("{NUL}");
         const QString hostile[] = {
             QString("Rahat \x1bp") + nul + QString("\x19\x19 Store"),
             QString("Shop 12\x1b@, Saddar\r\nKarachi"),
@@ -116,6 +117,7 @@ private Q_SLOTS:
             QString("Goods once sold\r\nwill not be taken back.\x1b@"),
         };
         auto clean = [](QString s) {
+            s.replace(QStringLiteral("{NUL}"), QStringLiteral(" "));
             for (QChar& c : s)
                 if (c.unicode() < 32 || c.unicode() == 127)
                     c = QLatin1Char(' ');
@@ -129,6 +131,8 @@ private Q_SLOTS:
             exec(db(), "DELETE FROM warranty");
             exec(db(), "INSERT INTO Customer (CID, Name, Address, Contact, Typ) VALUES (1, ?, ?, ?, 0)",
                  {f(hostile[0]), f(hostile[1]), f(hostile[2])});
+            if (!test::onPostgres())
+                exec(db(), "UPDATE Customer SET Name = replace(Name, '{NUL}', char(0))");
             exec(db(), "INSERT INTO Salesman (SMID, Name) VALUES (1, ?)", {f(hostile[3])});
             exec(db(), "INSERT INTO InvM (InvNo, Dat, CID, SMID, Net) VALUES (71, ?, 1, 1, 100)", {QDate(2026, 3, 1)});
             exec(db(), "INSERT INTO Invoice (InvNo, SNO, Code, Name, STP, Qty, Unt, Pack, Bon, Disc, Stax, Net) "
