@@ -183,6 +183,11 @@ QString usage() {
     return text;
 }
 
+// "1 page", "2 pages".
+static QString counted(qsizetype n, const char* thing) {
+    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(thing), n == 1 ? QString() : QStringLiteral("s"));
+}
+
 int runReport(CommandContext& ctx) {
     const QStringList& a = ctx.args;
     auto fail = [&](const QString& why) {
@@ -281,7 +286,7 @@ int runReport(CommandContext& ctx) {
                 ctx.err << "quilla-closing report: " << sheet.error() << "\n";
                 return 1;
             }
-            ctx.out << "Wrote " << table.rows.size() << " rows to " << xlsx << ".\n";
+            ctx.out << "Wrote " << counted(table.rows.size(), "row") << " to " << xlsx << ".\n";
             return 0;
         }
         if (!run.report && !run.drawn) {
@@ -322,7 +327,7 @@ int runReport(CommandContext& ctx) {
                 ctx.err << "quilla-closing report: " << error << "\n";
                 return 1;
             }
-            ctx.out << "Wrote " << rendered.pages.size() << " pages to " << pdf << ".\n";
+            ctx.out << "Wrote " << counted(rendered.pages.size(), "page") << " to " << pdf << ".\n";
             return 0;
         }
         platform::report::PrinterExporter out(*target);
@@ -330,7 +335,7 @@ int runReport(CommandContext& ctx) {
             ctx.err << "quilla-closing report: " << error << "\n";
             return 1;
         }
-        ctx.out << "Sent " << rendered.pages.size() << " pages to " << name << ".\n";
+        ctx.out << "Sent " << counted(rendered.pages.size(), "page") << " to " << name << ".\n";
         return 0;
     } catch (const CriterionError& e) {
         ctx.err << "quilla-closing report: " << QString::fromStdString(e.what()) << "\n";

@@ -210,7 +210,7 @@ private Q_SLOTS:
                                         QStringList{"company-sale-statement", "--set", "company=1"},
                                         QStringList{"daily-sales", "--set", "kind=expenses"}}) {
             r = test::RunReport(*t, args + QStringList{"--pdf", dir.filePath("r.pdf")}, dir.path());
-            QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 pages"), qPrintable(args.join(' ') + r.out + r.err));
+            QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 page to"), qPrintable(args.join(' ') + r.out + r.err));
         }
         // Scripts read the reports and their criteria from --list.
         r = test::RunReport(*t, {"--list"}, dir.path());

@@ -319,11 +319,11 @@ private Q_SLOTS:
         QCOMPARE(book.rows[3][6].text.toDouble(), -6.0);
 
         std::tie(code, out, err) = run({"sale", "--set", "kind=return", "--pdf", dir.filePath("sale.pdf")});
-        QVERIFY2(code == 0 && out.contains("Wrote 1 pages"), qPrintable(err));
+        QVERIFY2(code == 0 && out.contains("Wrote 1 page to"), qPrintable(err));
         std::tie(code, out, err) = run({"invoice-discount-summary", "--set", "kind=sale", "--pdf", dir.filePath("s.pdf")});
         QVERIFY2(code == 0, qPrintable(err));
         std::tie(code, out, err) = run({"customer-invoices", "--set", "customer=12345", "--xlsx", dir.filePath("c.xlsx")});
-        QVERIFY2(code == 0 && out.contains("Wrote 1 rows"), qPrintable(err));
+        QVERIFY2(code == 0 && out.contains("Wrote 1 row to"), qPrintable(err));
 
         // Criteria that cannot be read say which and why.
         const QList<std::pair<QStringList, QString>> bad{

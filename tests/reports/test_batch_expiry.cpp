@@ -267,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(rows[1].mid(0, 4), (QStringList{"S9", "Sinemet", "Searle Pharma", "SN-1"}));
         QCOMPARE(rows[1].mid(5), (QStringList{"3", "20", "60"}));
         run = test::RunReport(*t, {"near-expiry", "--set", "days=90", "--pdf", dir.filePath("n.pdf")}, dir.path());
-        QVERIFY2(run.code == 0 && run.out.contains("1 pages"), qPrintable(run.err + run.out));
+        QVERIFY2(run.code == 0 && run.out.contains("1 page to"), qPrintable(run.err + run.out));
         run = test::RunReport(*t, {"near-expiry", "--set", "days=0", "--pdf", dir.filePath("n0.pdf")}, dir.path());
         QCOMPARE(run.code, 1);
         QVERIFY(!QFile::exists(dir.filePath("n0.pdf")));

@@ -133,7 +133,7 @@ private Q_SLOTS:
             QVERIFY2(r.code == 0, qPrintable(args.join(' ') + r.err));
             QCOMPARE(test::ReadXlsx(xlsx).rows.size(), count + 1);
             r = test::RunReport(*t, args + QStringList{"--pdf", dir.filePath("r.pdf")}, dir.path());
-            QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 pages"), qPrintable(args.join(' ') + r.out + r.err));
+            QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 page to"), qPrintable(args.join(' ') + r.out + r.err));
         }
         const test::CommandRun r = test::RunReport(*t, {"employees", "--set", "status=gone", "--pdf", dir.filePath("x.pdf")},
                                                    dir.path());

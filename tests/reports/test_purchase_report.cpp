@@ -192,7 +192,7 @@ private Q_SLOTS:
                                    dir.filePath("p.pdf")},
                               dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        QVERIFY(run.out.contains("1 pages"));
+        QVERIFY(run.out.contains("1 page to"));
         const struct {
             QStringList args;
             const char* says;

@@ -200,7 +200,7 @@ private Q_SLOTS:
             QVERIFY2(r.code == 0, qPrintable(runs[i].join(' ') + r.err));
             QCOMPARE(test::ReadXlsx(xlsx).rows.size(), rows[i] + 1);
             r = test::RunReport(*t, runs[i] + QStringList{"--pdf", dir.filePath("r.pdf")}, dir.path());
-            QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 pages"), qPrintable(runs[i].join(' ') + r.out + r.err));
+            QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 page to"), qPrintable(runs[i].join(' ') + r.out + r.err));
         }
         const test::CommandRun r = test::RunReport(*t, {"salesman-detail", "--pdf", dir.filePath("x.pdf")}, dir.path());
         QCOMPARE(r.code, 1);

@@ -165,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(header, (QStringList{"SNO", "Dat", "Detail", "RefNo", "Des", "StIn", "StOut", "Net"}));
         QCOMPARE(last.mid(2), (QStringList{"Branch B", "61", "Transfer Out", "0/ 0", "1/ 0", "6/ 3"}));
         r = test::RunReport(*t, {"stock-ledger", "--set", "code=AMX", "--pdf", dir.filePath("l.pdf")}, dir.path());
-        QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 pages"), qPrintable(r.out + r.err));
+        QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 page to"), qPrintable(r.out + r.err));
         r = test::RunReport(*t, {"stock-ledger", "--set", "code=NOP", "--pdf", dir.filePath("n.pdf")}, dir.path());
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("has no pack size"), qPrintable(r.err));
