@@ -119,8 +119,21 @@ constexpr int kQueued = 3;
 
 // A printout without its time of printing, the one thing two prints of an invoice differ in.
 QString withoutTime(const QByteArray& printed) {
-    static const QRegularExpression time("Time( *):\\d\\d:\\d\\d:\\d\\d [AP]M");
+    static const QRegularExpression time("Time( *):\\d{1,2}:\\d\\d:\\d\\d [AP]M");
     return QString::fromLatin1(printed).replace(time, "Time\\1:(time)");
+}
+
+// The printed line where `a` first leaves `b`, with the line before it, control bytes shown.
+QString firstDifference(const QString& a, const QString& b) {
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(0, a.lastIndexOf('\n', std::max<qsizetype>(0, a.lastIndexOf('\n', at - 1) - 1)));
+    QString shown = a.mid(from, at - from + 80);
+    for (QChar& c : shown)
+        if (c.unicode() < 32 && c != '\n')
+            c = QChar(0x2400 + c.unicode());
+    return QStringLiteral("  at byte %1: %2").arg(at).arg(shown);
 }
 
 QString wsName(int ws) { return QStringLiteral("DESK-%1").arg(QChar('A' + ws)); }
@@ -337,12 +350,16 @@ private Q_SLOTS:
             }
             QFile port(dir.filePath(QStringLiteral("PRINT-%1.prn").arg(s + 1)));
             const QByteArray got = port.open(QIODevice::ReadOnly) ? port.readAll() : QByteArray();
-            QVERIFY2(withoutTime(got) == withoutTime(expected),
-                     qPrintable(QStringLiteral("PRINT-%1: %2 bytes printed, %3 expected\n%4")
-                                                     .arg(s + 1)
-                                                     .arg(got.size())
-                                                     .arg(expected.size())
-                                                     .arg(log)));
+            const QString gotText = withoutTime(got);
+            const QString expectedText = withoutTime(expected);
+            QVERIFY2(gotText == expectedText,
+                     qPrintable(QStringLiteral("PRINT-%1: %2 bytes printed, %3 expected; first difference:\n%4\n%5\n%6")
+                                    .arg(s + 1)
+                                    .arg(got.size())
+                                    .arg(expected.size())
+                                    .arg(firstDifference(gotText, expectedText))
+                                    .arg(firstDifference(expectedText, gotText))
+                                    .arg(log)));
         }
         QMap<int, int> queued;
         for (int ws = 0; ws < kWorkstations; ++ws)
