@@ -37,8 +37,11 @@ PortTarget parse(const QString& text) {
 // CUPS stops a queue whose printer failed (and an operator may stop one), yet lp still
 // hands it jobs, which wait there unseen: an invoice sent now would be reported printed.
 // Asked first, so that it waits in our queue instead, and the user learns why. Returns
-// the reason CUPS gives, or nothing when the queue is not known to be stopped.
-std::optional<QString> stoppedQueue(const QString& queue) {
+// the reason CUPS gives when the queue is stopped, nothing when it is not. When the
+// answer cannot be had (lpstat killed with us by a Ctrl+C or a stop, timed out, refused
+// by the scheduler) nothing is sent either: a job handed to a queue nobody could see
+// would be reported printed all the same.
+std::optional<QString> stoppedQueue(const QString& queue, const QString& where) {
     const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
     if (lpstat.isEmpty())
         return std::nullopt; // lp itself will say what is wrong
@@ -47,8 +50,18 @@ std::optional<QString> stoppedQueue(const QString& queue) {
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C")); // its words, not a translation of them
     p.setProcessEnvironment(env);
     p.start(lpstat, {QStringLiteral("-p"), queue});
-    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
+    const bool finished = p.waitForFinished(10000);
+    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (!finished)
+            p.kill();
+        const QString said = QString::fromLocal8Bit(p.readAllStandardError()).simplified();
+        throw PortError(QStringLiteral("Cannot print to %1: CUPS could not say whether the queue is ready (%2); "
+                                       "nothing was sent.")
+                            .arg(where, !said.isEmpty()                          ? said
+                                        : !finished                               ? QStringLiteral("lpstat gave no answer in 10 s")
+                                        : p.exitStatus() != QProcess::NormalExit ? QStringLiteral("lpstat was stopped")
+                                        : QStringLiteral("lpstat ended with code %1").arg(p.exitCode())));
+    }
     // "printer QUEUE disabled since DATE -" and the reason on the lines below.
     const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -109,7 +122,7 @@ void WriteToPort(const QString& port, const PortTarget& t, const QByteArray& byt
         const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
         if (lp.isEmpty())
             throw PortError(QStringLiteral("Cannot print to %1: the CUPS client (lp) is not installed.").arg(where));
-        if (const std::optional<QString> reason = stoppedQueue(t.where))
+        if (const std::optional<QString> reason = stoppedQueue(t.where, where))
             throw PortError(QStringLiteral("Cannot print to %1: the queue is stopped%2; nothing was sent. "
                                            "Start it again (cupsenable %3) once the printer is ready.")
                                 .arg(where, reason->isEmpty() ? QString() : QStringLiteral(" (%1)").arg(*reason), t.where));

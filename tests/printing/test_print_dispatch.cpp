@@ -78,6 +78,12 @@ public:
                      "exec 3< \"$QUILLA_TEST_GATE\"\n");
         lp.close();
         lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Every queue ready, as lpstat -p says of one that is.
+        QFile lpstat(bin_ + "/lpstat");
+        if (lpstat.open(QIODevice::WriteOnly))
+            lpstat.write("#!/bin/sh\necho \"printer $2 is idle.  enabled since Sun 13 Dec 2026 09:00:00 AM UTC\"\n");
+        lpstat.close();
+        lpstat.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ::mkfifo(QFile::encodeName(gate_).constData(), 0600);
     }
     // Lets every held job and every later one finish.

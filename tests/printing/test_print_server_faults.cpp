@@ -9,6 +9,7 @@
 #include "printing/print_invoice.h"
 #include "support/test_database.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -290,6 +291,69 @@ private Q_SLOTS:
         QVERIFY(printed.contains("Invoice No :71"));
         QVERIFY2(printed.toUpper().contains("L80 AMOXIL"), printed.constData()); // the last line
         QCOMPARE(data::CountRows(db(), "RemPrint", "1=1"), 0);
+    }
+
+    // Before an invoice goes to a CUPS queue the server asks whether the queue is stopped.
+    // When no answer comes (the scheduler refuses, or the server is stopped by Ctrl+C or a
+    // service manager, which reaches lpstat too), nothing is handed to lp: the invoice
+    // stays queued and is not reported printed.
+    void anUnansweredQueueQuestionSendsNothing_data() {
+        QTest::addColumn<QString>("lpstat");
+        QTest::addColumn<bool>("stopGroup");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("scheduler unreachable")
+            << "echo 'lpstat: Unable to connect to server' >&2; exit 1" << false << "Unable to connect to server";
+        QTest::newRow("server stopped while asking") << "exec sleep 30" << true << "";
+    }
+    void anUnansweredQueueQuestionSendsNothing() {
+        QFETCH(QString, lpstat);
+        QFETCH(bool, stopGroup);
+        QFETCH(QString, said);
+        setUpBusiness();
+        invoice(db(), 81);
+        printing::QueueRemotePrint(db(), 81, "till");
+        QTemporaryDir dir;
+        const QString tools = dir.filePath("bin");
+        QVERIFY(QDir().mkpath(tools));
+        auto script = [&](const QString& name, const QString& body) {
+            QFile f(tools + "/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        script("lpstat", "touch \"" + dir.filePath("asked") + "\"\n" + lpstat);
+        script("lp", "cat > \"" + dir.filePath("sent") + "\"");
+        const QString root = workstation(dir, "ws", "cups:dotmatrix");
+        auto* server = new QProcess(this);
+        server->setChildProcessModifier([] { ::setpgid(0, 0); });
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", tools + ":" + env.value("PATH"));
+        server->setProcessEnvironment(env);
+        server->start(bin(), {"print-server", "--interval", "50", "--settings-root", root, "--database", t->url()});
+        QVERIFY(server->waitForStarted());
+        QVERIFY(waitFor([&] { return QFile::exists(dir.filePath("asked")); }, 30000));
+        QByteArray log;
+        if (stopGroup) {
+            ::kill(-pid_t(server->processId()), SIGTERM); // as Ctrl+C reaches the whole group
+            QVERIFY(server->waitForFinished(20000));
+            QVERIFY2(!QFile::exists(dir.filePath("sent")), "the invoice was handed to lp");
+            log = server->readAllStandardError();
+            QVERIFY2(log.contains("CUPS could not say whether the queue is ready"), log.constData());
+        } else {
+            QVERIFY2(waitFor([&] {
+                log += server->readAllStandardError();
+                return log.count("Unable to connect") >= 2 || QFile::exists(dir.filePath("sent")); // told, tried again
+            }, 30000), log.constData());
+            QVERIFY2(!QFile::exists(dir.filePath("sent")), "the invoice was handed to lp");
+            QVERIFY2(log.contains("LPT1") && log.contains(said.toUtf8()) && log.contains("nothing was sent"),
+                     log.constData());
+            server->terminate();
+            QVERIFY(server->waitForFinished(20000));
+        }
+        QVERIFY2(!QFile::exists(dir.filePath("sent")), "the invoice was handed to lp");
+        QVERIFY(!server->readAllStandardOutput().contains("printed invoice"));
+        QCOMPARE(data::CountRows(db(), "RemPrint", "NBR = 81"), 1);
     }
 
     // SIGTERM ends a server at once, not after its polling interval.
