@@ -96,18 +96,25 @@ void BusyProgress::operator()(int done, int steps) const {
 bool BusyProgress::cancelled() const { return gate_ && gate_->cancelled(); }
 
 QString ExportGrid(WindowHost& host, const FlexGrid& grid, const QString& folder) {
-    BusyProgress work(host, 1, BusyProgress::Cancel::Offered);
-    return FlexExcel(
-        grid,
-        [&work](qint64 done, qint64 total) {
-            // A total the server would not tell: the bar shows the rows written against
-            // twice as many, and never reaches its end.
-            const qint64 of = total >= 0 ? total : 2 * done + 1;
-            const double scale = of > INT_MAX ? double(INT_MAX) / double(of) : 1.0;
-            work(int(double(done) * scale), int(double(of) * scale));
-            return !work.cancelled();
-        },
-        folder);
+    QString path, failure;
+    {
+        // The strip and its Cancel go before the user is told: a Cancel beside the
+        // message that the workbook is written would offer what can no longer be done.
+        BusyProgress work(host, 1, BusyProgress::Cancel::Offered);
+        path = WriteGridWorkbook(
+            grid,
+            [&work](qint64 done, qint64 total) {
+                // A total the server would not tell: the bar shows the rows written against
+                // twice as many, and never reaches its end.
+                const qint64 of = total >= 0 ? total : 2 * done + 1;
+                const double scale = of > INT_MAX ? double(INT_MAX) / double(of) : 1.0;
+                work(int(double(done) * scale), int(double(of) * scale));
+                return !work.cancelled();
+            },
+            folder, &failure);
+    }
+    TellExport(path, failure);
+    return path;
 }
 
 } // namespace quilla::platform

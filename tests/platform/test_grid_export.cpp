@@ -37,12 +37,15 @@ QStringList everythingIn(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// The messages the user would have been shown while it lives.
+// The messages the user would have been shown while it lives, and whether the strip's
+// Cancel or the busy pointer was still there beside one.
 struct ShownMessages {
     QList<platform::Messages::Shown> shown;
-    ShownMessages() {
-        platform::Messages::setRecorder([this](const platform::Messages::Shown& m) {
+    bool busyBesideMessage = false;
+    explicit ShownMessages(const QPushButton* cancel = nullptr) {
+        platform::Messages::setRecorder([this, cancel](const platform::Messages::Shown& m) {
             shown << m;
+            busyBesideMessage |= (cancel && cancel->isVisible()) || QApplication::overrideCursor();
             return true;
         });
     }
@@ -309,7 +312,7 @@ private Q_SLOTS:
             QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
         }
         test::FakeHost host;
-        ShownMessages messages;
+        ShownMessages messages(&host.cancel);
         const QString written = platform::ExportGrid(host, grid, folder);
         if (oldLimit) {
             setrlimit(RLIMIT_FSIZE, &*oldLimit);
@@ -319,6 +322,7 @@ private Q_SLOTS:
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown[0].icon, platform::Messages::Icon::Error);
         QVERIFY2(messages.shown[0].text.startsWith("Cannot"), qPrintable(messages.shown[0].text));
+        QVERIFY2(!messages.busyBesideMessage, "the failure was told with the export's Cancel still offered");
         if (how == "full" || how == "read-only")
             QCOMPARE(everythingIn(folder), QStringList());
         QVERIFY(!QFileInfo::exists(dir.filePath("plain/exports")));
@@ -334,7 +338,7 @@ private Q_SLOTS:
         test::FakeHost host;
         qunsetenv("QUILLA_NO_OPEN");
         auto noOpen = qScopeGuard([] { qputenv("QUILLA_NO_OPEN", "1"); });
-        ShownMessages messages;
+        ShownMessages messages(&host.cancel);
         QString path;
         QStringList console;
         {
@@ -346,6 +350,7 @@ private Q_SLOTS:
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown[0].icon, platform::Messages::Icon::Information);
         QVERIFY2(messages.shown[0].text.contains(path), qPrintable(messages.shown[0].text));
+        QVERIFY2(!messages.busyBesideMessage, "the workbook's place was told with the export's Cancel still offered");
         QVERIFY2(console.isEmpty(), qPrintable(console.join('\n')));
     }
 };

@@ -71,7 +71,8 @@ void WriteGridCell(XlsxSheet& sheet, int column, const QVariant& value) {
         sheet.value(column, value);
 }
 
-QString FlexExcel(const FlexGrid& grid, const ExportProgress& progress, const QString& folder) {
+QString WriteGridWorkbook(const FlexGrid& grid, const ExportProgress& progress, const QString& folder, QString* failure) {
+    failure->clear();
     const int cols = grid.Cols();
     QList<CellAlign> alignments;
     for (int c = 0; c < cols; ++c) {
@@ -88,7 +89,7 @@ QString FlexExcel(const FlexGrid& grid, const ExportProgress& progress, const QS
                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))));
     XlsxSheet sheet;
     if (!sheet.open(path, alignments)) {
-        Messages::error(sheet.error(), QStringLiteral("Export"));
+        *failure = sheet.error();
         return QString();
     }
     QStringList headers;
@@ -110,7 +111,7 @@ QString FlexExcel(const FlexGrid& grid, const ExportProgress& progress, const QS
             return !progress || ++written % 1024 != 0 || progress(written, total);
         });
     } catch (const data::DatabaseError& e) {
-        Messages::error(e.message(), QStringLiteral("Export"));
+        *failure = e.message();
         return QString();
     }
     if (!whole)
@@ -118,12 +119,24 @@ QString FlexExcel(const FlexGrid& grid, const ExportProgress& progress, const QS
     if (progress)
         progress(sheet.rowsWritten(), total);
     if (!sheet.close()) {
-        Messages::error(sheet.error(), QStringLiteral("Export"));
+        *failure = sheet.error();
         return QString();
     }
-    if (!qEnvironmentVariableIsSet("QUILLA_NO_OPEN") && !OpenWithDesktop(path))
+    return path;
+}
+
+void TellExport(const QString& path, const QString& failure) {
+    if (!failure.isEmpty())
+        Messages::error(failure, QStringLiteral("Export"));
+    else if (!path.isEmpty() && !qEnvironmentVariableIsSet("QUILLA_NO_OPEN") && !OpenWithDesktop(path))
         Messages::information(QStringLiteral("The workbook was saved as %1; no program is set up to open it.").arg(path),
                               QStringLiteral("Export"));
+}
+
+QString FlexExcel(const FlexGrid& grid, const ExportProgress& progress, const QString& folder) {
+    QString failure;
+    const QString path = WriteGridWorkbook(grid, progress, folder, &failure);
+    TellExport(path, failure);
     return path;
 }
 
@@ -132,7 +145,8 @@ QString FlexExcel(const FlexGrid& grid, QProgressBar* progress, const QString& f
         return FlexExcel(grid, ExportProgress(), folder);
     progress->setValue(0);
     progress->show();
-    const QString written = FlexExcel(
+    QString failure;
+    const QString written = WriteGridWorkbook(
         grid,
         [progress](qint64 done, qint64 total) {
             progress->setRange(0, total < 0 ? 0 : int(std::min<qint64>(total, INT_MAX)));
@@ -140,8 +154,9 @@ QString FlexExcel(const FlexGrid& grid, QProgressBar* progress, const QString& f
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return true;
         },
-        folder);
-    progress->hide();
+        folder, &failure);
+    progress->hide(); // over before the user is told
+    TellExport(written, failure);
     return written;
 }
 

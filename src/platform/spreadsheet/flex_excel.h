@@ -29,6 +29,13 @@ QString FlexExcel(const FlexGrid& grid, const ExportProgress& progress, const QS
 // The same with a progress bar of the window's own, shown while it runs.
 QString FlexExcel(const FlexGrid& grid, QProgressBar* progress, const QString& folder);
 
+// FlexExcel's two halves, for callers whose progress must be over before the user is
+// told: the writing (the workbook's path; empty with *failure the reason, or with
+// *failure empty when the progress answered to stop), and the telling (the workbook
+// opened or its place named, or the failure shown).
+QString WriteGridWorkbook(const FlexGrid& grid, const ExportProgress& progress, const QString& folder, QString* failure);
+void TellExport(const QString& path, const QString& failure);
+
 // Writes the value a grid cell holds as the grid shows it (GridText): a null as 0,
 // decimals to the cent, other numbers as they are.
 void WriteGridCell(XlsxSheet& sheet, int column, const QVariant& value);
