@@ -7,6 +7,7 @@
 #include "printing/printer_queue.h"
 #include "printing/print_invoice.h"
 #include "support/golden_invoice.h"
+#include "support/stand_in.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -70,20 +71,11 @@ public:
         : bin_(folder + "/bin"), jobs_(folder + "/jobs"), gate_(folder + "/gate") {
         QDir().mkpath(bin_);
         QDir().mkpath(jobs_);
-        QFile lp(bin_ + "/lp");
-        if (lp.open(QIODevice::WriteOnly))
-            lp.write("#!/bin/sh\n"
-                     "# lp -d QUEUE -o raw: the job is read from standard input.\n"
-                     "cat > \"$QUILLA_TEST_JOBS/$2.$$\"\n"
-                     "exec 3< \"$QUILLA_TEST_GATE\"\n");
-        lp.close();
-        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        test::WriteStandIn(bin_ + "/lp", "# lp -d QUEUE -o raw: the job is read from standard input.\n"
+                                         "cat > \"$QUILLA_TEST_JOBS/$2.$$\"\n"
+                                         "exec 3< \"$QUILLA_TEST_GATE\"");
         // Every queue ready, as lpstat -p says of one that is.
-        QFile lpstat(bin_ + "/lpstat");
-        if (lpstat.open(QIODevice::WriteOnly))
-            lpstat.write("#!/bin/sh\necho \"printer $2 is idle.  enabled since Sun 13 Dec 2026 09:00:00 AM UTC\"\n");
-        lpstat.close();
-        lpstat.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        test::WriteStandIn(bin_ + "/lpstat", "echo \"printer $2 is idle.  enabled since Sun 13 Dec 2026 09:00:00 AM UTC\"");
         ::mkfifo(QFile::encodeName(gate_).constData(), 0600);
     }
     // Lets every held job and every later one finish.

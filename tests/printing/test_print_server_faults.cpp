@@ -7,6 +7,7 @@
 #include "data/settings_files/settings_file.h"
 #include "printing/ports.h"
 #include "printing/print_invoice.h"
+#include "support/stand_in.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -52,8 +53,10 @@ QString workstation(const QTemporaryDir& dir, const QString& name, const QString
     return root;
 }
 
-QProcess* startServer(QObject* parent, const QString& root, const QString& database, const QStringList& extra = {}) {
+QProcess* startServer(QObject* parent, const QString& root, const QString& database, const QStringList& extra = {},
+                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     auto* p = new QProcess(parent);
+    p->setProcessEnvironment(env);
     // A group of its own, so that a kill reaches the server and its children together,
     // as a power cut would.
     p->setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -315,22 +318,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString tools = dir.filePath("bin");
         QVERIFY(QDir().mkpath(tools));
-        auto script = [&](const QString& name, const QString& body) {
-            QFile f(tools + "/" + name);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
-            f.close();
-            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        };
-        script("lpstat", "touch \"" + dir.filePath("asked") + "\"\n" + lpstat);
-        script("lp", "cat > \"" + dir.filePath("sent") + "\"");
+        QVERIFY(test::WriteStandIn(tools + "/lpstat", "touch \"" + dir.filePath("asked").toUtf8() + "\"\n" + lpstat.toUtf8()));
+        QVERIFY(test::WriteStandIn(tools + "/lp", "cat > \"" + dir.filePath("sent").toUtf8() + "\""));
         const QString root = workstation(dir, "ws", "cups:dotmatrix");
-        auto* server = new QProcess(this);
-        server->setChildProcessModifier([] { ::setpgid(0, 0); });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PATH", tools + ":" + env.value("PATH"));
-        server->setProcessEnvironment(env);
-        server->start(bin(), {"print-server", "--interval", "50", "--settings-root", root, "--database", t->url()});
+        QProcess* server = startServer(this, root, t->url(), {}, env);
         QVERIFY(server->waitForStarted());
         QVERIFY(waitFor([&] { return QFile::exists(dir.filePath("asked")); }, 30000));
         QByteArray log;
