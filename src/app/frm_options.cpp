@@ -1,4 +1,5 @@
 #include "app/frm_options.h"
+#include "platform/file_dialogs.h"
 
 #include "app/frm_md.h"
 #include "app/frm_options_parts.h"
@@ -12,7 +13,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -307,7 +308,7 @@ void frmOptions::browsePicture(int slot) {
     if (!s.connected())
         return;
     const PictureSlot& which = slot == 0 ? kSignature : slot == 1 ? kEndNote : kMonogram;
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Picture"), {},
+    const QString file = platform::AskOpenFileName(this, QStringLiteral("Picture"), {},
                                                       QStringLiteral("Graphics Files (*.bmp *.ico *.jpg *.jpeg *.gif *.png)"));
     if (file.isEmpty())
         return;

@@ -1,6 +1,7 @@
 // The settings window's four tabs: the invoice, purchase, printer and general options.
 
 #include "app/frm_options.h"
+#include "platform/file_dialogs.h"
 
 #include "app/frm_md.h"
 #include "app/frm_options_parts.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -311,7 +311,7 @@ QWidget* frmOptions::generalTab() {
                 platform::Messages::plain(e.message());
                 return;
             }
-            const QString file = QFileDialog::getOpenFileName(this, des, {}, filter);
+            const QString file = platform::AskFileNameOnly(this, des, {}, filter);
             if (file.isEmpty())
                 return;
             try {

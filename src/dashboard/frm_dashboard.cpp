@@ -1,4 +1,5 @@
 #include "dashboard/frm_dashboard.h"
+#include "platform/file_dialogs.h"
 
 #include "dashboard/dashboard_charts.h"
 #include "dashboard/dashboard_print.h"
@@ -11,7 +12,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,7 +120,7 @@ frmDashboard::frmDashboard(platform::WindowHost& host, QWidget* parent) : QWidge
     connect(CmdRefresh, &QPushButton::clicked, this, [this] { refresh(); });
     connect(CmdPrint, &QPushButton::clicked, this, [this] { print(); });
     connect(CmdPdf, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
+        const QString path = platform::AskSaveFileName(this, QStringLiteral("Save as PDF"),
                                                           QStringLiteral("Sales Dashboard.pdf"),
                                                           QStringLiteral("PDF files (*.pdf)"));
         if (!path.isEmpty())

@@ -1,6 +1,7 @@
 #include "data/backup.h"
 
 #include "data/database.h"
+#include "data/sqlite_file_locks.h"
 #include "platform/file_output.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ struct SqliteCloser {
 using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
 SqliteHandle openSqlite(const QString& path, int flags) {
+    InstallSQLiteLockKeeper();
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     SqliteHandle db(raw);

@@ -1,5 +1,7 @@
 #include "data/database.h"
 
+#include "data/sqlite_file_locks.h"
+
 #include <QAtomicInt>
 #include <QDate>
 #include <QDir>
@@ -83,6 +85,7 @@ std::unique_ptr<Database> Database::open(const DatabaseTarget& target, OpenMode 
 }
 
 void Database::openSQLite(OpenMode mode) {
+    InstallSQLiteLockKeeper();
     const QString path = target_.sqlitePath;
     // Only stat() here: opening and closing any descriptor of the file would drop every
     // POSIX lock this process holds on it through its other connections, after which
@@ -262,8 +265,11 @@ bool writes(const QString& sql) {
 } // namespace
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
-    if (stallAt() > 0 && depth_ == 0 && writes(sql))
-        passCommitPoint();
+    if (depth_ == 0 && writes(sql)) {
+        refuseWritingIntoLostFiles();
+        if (stallAt() > 0)
+            passCommitPoint();
+    }
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     // Statements without values run as they are: the server will not prepare every
@@ -315,10 +321,33 @@ bool Database::alive() const {
     return q.exec(QStringLiteral("SELECT 1")) && q.next();
 }
 
-void Database::begin() const { run(dialect_.beginWrite()); }
+void Database::begin() const {
+    refuseWritingIntoLostFiles();
+    run(dialect_.beginWrite());
+}
 void Database::commit() const {
     passCommitPoint();
+    // The files may have gone while the transaction ran: what it wrote would vanish.
+    try {
+        refuseWritingIntoLostFiles();
+    } catch (...) {
+        rollback();
+        throw;
+    }
     run(QStringLiteral("COMMIT"));
+}
+
+void Database::refuseWritingIntoLostFiles() const {
+    if (!dialect_.isSQLite())
+        return;
+    const QStringList lost = LostDatabaseFiles(target_.sqlitePath);
+    if (lost.isEmpty())
+        return;
+    throw DatabaseError(
+        QStringLiteral("Another program deleted or replaced %1 while Quilla Closing had the database open, so "
+                       "nothing saved from now on would reach the database. Nothing was saved: close Quilla "
+                       "Closing and start it again.")
+            .arg(lost.join(QStringLiteral(", "))));
 }
 void Database::rollback() const {
     QSqlQuery q(handle());

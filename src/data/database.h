@@ -106,6 +106,9 @@ private:
     void begin() const;
     void commit() const;
     void rollback() const;
+    // On SQLite: throws when a file of the database this connection writes into no
+    // longer stands at its place (another program deleted the WAL under it).
+    void refuseWritingIntoLostFiles() const;
     void openSQLite(OpenMode mode);
     void openPostgreSQL(OpenMode mode);
     DatabaseContent classify() const;

@@ -3,14 +3,21 @@
 
 #include "support/test_database.h"
 
+#include "data/sqlite_file_locks.h"
+#include "platform/file_output.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QTcpServer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace quilla;
 
@@ -40,14 +47,8 @@ data::DatabaseTarget sqliteAt(const QString& path) {
     return t;
 }
 
-// What the sqlite3 shell of another process prints for the statements.
-QString otherProcess(const QString& path, const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path, sql});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
+using test::OtherSqliteProcess;
+auto& otherProcess = OtherSqliteProcess;
 
 // Files of this process that were unlinked while it still holds them open.
 QStringList deletedOpenFiles(const QString& prefix) {
@@ -150,6 +151,106 @@ private Q_SLOTS:
         QCOMPARE(second->value("SELECT sum(x) FROM t").toInt(), 7);
         QCOMPARE(first->value("SELECT sum(x) FROM t").toInt(), 7);
         QVERIFY2(deletedOpenFiles(path).isEmpty(), qPrintable(deletedOpenFiles(path).join(", ")));
+    }
+
+    // Whatever else in the process opens and closes the database's files (a file
+    // dialog's type sniffing, an icon lookup, a picture loaded by mistake), the locks stay
+    // and another process's open-and-close leaves the live WAL alone.
+    void descriptorsOpenedElsewhereKeepTheLocks_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read") << "read";
+        QTest::newRow("type by content") << "mime";
+        QTest::newRow("picture") << "image";
+    }
+    void descriptorsOpenedElsewhereKeepTheLocks() {
+        if (test::onPostgres())
+            QSKIP("file locks are the embedded server's concern");
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("live.db");
+        auto db = data::Database::open(sqliteAt(path), data::Database::OpenMode::CreateIfMissing);
+        db->run("CREATE TABLE t (x INTEGER)");
+        db->run("INSERT INTO t VALUES (1)");
+        for (const QString& file : {path, path + "-wal", path + "-shm"}) {
+            QVERIFY(QFile::exists(file));
+            if (how == "read") {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QVERIFY(!f.read(16).isEmpty());
+            } else if (how == "mime") {
+                QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchContent);
+            } else {
+                QVERIFY(QImage(file).isNull());
+            }
+        }
+        // The other process opens, writes and closes: it must not take itself for the last user.
+        QCOMPARE(otherProcess(path, "INSERT INTO t VALUES (4); SELECT sum(x) FROM t;"), QString("5"));
+        QVERIFY(QFile::exists(path + "-wal"));
+        QVERIFY2(deletedOpenFiles(path).isEmpty(), qPrintable(deletedOpenFiles(path).join(", ")));
+        db->run("INSERT INTO t VALUES (2)");
+        QCOMPARE(otherProcess(path, "SELECT sum(x) FROM t;"), QString("7"));
+        db.reset();
+        QCOMPARE(otherProcess(path, "SELECT group_concat(x) FROM (SELECT x FROM t ORDER BY x);"), QString("1,2,4"));
+    }
+
+    // Should another program still delete the WAL under us, saving stops with words
+    // instead of writing into a file nobody else will ever read.
+    void writesStopWhenTheJournalIsDeleted() {
+        if (test::onPostgres())
+            QSKIP("file locks are the embedded server's concern");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("live.db");
+        auto db = data::Database::open(sqliteAt(path), data::Database::OpenMode::CreateIfMissing);
+        db->run("CREATE TABLE t (x INTEGER)");
+        db->run("INSERT INTO t VALUES (1)");
+        QVERIFY(data::LostDatabaseFiles(path).isEmpty());
+        QVERIFY(QFile::remove(path + "-wal"));
+        QCOMPARE(data::LostDatabaseFiles(path), QStringList{QFileInfo(path).canonicalFilePath() + "-wal"});
+
+        auto refusal = [](const std::function<void()>& work) {
+            try {
+                work();
+            } catch (const data::DatabaseError& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        const QString plain = refusal([&] { db->run("INSERT INTO t VALUES (2)"); });
+        QVERIFY2(plain.contains("live.db-wal") && plain.contains("Nothing was saved"), qPrintable(plain));
+        const QString inTransaction = refusal([&] { db->transaction([&] { db->run("INSERT INTO t VALUES (3)"); }); });
+        QVERIFY2(inTransaction.contains("live.db-wal"), qPrintable(inTransaction));
+        QCOMPARE(db->value("SELECT sum(x) FROM t").toInt(), 1); // reading goes on
+    }
+
+    // Nothing the program writes for the user may land on the open database's files.
+    void liveDatabaseFilesAreRefusedAsTargets() {
+        if (test::onPostgres())
+            QSKIP("files are the embedded server's concern");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("live.db");
+        const QString other = dir.filePath("report.pdf");
+        const QString link = dir.filePath("link.db");
+        auto db = data::Database::open(sqliteAt(path), data::Database::OpenMode::CreateIfMissing);
+        db->run("CREATE TABLE t (x INTEGER)");
+        db->run("INSERT INTO t VALUES (1)");
+        QVERIFY(QFile::link(path, link));
+        for (const QString& live : {path, link, dir.path() + "/./live.db", path + "-wal", path + "-shm", path + "-journal"})
+            QVERIFY2(data::IsLiveDatabaseFile(live), qPrintable(live));
+        QVERIFY(!data::IsLiveDatabaseFile(other));
+        QVERIFY(!data::IsLiveDatabaseFile(dir.filePath("other.db-wal")));
+
+        QString error;
+        QVERIFY(!platform::WriteWholeFile(path, "%PDF-1.4", &error));
+        QVERIFY2(error.contains("open database"), qPrintable(error));
+        platform::FileReplacement replacement(link);
+        QVERIFY(!replacement.begin(&error));
+        QVERIFY(!data::RefuseLiveDatabaseFile(path + "-wal", "save the PDF").isEmpty());
+        QCOMPARE(db->value("SELECT sum(x) FROM t").toInt(), 1);
+        QVERIFY(platform::WriteWholeFile(other, "%PDF-1.4", &error));
+
+        db.reset();
+        QVERIFY(!data::IsLiveDatabaseFile(path));
+        QVERIFY(!data::IsLiveDatabaseFile(path + "-wal"));
     }
 
     void missingAndUnopenableFiles() {

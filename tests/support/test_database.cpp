@@ -8,6 +8,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -142,6 +143,14 @@ int runDatabaseTest(QObject& test, int argc, char** argv) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.message()));
         return 1;
     }
+}
+
+QString OtherSqliteProcess(const QString& path, const QString& sql) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path, sql});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
 } // namespace quilla::test

@@ -59,6 +59,10 @@ void exec(const data::Database& db, const QString& sql, const QVariantList& valu
 // "<null>". For comparing every column of a report's rows.
 QList<QVariantList> ResultRows(const data::Database& db, const QString& sql, const QVariantList& values = {});
 
+// What the sqlite3 shell, run as another process on the embedded database at path,
+// prints for the statements; "failed: " and its complaint when it fails.
+QString OtherSqliteProcess(const QString& path, const QString& sql);
+
 // main() of a database test: skips (exit 77) on PostgreSQL when no server is configured.
 int runDatabaseTest(QObject& test, int argc, char** argv);
 

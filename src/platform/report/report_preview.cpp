@@ -1,11 +1,11 @@
 #include "platform/report/report_preview.h"
+#include "platform/file_dialogs.h"
 
 #include "platform/messages.h"
 #include "platform/printers.h"
 #include "platform/report/report_output.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
@@ -56,7 +56,7 @@ ReportPreview::ReportPreview(RenderedReport report, QWidget* parent)
     connect(Zoom, &QComboBox::currentIndexChanged, this, [this] { render(); });
     connect(PrintButton, &QPushButton::clicked, this, [this] { print(); });
     connect(PdfButton, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
+        const QString path = platform::AskSaveFileName(this, QStringLiteral("Save as PDF"),
                                                           report_.title + QStringLiteral(".pdf"),
                                                           QStringLiteral("PDF files (*.pdf)"));
         if (!path.isEmpty())
