@@ -262,8 +262,12 @@ void frmMD::backup() {
     try {
         data::BackupFile b;
         {
-            const platform::BusyProgress work(*this, 1);
-            b = data::BackupDatabase(session_.db().target(), folder, QDateTime::currentDateTime());
+            const platform::BusyProgress work(*this, 1000, platform::BusyProgress::Cancel::Offered);
+            b = data::BackupDatabase(session_.db().target(), folder, QDateTime::currentDateTime(),
+                                     [&work](qint64 done, qint64 total) {
+                                         work(total > 0 ? int(done * 1000 / total) : 0, 1000);
+                                         return !work.cancelled();
+                                     });
         }
         platform::Messages::information(QStringLiteral("The backup was written and reads back whole:\n%1")
                                             .arg(QDir::toNativeSeparators(b.path)),

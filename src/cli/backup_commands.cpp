@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <csignal>
+
 namespace quilla::cli {
 
 namespace {
@@ -18,6 +20,10 @@ QString optionValue(CommandContext& ctx, const char* command, int& i) {
     }
     return ctx.args[++i];
 }
+
+// SIGTERM or Ctrl+C stops a backup between two steps, and it cleans up after itself.
+volatile std::sig_atomic_t g_stop = 0;
+void stopBackup(int) { g_stop = 1; }
 
 int runBackup(CommandContext& ctx) {
     QString folder = QDir(platform::DataFolder()).filePath(QStringLiteral("backup"));
@@ -33,7 +39,10 @@ int runBackup(CommandContext& ctx) {
     }
     try {
         const data::DatabaseTarget target = ctx.common.resolveDatabase();
-        const data::BackupFile b = data::BackupDatabase(target, folder, QDateTime::currentDateTime());
+        std::signal(SIGTERM, stopBackup);
+        std::signal(SIGINT, stopBackup);
+        const data::BackupFile b = data::BackupDatabase(target, folder, QDateTime::currentDateTime(),
+                                                        [](qint64, qint64) { return g_stop == 0; });
         ctx.out << "Wrote the backup " << QDir::toNativeSeparators(b.path) << " (" << b.bytes << " bytes, " << b.tables
                 << " tables) of " << target.describe() << "; it reads back whole.\n";
         return 0;
@@ -66,8 +75,11 @@ int runRestore(CommandContext& ctx) {
     }
     try {
         const data::DatabaseTarget target = ctx.common.resolveDatabase();
-        data::RestoreDatabase(target, file, replace);
-        ctx.out << "Restored " << QDir::toNativeSeparators(file) << " into " << target.describe() << ".\n";
+        const QString safety = data::RestoreDatabase(target, file, replace);
+        ctx.out << "Restored " << QDir::toNativeSeparators(file) << " into " << target.describe() << ".";
+        if (!safety.isEmpty())
+            ctx.out << " What it held before is kept in " << QDir::toNativeSeparators(safety) << ".";
+        ctx.out << "\n";
         return 0;
     } catch (const data::BackupError& e) {
         ctx.err << "quilla-closing restore: " << e.message() << "\n";

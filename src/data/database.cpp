@@ -38,7 +38,9 @@ bool isPlainIdentifier(const QString& name) {
     return plain.match(name).hasMatch();
 }
 
-constexpr int kBusyTimeoutMs = 10000;
+// Eight workstations saving at once on one embedded file queue for the writer's lock: each
+// waits its turn rather than fail with "database is locked".
+constexpr int kBusyTimeoutMs = 60000;
 
 // SQLite needs to create its -wal and -shm files next to the database: a folder it may
 // not write to is the usual reason an existing database "cannot be opened".

@@ -115,7 +115,18 @@ bool FileReplacement::begin(QString* error) {
     return true;
 }
 
-bool FileReplacement::commit(QString* error) {
+bool FileReplacement::commit(QString* error) { return place(error, true, nullptr); }
+
+bool FileReplacement::commitAsNew(QString* error, bool* taken) { return place(error, false, taken); }
+
+void FileReplacement::retarget(QString target, QString named) {
+    target_ = std::move(target);
+    named_ = named.isEmpty() ? target_ : std::move(named);
+}
+
+bool FileReplacement::place(QString* error, bool replace, bool* taken) {
+    if (taken)
+        *taken = false;
     if (temporary_.isEmpty())
         return fail(QStringLiteral("nothing was written"), error);
     if (direct_) {
@@ -144,9 +155,23 @@ bool FileReplacement::commit(QString* error) {
         ::close(fd);
         return fail(errnoText(err), error);
     }
-    if (::close(fd) != 0 ||
-        std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0)
+    if (::close(fd) != 0)
         return fail(errnoText(errno), error);
+    const QByteArray from = QFile::encodeName(temporary_), to = QFile::encodeName(target_);
+    if (replace) {
+        if (std::rename(from.constData(), to.constData()) != 0)
+            return fail(errnoText(errno), error);
+    } else {
+        // A second name for the finished file fails when the target exists, where a
+        // rename would silently replace it.
+        if (::link(from.constData(), to.constData()) != 0) {
+            const int err = errno;
+            if (taken)
+                *taken = err == EEXIST;
+            return fail(errnoText(err), error);
+        }
+        ::unlink(from.constData());
+    }
     temporary_.clear();
     return true;
 }

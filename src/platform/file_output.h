@@ -30,9 +30,15 @@ public:
     bool begin(QString* error);
     QString temporaryPath() const { return temporary_; }
     bool commit(QString* error);
+    // The same for a target that must not exist: never replaces a file that took the name
+    // meanwhile; then *taken is set (and *error), and another name may be tried with
+    // retarget().
+    bool commitAsNew(QString* error, bool* taken);
+    void retarget(QString target, QString named);
 
 private:
     bool fail(const QString& why, QString* error) const;
+    bool place(QString* error, bool replace, bool* taken);
 
     QString target_;
     QString named_;
