@@ -81,14 +81,19 @@ private:
     }
 };
 
-int runDesktop(int argc, char** argv, const quilla::cli::CommonOptions& options) {
+// Qt reads options of its own (-style, -platform, ...) from the arguments it is given;
+// the program's own options are read by the program alone, so Qt is given its name only.
+int qtArgc = 1;
+char* qtArgv[] = {nullptr, nullptr};
+
+int runDesktop(const quilla::cli::CommonOptions& options) {
     if (!displayAvailable()) {
         std::fprintf(stderr, "quilla-closing: no display is available to show the program; "
                              "the headless commands are listed by \"quilla-closing --help\".\n");
         return 1;
     }
     provideRuntimeFolder();
-    GuardedApplication app(argc, argv);
+    GuardedApplication app(qtArgc, qtArgv);
     nameTheApplication();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quilla-closing-128.png")));
     using namespace quilla;
@@ -127,29 +132,29 @@ int main(int argc, char** argv) {
     // another try, where by default the signal would end the program without a word.
     std::signal(SIGPIPE, SIG_IGN);
     nameTheApplication(); // the default settings folder is named after the program
+    qtArgv[0] = argv[0];
     quilla::cli::CommonOptions desktop;
     desktop.settingsRoot = quilla::platform::DefaultSettingsRoot();
     desktop.workstation = quilla::platform::ComputerName();
-    const bool globalOptionsOnly = argc > 1 && (qstrcmp(argv[1], "--settings-root") == 0 ||
-                                                qstrcmp(argv[1], "--database") == 0 ||
-                                                qstrcmp(argv[1], "--workstation") == 0);
     if (argc > 1) {
         std::optional<int> code;
+        bool optionsOnly = false; // options without a command start the desktop program with them
         {
-        // Taken before the application object exists: a GUI application would consume
-        // options of its own, such as --style, from the command line.
-        QStringList arguments;
+        // Taken whole: the application object gets none of them.
+        QStringList given;
         for (int i = 0; i < argc; ++i)
-            arguments << QString::fromLocal8Bit(argv[i]);
+            given << QString::fromLocal8Bit(argv[i]);
+        const QStringList arguments = quilla::cli::CommandFirst(given);
+        optionsOnly = arguments.at(1).startsWith(QLatin1Char('-'));
         // Reports lay text out, which needs fonts, and draw charts, which are graphics
         // items: a screenless widget application.
-        const bool reports = qstrcmp(argv[1], "report") == 0 || qstrcmp(argv[1], "print-invoice") == 0;
+        const bool reports = arguments.at(1) == QLatin1String("report") || arguments.at(1) == QLatin1String("print-invoice");
         if (reports && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         if (reports)
             provideRuntimeFolder();
-        std::unique_ptr<QCoreApplication> holder(reports ? new QApplication(argc, argv)
-                                                         : new QCoreApplication(argc, argv));
+        std::unique_ptr<QCoreApplication> holder(reports ? new QApplication(qtArgc, qtArgv)
+                                                         : new QCoreApplication(qtArgc, qtArgv));
         nameTheApplication();
         QTextStream out(stdout);
         QTextStream err(stderr);
@@ -157,8 +162,8 @@ int main(int argc, char** argv) {
         out.flush();
         err.flush();
         } // the command's application object goes before the desktop's is made
-        if (code || !globalOptionsOnly)
+        if (code || !optionsOnly)
             return code.value_or(0);
     }
-    return runDesktop(argc, argv, desktop);
+    return runDesktop(desktop);
 }

@@ -10,27 +10,18 @@ namespace quilla::cli {
 
 namespace {
 
-// The value after an option, or an empty text after telling what is missing.
-QString optionValue(CommandContext& ctx, const char* command, int& i) {
-    if (i + 1 >= ctx.args.size() || ctx.args[i + 1].isEmpty()) {
-        ctx.err << "quilla-closing " << command << ": " << ctx.args[i] << " needs a value.\n";
-        return {};
-    }
-    return ctx.args[++i];
+// Backups take no positional arguments; an option's value may not be empty.
+QString folderOrFile(CommandContext& ctx, const QString& option, const QString& otherwise) {
+    if (!ctx.args.isEmpty())
+        throw UsageError(QStringLiteral("unexpected argument \"%1\".").arg(ctx.args.first()));
+    if (ctx.isSet(option) && ctx.value(option).isEmpty())
+        throw UsageError(QStringLiteral("--%1 needs a value.").arg(option));
+    return ctx.value(option, otherwise);
 }
 
 int runBackup(CommandContext& ctx) {
-    QString folder = QDir(platform::DataFolder()).filePath(QStringLiteral("backup"));
-    for (int i = 0; i < ctx.args.size(); ++i) {
-        if (ctx.args[i] == QLatin1String("--to")) {
-            folder = optionValue(ctx, "backup", i);
-            if (folder.isEmpty())
-                return 2;
-        } else {
-            ctx.err << "quilla-closing backup: unexpected argument \"" << ctx.args[i] << "\".\n";
-            return 2;
-        }
-    }
+    const QString folder =
+        folderOrFile(ctx, QStringLiteral("to"), QDir(platform::DataFolder()).filePath(QStringLiteral("backup")));
     try {
         const data::DatabaseTarget target = ctx.common.resolveDatabase();
         const data::BackupFile b = data::BackupDatabase(target, folder, QDateTime::currentDateTime());
@@ -46,24 +37,10 @@ int runBackup(CommandContext& ctx) {
 }
 
 int runRestore(CommandContext& ctx) {
-    QString file;
-    bool replace = false;
-    for (int i = 0; i < ctx.args.size(); ++i) {
-        if (ctx.args[i] == QLatin1String("--from")) {
-            file = optionValue(ctx, "restore", i);
-            if (file.isEmpty())
-                return 2;
-        } else if (ctx.args[i] == QLatin1String("--force")) {
-            replace = true;
-        } else {
-            ctx.err << "quilla-closing restore: unexpected argument \"" << ctx.args[i] << "\".\n";
-            return 2;
-        }
-    }
-    if (file.isEmpty()) {
-        ctx.err << "quilla-closing restore: name the backup with --from FILE.\n";
-        return 2;
-    }
+    const QString file = folderOrFile(ctx, QStringLiteral("from"), {});
+    const bool replace = ctx.isSet(QStringLiteral("force"));
+    if (file.isEmpty())
+        throw UsageError(QStringLiteral("name the backup with --from FILE."));
     try {
         const data::DatabaseTarget target = ctx.common.resolveDatabase();
         data::RestoreDatabase(target, file, replace);
@@ -82,19 +59,20 @@ int runRestore(CommandContext& ctx) {
 Command BackupCommand() {
     return {QStringLiteral("backup"),
             QStringLiteral("Back the database up into a file and check that it reads back whole."),
-            QStringLiteral("[--to DIR] [--settings-root DIR] [--database URL]\n"
-                           "  --to DIR   the folder for the backup (default: the data folder's \"backup\")\n"
-                           "An embedded database is copied through SQLite's online backup (others may keep\n"
+            {},
+            {{QStringLiteral("to"), QStringLiteral("the folder for the backup (default: the data folder's \"backup\")"),
+              QStringLiteral("DIR")}},
+            QStringLiteral("An embedded database is copied through SQLite's online backup (others may keep\n"
                            "working); a PostgreSQL catalog is written by pg_dump in its archive format."),
             runBackup};
 }
 
 Command RestoreCommand() {
     return {QStringLiteral("restore"), QStringLiteral("Put a backup in place of the database's data."),
-            QStringLiteral("--from FILE [--force] [--settings-root DIR] [--database URL]\n"
-                           "  --from FILE  a backup written by \"quilla-closing backup\"\n"
-                           "  --force      replace a database that already holds data\n"
-                           "A PostgreSQL catalog that does not exist is created; the restore runs in one\n"
+            {},
+            {{QStringLiteral("from"), QStringLiteral("a backup written by \"quilla-closing backup\""), QStringLiteral("FILE")},
+             {QStringLiteral("force"), QStringLiteral("replace a database that already holds data")}},
+            QStringLiteral("A PostgreSQL catalog that does not exist is created; the restore runs in one\n"
                            "transaction, so a failure leaves the catalog as it was."),
             runRestore};
 }

@@ -85,7 +85,7 @@ ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets)
     db.transaction([&] {
         g = distribution::GenerateAreaSale(db, workstation, c);
         if (g.lines == 0)
-            throw CriterionError(QStringLiteral("No Sale Record found. Please Change the criteria"));
+            throw NothingToReport(QStringLiteral("No Sale Record found. Please Change the criteria"));
         if (list > g.lists())
             throw CriterionError(QStringLiteral("there are %1 lists of areas; list %2 does not exist.").arg(g.lists()).arg(list));
         run = fromPrepared(distribution::AreaSaleListReport(db, workstation, list, c.basis));
@@ -130,9 +130,9 @@ distribution::DebtorCriteria debtorCriteria(const data::Database& db, const QMap
     distribution::DebtorCriteria c;
     QSqlQuery q = db.run(QStringLiteral("SELECT COALESCE(MIN(InvNo), 0), COALESCE(MAX(InvNo), 0) FROM InvM"));
     q.next();
-    c.invoiceFrom = sets.contains(QStringLiteral("inv-from")) ? wholeNumber(sets, QStringLiteral("inv-from"), 0, 999999)
+    c.invoiceFrom = sets.contains(QStringLiteral("invoice-from")) ? wholeNumber(sets, QStringLiteral("invoice-from"), 0, 999999)
                                                               : q.value(0).toInt();
-    c.invoiceTo = sets.contains(QStringLiteral("inv-to")) ? wholeNumber(sets, QStringLiteral("inv-to"), 0, 999999)
+    c.invoiceTo = sets.contains(QStringLiteral("invoice-to")) ? wholeNumber(sets, QStringLiteral("invoice-to"), 0, 999999)
                                                           : q.value(1).toInt();
     chooseAreas(db, sets, c.areas, c.areaItems);
     return c;
@@ -142,7 +142,7 @@ ReportRun recoveryReport(const data::Database& db, const QMap<QString, QString>&
     const distribution::DebtorCriteria c = debtorCriteria(db, sets);
     const QList<distribution::RecoveryInvoice> invoices = distribution::RecoveryInvoices(db, c);
     if (!general && invoices.isEmpty())
-        throw CriterionError(QStringLiteral("No record Found"));
+        throw NothingToReport(QStringLiteral("No record Found"));
     const QString ws = CommandWorkstation();
     distribution::WriteRecoverySummary(db, ws, c, general);
     ReportRun run = fromPrepared(general ? distribution::RecoveryGeneralReport(ws, c)
@@ -155,7 +155,7 @@ ReportRun debtorList(const data::Database& db, const QMap<QString, QString>& set
     const distribution::DebtorCriteria c = debtorCriteria(db, sets);
     const QList<distribution::Debtor> debtors = distribution::Debtors(db, c);
     if (debtors.isEmpty())
-        throw CriterionError(QStringLiteral("No Record Found"));
+        throw NothingToReport(QStringLiteral("No Record Found"));
     const QString ws = CommandWorkstation();
     distribution::WriteDebtorList(db, ws, debtors);
     ReportRun run = fromPrepared(distribution::DebtorListReport(ws, c));
@@ -252,9 +252,9 @@ ReportRun summaryReport(const data::Database& db, const QMap<QString, QString>& 
         throw CriterionError(QStringLiteral("--set docs takes all, sale or return, not \"%1\".").arg(docs));
     QSqlQuery q = db.run(QStringLiteral("SELECT COALESCE(MIN(InvNo), 0), COALESCE(MAX(InvNo), 0) FROM InvM"));
     q.next();
-    c.invoiceFrom = sets.contains(QStringLiteral("inv-from")) ? wholeNumber(sets, QStringLiteral("inv-from"), 0, 9999999)
+    c.invoiceFrom = sets.contains(QStringLiteral("invoice-from")) ? wholeNumber(sets, QStringLiteral("invoice-from"), 0, 9999999)
                                                               : q.value(0).toInt();
-    c.invoiceTo = sets.contains(QStringLiteral("inv-to")) ? wholeNumber(sets, QStringLiteral("inv-to"), 0, 9999999)
+    c.invoiceTo = sets.contains(QStringLiteral("invoice-to")) ? wholeNumber(sets, QStringLiteral("invoice-to"), 0, 9999999)
                                                           : q.value(1).toInt();
     if (sets.contains(QStringLiteral("area"))) {
         c.area = wholeNumber(sets, QStringLiteral("area"), 0, 99999);
@@ -322,7 +322,7 @@ ReportRun customerInvoices(const data::Database& db, const QMap<QString, QString
     const QDate first = from.value_or(QDate(1900, 1, 1)), last = to.value_or(QDate::currentDate());
     const distribution::Statement st = distribution::CustomerInvoicesStatement(customer->id, first, last);
     if (!db.run(st.sql, st.values).next())
-        throw CriterionError(QStringLiteral("No Invoice Recoreded for the customer"));
+        throw NothingToReport(QStringLiteral("No Invoice Recoreded for the customer"));
     return fromPrepared(distribution::CustomerInvoicesReport(db, *customer, first, last));
 }
 
@@ -381,10 +381,10 @@ ReportRun stockSummary(const data::Database& db, const QMap<QString, QString>& s
 const QStringList kTabCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
                                QStringLiteral("group-from"), QStringLiteral("group-to")};
 
-const QStringList kDebtorCriteria{QStringLiteral("areas"), QStringLiteral("inv-from"), QStringLiteral("inv-to")};
+const QStringList kDebtorCriteria{QStringLiteral("areas"), QStringLiteral("invoice-from"), QStringLiteral("invoice-to")};
 const QStringList kClaimCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
                                  QStringLiteral("kind")};
-const QStringList kSummaryCriteria{QStringLiteral("docs"), QStringLiteral("inv-from"), QStringLiteral("inv-to"),
+const QStringList kSummaryCriteria{QStringLiteral("docs"), QStringLiteral("invoice-from"), QStringLiteral("invoice-to"),
                                    QStringLiteral("area"), QStringLiteral("salesman"), QStringLiteral("from"),
                                    QStringLiteral("to")};
 const QStringList kPersonCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
