@@ -120,9 +120,9 @@ if [ -n "$pg" ]; then
   psql -q "$pg" -c 'DROP DATABASE quilla_clean_original' -c 'DROP DATABASE quilla_clean_copy'
 fi
 
-say "the nightly example"
+say "the nightly job"
 day=$(in_root sqlite3 "$db" 'SELECT substr(max(Dat), 1, 10) FROM InvM')
-as_user /usr/share/doc/quilla-closing/examples/quilla-closing-nightly /home/quilla/reports "$day" >"$shots/nightly.log" 2>&1 ||
+as_user /usr/lib/quilla-closing/quilla-closing-nightly /home/quilla/reports "$day" >"$shots/nightly.log" 2>&1 ||
   { cat "$shots/nightly.log" >&2; exit 1; }
 if grep -v -E '^(Wrote |Sent )' "$shots/nightly.log"; then
   echo "the nightly job printed more than its results (cron would mail it)" >&2

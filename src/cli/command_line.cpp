@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QIODevice>
 #include <QRegularExpression>
 
@@ -229,6 +232,16 @@ const std::vector<Command>& Commands() {
     return commands;
 }
 
+void RequireFonts(const QString& what) {
+    // Without fonts fontconfig still names its generic families ("Sans Serif"), which
+    // match no font: the default font then resolves to no family at all.
+    if (QFontDatabase::families().isEmpty() || QFontInfo(QFont()).family().isEmpty())
+        throw std::runtime_error(QStringLiteral("no font is installed to lay %1 out in, so nothing was written; "
+                                                "install the package fonts-dejavu-core (or any other fonts).")
+                                     .arg(what)
+                                     .toStdString());
+}
+
 QString LoginName() {
     if (const passwd* account = ::getpwuid(::geteuid()); account && account->pw_name && *account->pw_name)
         return QString::fromLocal8Bit(account->pw_name);
@@ -448,9 +461,9 @@ QString ManualPage(const QString& program) {
                    ".SH SYNOPSIS\n.B quilla\\-closing\\-desktop\n[\\fIOPTIONS\\fR]\n"
                    ".SH DESCRIPTION\n"
                    "Starts the desktop program of Quilla Closing, the back office of a retail and distribution "
-                   "system. On a workstation's first start, when there is no database yet, it asks whether to "
-                   "look around a demo business or to begin an empty business of one's own; a database that "
-                   "exists is brought up to this program's schema. The options are those of "
+                   "system. On a workstation's first start, when there is no embedded database yet, it creates "
+                   "one with the demo business, so that there is something to look at; a database that exists "
+                   "is only brought up to this program's schema, never filled. The options are those of "
                    "\\fBquilla\\-closing\\fR(1) without a command.\n")
                    .arg(roff(version)) +
                roffCommon() + QStringLiteral(".SH SEE ALSO\n\\fBquilla\\-closing\\fR(1)\n");

@@ -87,6 +87,10 @@ QString CommandWorkstation();
 // The words of text in lines of at most width columns, for help texts.
 QStringList WrappedText(const QString& text, qsizetype width);
 
+// Refuses in words to lay out pages when the system has no font to lay them out in:
+// every letter would print as a black box, or not at all. Needs a GUI application.
+void RequireFonts(const QString& what);
+
 // The name the user running the command logged in under (the account's name, else
 // $USER), for the rows a command writes.
 QString LoginName();

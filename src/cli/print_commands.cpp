@@ -113,6 +113,7 @@ int runPrintInvoice(CommandContext& ctx) {
                                   where = QStringLiteral("%1 (%2)").arg(port, t.describe());
                               }};
     pc.outputPage = [&](const platform::report::RenderedReport& pages, bool) {
+        RequireFonts(QStringLiteral("the invoice"));
         QString error;
         if (!output.isEmpty()) {
             platform::report::PdfExporter pdf(output);

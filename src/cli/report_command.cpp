@@ -203,7 +203,8 @@ QString reportList() {
         "  sale: kind sale, return or all; profit 1 (profit, expenses and net profit) or 0\n"
         "  (discount). invoice-discount-summary: kind, period and invoice range.\n"
         "  stock-summary: refresh 1 recomputes the day's entries first; difference 1 lists\n"
-        "  only the items whose computed quantity differs from the stock's.\n"
+        "  only the items whose computed quantity differs from the stock's; day, a day\n"
+        "  before today, makes that day's summary from the documents (default today).\n"
         "  invoice-detail, purchase-detail, salesman-detail, rep-detail: each criterion given\n"
         "  is ticked. prs: date, the day (default today). employees: status active\n"
         "  (default), inactive or all.\n"
@@ -336,6 +337,7 @@ int runReport(CommandContext& ctx) {
         }
         if (!run.report && !run.drawn)
             throw UsageError(QStringLiteral("%1 is a list; write it with --xlsx FILE.").arg(def->name));
+        RequireFonts(QStringLiteral("the report"));
         platform::Session session;
         session.MainConnection = std::move(db);
         session.DataFolder = platform::DataFolder();

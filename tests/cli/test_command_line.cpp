@@ -27,7 +27,7 @@ class TestCommandLine : public test::DatabaseTestCase {
     };
 
     // %D stands for "--database URL", %F for a file in the test's folder.
-    Run quilla(const QStringList& args) {
+    Run quilla(const QStringList& args, const QMap<QString, QString>& more = {}) {
         QStringList expanded;
         for (const QString& a : args) {
             if (a == QLatin1String("%D"))
@@ -39,6 +39,8 @@ class TestCommandLine : public test::DatabaseTestCase {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUILLA_SETTINGS_ROOT", dir.filePath("ws"));
         env.insert("QUILLA_DATA_ROOT", dir.filePath("data"));
+        for (auto i = more.begin(); i != more.end(); ++i)
+            env.insert(i.key(), i.value());
         p.setProcessEnvironment(env);
         p.start(qEnvironmentVariable("QUILLA_BIN"), expanded);
         if (!p.waitForFinished(120000))
@@ -125,6 +127,10 @@ private Q_SLOTS:
                                   << "quilla-closing print-server: --interval takes milliseconds, at least 10, not \"5\".";
         QTest::newRow("backup argument") << QStringList{"backup", "extra"} << 2 << "err"
                                          << "quilla-closing backup: unexpected argument \"extra\".";
+        QTest::newRow("backups to keep") << QStringList{"backup", "--keep=0"} << 2 << "err"
+                                         << "quilla-closing backup: --keep takes a number of backups, at least 1, not \"0\".";
+        QTest::newRow("a day to come") << QStringList{"report", "stock-summary", "%D", "--set", "day=2999-01-01", "--pdf", "%F"}
+                                       << 2 << "err" << "quilla-closing report: --set day is a day that has not come yet: 2999-01-01.";
         QTest::newRow("restore without file") << QStringList{"restore", "%D"} << 2 << "err"
                                               << "quilla-closing restore: name the backup with --from FILE.";
         QTest::newRow("demo-data count") << QStringList{"demo-data", "--invoices=0"} << 2 << "err"
@@ -187,6 +193,26 @@ private Q_SLOTS:
         QCOMPARE(r.err, QString());
         QVERIFY(!QFile::exists(dir.filePath("-")));
         QVERIFY(!QFile::exists(QDir::current().filePath("-")));
+    }
+
+    // Without a font a report would be boxes or blank: it is refused, and no file is left.
+    void reportsWithoutFontsAreRefused() {
+        fixture();
+        QFile config(dir.filePath("fonts.conf"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + dir.filePath("fc").toUtf8() +
+                     "</cachedir></fontconfig>\n");
+        config.close();
+        const QMap<QString, QString> noFonts{{"FONTCONFIG_FILE", config.fileName()}};
+        const QString pdf = dir.filePath("no-fonts.pdf");
+        Run r = quilla({"report", "bank-list", "%D", "--pdf", pdf}, noFonts);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, QString("quilla-closing report: no font is installed to lay the report out in, so nothing was "
+                                "written; install the package fonts-dejavu-core (or any other fonts).\n"));
+        QVERIFY(!QFile::exists(pdf));
+        // A spreadsheet needs no font.
+        r = quilla({"report", "bank-list", "%D", "--xlsx", "%F"}, noFonts);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
     }
 
     // The entries are saved under the user given, else the login name.
