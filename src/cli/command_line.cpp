@@ -461,9 +461,11 @@ QString ManualPage(const QString& program) {
                    ".SH SYNOPSIS\n.B quilla\\-closing\\-desktop\n[\\fIOPTIONS\\fR]\n"
                    ".SH DESCRIPTION\n"
                    "Starts the desktop program of Quilla Closing, the back office of a retail and distribution "
-                   "system. On a workstation's first start, when there is no embedded database yet, it creates "
-                   "one with the demo business, so that there is something to look at; a database that exists "
-                   "is only brought up to this program's schema, never filled. The options are those of "
+                   "system. On a workstation's first start, when there is no embedded database yet, it asks "
+                   "whether to open the demo business (to look around; its fill shows its progress) or to begin "
+                   "an empty business, whose administrator password is set there and then. A second start while "
+                   "the program runs brings its window forward. A database that exists is only brought up to "
+                   "this program's schema at the login, never filled. The options are those of "
                    "\\fBquilla\\-closing\\fR(1) without a command.\n")
                    .arg(roff(version)) +
                roffCommon() + QStringLiteral(".SH SEE ALSO\n\\fBquilla\\-closing\\fR(1)\n");
