@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian package on a fresh Debian 12 (a debootstrap chroot) and uses it as
-# a new workstation would: starts the program from its desktop entry on the demo
-# database, takes a backup and restores it into a new catalog (embedded and, given a
+# a new workstation would: starts the program from its desktop entry and answers its
+# first question with the demo business, takes a backup and restores it into a new catalog (embedded and, given a
 # PostgreSQL server, shared), compares the copy with the original, and runs the nightly
-# example. Needs root (chroot, mounts), debootstrap, Xvfb, xwd, convert and unzip here.
+# job. Needs root (chroot, mounts), debootstrap, Xvfb, xdotool, xwd, convert and unzip here.
 #   scripts/clean-machine-check.sh PACKAGE.deb [CHROOT] [PG_ADMIN_URL]
 # CHROOT (default /var/tmp/quilla-bookworm) is made with debootstrap when missing; the
 # package's own installation is removed again at the end, so the chroot can be reused.
@@ -59,7 +59,15 @@ sleep 2
 chroot "$root" runuser -u quilla -- env HOME=/home/quilla LANG=C.UTF-8 DISPLAY="$display" $exec_line \
   >"$shots/desktop.log" 2>&1 &
 app=$!
+# The first start asks what the new database is to hold: the demo business is the
+# default button. Its fill shows progress, then says how to log in.
+sleep 6
+xwd -root -display "$display" -silent | convert xwd:- "$shots/desktop-first-question.png"
+DISPLAY="$display" xdotool key Return
 sleep 25
+xwd -root -display "$display" -silent | convert xwd:- "$shots/desktop-demo-ready.png"
+DISPLAY="$display" xdotool key Return
+sleep 3
 if ! kill -0 "$app" 2>/dev/null; then
   echo "the program did not stay up:" >&2
   cat "$shots/desktop.log" >&2
@@ -120,9 +128,9 @@ if [ -n "$pg" ]; then
   psql -q "$pg" -c 'DROP DATABASE quilla_clean_original' -c 'DROP DATABASE quilla_clean_copy'
 fi
 
-say "the nightly example"
+say "the nightly job"
 day=$(in_root sqlite3 "$db" 'SELECT substr(max(Dat), 1, 10) FROM InvM')
-as_user /usr/share/doc/quilla-closing/examples/quilla-closing-nightly /home/quilla/reports "$day" >"$shots/nightly.log" 2>&1 ||
+as_user /usr/lib/quilla-closing/quilla-closing-nightly /home/quilla/reports "$day" >"$shots/nightly.log" 2>&1 ||
   { cat "$shots/nightly.log" >&2; exit 1; }
 if grep -v -E '^(Wrote |Sent )' "$shots/nightly.log"; then
   echo "the nightly job printed more than its results (cron would mail it)" >&2

@@ -11,45 +11,29 @@ namespace {
 
 int runDemoData(CommandContext& ctx) {
     data::DemoOptions options;
-    bool ifEmpty = false;
-    const QStringList& a = ctx.args;
-    for (int i = 0; i < a.size(); ++i) {
-        const QString& arg = a[i];
-        auto value = [&](qint64 lo, qint64 hi, qint64* out) {
-            bool ok = false;
-            const qint64 v = i + 1 < a.size() ? a[i + 1].toLongLong(&ok) : 0;
-            if (!ok || v < lo || v > hi) {
-                ctx.err << "quilla-closing demo-data: " << arg << " takes a whole number from " << lo
-                        << " to " << hi << ".\n";
-                return false;
-            }
-            *out = v;
-            ++i;
-            return true;
-        };
-        qint64 v = 0;
-        if (arg == QLatin1String("--invoices")) {
-            if (!value(1, 2000000, &v))
-                return 2;
-            options.invoices = int(v);
-        } else if (arg == QLatin1String("--seed")) {
-            if (!value(0, std::numeric_limits<qint64>::max(), &v))
-                return 2;
-            options.seed = quint64(v);
-        } else if (arg == QLatin1String("--force")) {
-            options.force = true;
-        } else if (arg == QLatin1String("--if-empty")) {
-            ifEmpty = true;
-        } else if (arg == QLatin1String("--password")) {
-            if (i + 1 >= a.size() || a[i + 1].isEmpty()) {
-                ctx.err << "quilla-closing demo-data: --password needs a value.\n";
-                return 2;
-            }
-            options.password = a[++i];
-        } else {
-            ctx.err << "quilla-closing demo-data: unexpected argument \"" << arg << "\".\n";
-            return 2;
-        }
+    if (!ctx.args.isEmpty())
+        throw UsageError(QStringLiteral("unexpected argument \"%1\".").arg(ctx.args.first()));
+    auto number = [&](const QString& name, qint64 lo, qint64 hi) {
+        bool ok = false;
+        const qint64 v = ctx.value(name).toLongLong(&ok);
+        if (!ok || v < lo || v > hi)
+            throw UsageError(QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\".")
+                                 .arg(name)
+                                 .arg(lo)
+                                 .arg(hi)
+                                 .arg(ctx.value(name)));
+        return v;
+    };
+    if (ctx.isSet(QStringLiteral("invoices")))
+        options.invoices = int(number(QStringLiteral("invoices"), 1, 2000000));
+    if (ctx.isSet(QStringLiteral("seed")))
+        options.seed = quint64(number(QStringLiteral("seed"), 0, std::numeric_limits<qint64>::max()));
+    options.force = ctx.isSet(QStringLiteral("force"));
+    const bool ifEmpty = ctx.isSet(QStringLiteral("if-empty"));
+    if (ctx.isSet(QStringLiteral("password"))) {
+        if (ctx.value(QStringLiteral("password")).isEmpty())
+            throw UsageError(QStringLiteral("--password needs a value."));
+        options.password = ctx.value(QStringLiteral("password"));
     }
 
     auto db = OpenForCommand(ctx, data::Database::OpenMode::CreateIfMissing);
@@ -111,14 +95,16 @@ int runDemoData(CommandContext& ctx) {
 Command DemoDataCommand() {
     return {QStringLiteral("demo-data"),
             QStringLiteral("Fill the database with a consistent demo business (deterministic)."),
-            QStringLiteral("[--invoices N] [--seed S] [--password TEXT] [--force | --if-empty] "
-                           "[--settings-root DIR] [--database URL]\n\n"
-                           "  --invoices N      sale invoices to write (default 3000; about ten lines each)\n"
-                           "  --seed S          the same seed writes the same business (default 1)\n"
-                           "  --password TEXT   the password of the demo users Admin, Counter and\n"
-                           "                    Accounts (default \"demo\")\n"
-                           "  --force           replace everything the database holds\n"
-                           "  --if-empty        do nothing when the database already holds documents"),
+            {},
+            {{QStringLiteral("invoices"), QStringLiteral("sale invoices to write (default 3000; about ten lines each)"),
+              QStringLiteral("N")},
+             {QStringLiteral("seed"), QStringLiteral("the same seed writes the same business (default 1)"), QStringLiteral("S")},
+             {QStringLiteral("password"),
+              QStringLiteral("the password of the demo users Admin, Counter and Accounts (default \"demo\")"),
+              QStringLiteral("TEXT")},
+             {QStringLiteral("force"), QStringLiteral("replace everything the database holds")},
+             {QStringLiteral("if-empty"), QStringLiteral("do nothing when the database already holds documents")}},
+            QStringLiteral("It prints its progress stage by stage, then what it wrote."),
             runDemoData};
 }
 

@@ -10,10 +10,8 @@ namespace quilla::cli {
 namespace {
 
 int runInit(CommandContext& ctx) {
-    if (!ctx.args.isEmpty()) {
-        ctx.err << "quilla-closing init: unexpected argument \"" << ctx.args.first() << "\".\n";
-        return 2;
-    }
+    if (!ctx.args.isEmpty())
+        throw UsageError(QStringLiteral("unexpected argument \"%1\".").arg(ctx.args.first()));
     try {
         // init also sets the workstation up, so that the desktop program finds its files.
         const data::LocalSettings settings(ctx.common.settingsRoot);
@@ -50,7 +48,10 @@ int runInit(CommandContext& ctx) {
 
 Command InitCommand() {
     return {QStringLiteral("init"), QStringLiteral("Create the database, or upgrade it to this program's schema."),
-            QStringLiteral("[--settings-root DIR] [--database URL]"), runInit};
+            {}, {},
+            QStringLiteral("On a database that is up to date it changes nothing. It also writes the workstation's\n"
+                           "settings files that are missing, so that the desktop program finds them."),
+            runInit};
 }
 
 } // namespace quilla::cli

@@ -50,7 +50,7 @@ bool loadOptions(CommandContext& ctx, platform::OptionModel* options) {
 }
 
 QString userName() {
-    const QString user = qEnvironmentVariable("USER");
+    const QString user = LoginName();
     return user.isEmpty() ? QStringLiteral("print-server") : user;
 }
 
@@ -58,26 +58,25 @@ int runPrintInvoice(CommandContext& ctx) {
     const QStringList& a = ctx.args;
     bool ok = false;
     const int n = a.isEmpty() ? 0 : a.first().toInt(&ok);
-    if (!ok || n <= 0) {
-        ctx.err << "quilla-closing print-invoice: name the invoice number.\n";
-        return 2;
-    }
+    if (a.isEmpty())
+        throw UsageError(QStringLiteral("name the invoice number."));
+    if (!ok || n <= 0)
+        throw UsageError(QStringLiteral("the invoice number is a whole number above zero, not \"%1\".").arg(a.first()));
+    if (a.size() > 1)
+        throw UsageError(QStringLiteral("unexpected argument \"%1\".").arg(a.at(1)));
     int style = 0;
-    QString output;
-    for (int i = 1; i < a.size(); ++i) {
-        if (a[i] == QLatin1String("--style") && i + 1 < a.size()) {
-            style = a[++i].toInt(&ok);
-            if (!ok || style < 1 || style > 16) {
-                ctx.err << "quilla-closing print-invoice: --style takes a number from 1 to 16.\n";
-                return 2;
-            }
-        } else if (a[i] == QLatin1String("--output") && i + 1 < a.size()) {
-            output = a[++i];
-        } else {
-            ctx.err << "quilla-closing print-invoice: unexpected argument \"" << a[i] << "\".\n";
-            return 2;
-        }
+    if (ctx.isSet(QStringLiteral("style"))) {
+        style = ctx.value(QStringLiteral("style")).toInt(&ok);
+        if (!ok || style < 1 || style > 16)
+            throw UsageError(QStringLiteral("--style takes a number from 1 to 16, not \"%1\".").arg(ctx.value(QStringLiteral("style"))));
     }
+    if (ctx.isSet(QStringLiteral("output")) && ctx.value(QStringLiteral("output")).isEmpty())
+        throw UsageError(QStringLiteral("--output needs a file name, or - for standard output."));
+    const QString outputName = ctx.value(QStringLiteral("output"));
+    std::optional<OutputFile> outputFile;
+    if (!outputName.isEmpty())
+        outputFile.emplace(outputName);
+    const QString output = outputFile ? outputFile->path() : QString();
     platform::OptionModel options;
     if (!loadOptions(ctx, &options))
         return 1;
@@ -106,7 +105,7 @@ int runPrintInvoice(CommandContext& ctx) {
                                       QString error;
                                       if (!platform::WriteWholeFile(output, bytes, &error))
                                           throw printing::PortError(error);
-                                      where = output;
+                                      where = outputName;
                                       return;
                                   }
                                   const printing::PortTarget t = printing::PortTargetFor(settings, port, platform::DataFolder());
@@ -114,12 +113,13 @@ int runPrintInvoice(CommandContext& ctx) {
                                   where = QStringLiteral("%1 (%2)").arg(port, t.describe());
                               }};
     pc.outputPage = [&](const platform::report::RenderedReport& pages, bool) {
+        RequireFonts(QStringLiteral("the invoice"));
         QString error;
         if (!output.isEmpty()) {
             platform::report::PdfExporter pdf(output);
             if (!pdf.write(pages, &error))
                 throw printing::PortError(error);
-            where = output;
+            where = outputName;
             return;
         }
         QPrinter printer(QPrinter::HighResolution);
@@ -135,6 +135,13 @@ int runPrintInvoice(CommandContext& ctx) {
         const printing::PrintResult r = printing::PrintInvoice(pc, QStringLiteral("INV"), n, true);
         switch (r.outcome) {
         case printing::PrintOutcome::Printed:
+            if (outputFile) {
+                QString error;
+                if (!outputFile->finish(&error))
+                    throw printing::PortError(error);
+                if (outputFile->toStandardOutput())
+                    return 0; // standard output holds the invoice, and nothing else
+            }
             ctx.out << "Printed invoice " << n << " to " << where << ".\n";
             return 0;
         case printing::PrintOutcome::Queued:
@@ -157,24 +164,17 @@ int runPrintInvoice(CommandContext& ctx) {
 }
 
 int runPrintServer(CommandContext& ctx) {
+    if (!ctx.args.isEmpty())
+        throw UsageError(QStringLiteral("unexpected argument \"%1\".").arg(ctx.args.first()));
     int interval = 5000;
-    bool exitWhenEmpty = false;
-    const QStringList& a = ctx.args;
-    for (int i = 0; i < a.size(); ++i) {
+    if (ctx.isSet(QStringLiteral("interval"))) {
         bool ok = false;
-        if (a[i] == QLatin1String("--interval") && i + 1 < a.size()) {
-            interval = a[++i].toInt(&ok);
-            if (!ok || interval < 10) {
-                ctx.err << "quilla-closing print-server: --interval takes milliseconds, at least 10.\n";
-                return 2;
-            }
-        } else if (a[i] == QLatin1String("--exit-when-empty")) {
-            exitWhenEmpty = true;
-        } else {
-            ctx.err << "quilla-closing print-server: unexpected argument \"" << a[i] << "\".\n";
-            return 2;
-        }
+        interval = ctx.value(QStringLiteral("interval")).toInt(&ok);
+        if (!ok || interval < 10)
+            throw UsageError(QStringLiteral("--interval takes milliseconds, at least 10, not \"%1\".")
+                                 .arg(ctx.value(QStringLiteral("interval"))));
     }
+    const bool exitWhenEmpty = ctx.isSet(QStringLiteral("exit-when-empty"));
     platform::OptionModel options;
     if (!loadOptions(ctx, &options))
         return 1;
@@ -262,15 +262,30 @@ int runPrintServer(CommandContext& ctx) {
 
 Command PrintInvoiceCommand() {
     return {QStringLiteral("print-invoice"), QStringLiteral("Print a sale invoice with the workstation's settings."),
-            QStringLiteral("N [--style K] [--output FILE]\n\n"
-                           "  --style K      print with style K (1 to 16) this time only\n"
-                           "  --output FILE  write what the printer would receive to FILE instead"),
+            QStringLiteral("N"),
+            {{QStringLiteral("style"), QStringLiteral("print with style K (1 to 16) this time only"), QStringLiteral("K")},
+             {QStringLiteral("output"),
+              QStringLiteral("write what the printer would receive to FILE instead (- for standard output): the exact "
+                             "bytes for the dot-matrix styles 1 to 5, a PDF for the page and thermal styles"),
+              QStringLiteral("FILE")}},
+            QStringLiteral("N is the invoice's number. An invoice for a printer another workstation owns is\n"
+                           "queued for that workstation's print server."),
             runPrintInvoice};
 }
 
 Command PrintServerCommand() {
     return {QStringLiteral("print-server"), QStringLiteral("Serve the remote print queue without a screen."),
-            QStringLiteral("[--interval MS] [--exit-when-empty]"), runPrintServer};
+            {},
+            {{QStringLiteral("interval"),
+              QStringLiteral("how long to wait between looks at an empty queue, in milliseconds (default 5000, at least 10)"),
+              QStringLiteral("MS")},
+             {QStringLiteral("exit-when-empty"),
+              QStringLiteral("stop once the queue is empty instead of waiting for more (for a run from a script)")}},
+            QStringLiteral("It serves on a workstation set to a local dot-matrix printer: invoices other\n"
+                           "workstations queue for it are printed on its port, each line of the log saying\n"
+                           "which. It reconnects by itself after a database outage and stops at once on\n"
+                           "SIGTERM or Ctrl+C."),
+            runPrintServer};
 }
 
 } // namespace quilla::cli

@@ -89,10 +89,10 @@ ReportRun salarySheet(const data::Database& db, const QMap<QString, QString>& se
         c.fromMonth = c.toMonth = sno;
         c.fromText = c.toText = mont;
     }
-    if (sets.contains(QStringLiteral("desg")))
-        c.designation = sets.value(QStringLiteral("desg"));
-    if (sets.contains(QStringLiteral("eid"))) {
-        c.employee = wholeNumber(sets, QStringLiteral("eid"), 0, 2147483647);
+    if (sets.contains(QStringLiteral("designation")))
+        c.designation = sets.value(QStringLiteral("designation"));
+    if (sets.contains(QStringLiteral("employee"))) {
+        c.employee = wholeNumber(sets, QStringLiteral("employee"), 0, 2147483647);
         const std::optional<QString> label = accounts::EmployeeLabel(db, *c.employee);
         if (!label)
             throw CriterionError(QStringLiteral("there is no employee %1.").arg(*c.employee));
@@ -103,16 +103,16 @@ ReportRun salarySheet(const data::Database& db, const QMap<QString, QString>& se
 
 // One employee's salary slip of a month (the open month when none is given).
 ReportRun salarySlip(const data::Database& db, const QMap<QString, QString>& sets) {
-    if (!sets.contains(QStringLiteral("eid")))
-        throw CriterionError(QStringLiteral("name the employee: --set eid=ID."));
-    const int eid = wholeNumber(sets, QStringLiteral("eid"), 0, 2147483647);
+    if (!sets.contains(QStringLiteral("employee")))
+        throw CriterionError(QStringLiteral("name the employee: --set employee=ID."));
+    const int eid = wholeNumber(sets, QStringLiteral("employee"), 0, 2147483647);
     if (!nameOf(db, QStringLiteral("Emp"), QStringLiteral("EID"), eid))
         throw CriterionError(QStringLiteral("Employee does not exist with ID=%1").arg(eid));
     const QString mont = sets.contains(QStringLiteral("month")) ? salaryMonth(db, sets).second
                                                                 : accounts::FindOpenMonth(db).mont;
     const accounts::Statement st = accounts::SalarySlipStatement(eid, mont);
     if (!db.run(st.sql, st.values).next())
-        throw CriterionError(QStringLiteral("employee %1 has no salary row in %2.").arg(eid).arg(mont));
+        throw NothingToReport(QStringLiteral("employee %1 has no salary row in %2.").arg(eid).arg(mont));
     return fromPrepared(accounts::SalarySlipReport(db, eid, mont));
 }
 
@@ -135,10 +135,10 @@ Definitions AccountsReports() {
         {QStringLiteral("payables"), QStringLiteral("Suppliers with an open balance (rptSupp)"), {},
          [](const data::Database&, const QMap<QString, QString>&) { return fromPrepared(accounts::PayablesReport()); }},
         {QStringLiteral("salary-sheet"), QStringLiteral("Salary sheet of a month, a designation or an employee (rptSalary)"),
-         {QStringLiteral("month"), QStringLiteral("desg"), QStringLiteral("eid")},
+         {QStringLiteral("month"), QStringLiteral("designation"), QStringLiteral("employee")},
          salarySheet},
         {QStringLiteral("salary-slip"), QStringLiteral("One employee's salary slip of a month (rptEmpSSlip)"),
-         {QStringLiteral("eid"), QStringLiteral("month")},
+         {QStringLiteral("employee"), QStringLiteral("month")},
          salarySlip},
         {QStringLiteral("expenses"), QStringLiteral("Expenses of a period and head (rptExp)"),
          {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("head")},

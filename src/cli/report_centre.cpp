@@ -17,7 +17,7 @@ namespace {
 // the two balances), as the tab does.
 ReportRun accountStatement(const data::Database& db, const QMap<QString, QString>& sets, reports::Party party) {
     const bool customer = party == reports::Party::Customer;
-    const QString key = customer ? QStringLiteral("cid") : QStringLiteral("sid");
+    const QString key = customer ? QStringLiteral("customer") : QStringLiteral("supplier");
     if (!sets.contains(key))
         throw CriterionError(QStringLiteral("name the %1: --set %2=ID.")
                                  .arg(customer ? QStringLiteral("customer") : QStringLiteral("supplier"), key));
@@ -36,14 +36,14 @@ ReportRun accountStatement(const data::Database& db, const QMap<QString, QString
 
 // The stock ledger of one item, written to this workstation's ledger rows.
 ReportRun stockLedger(const data::Database& db, const QMap<QString, QString>& sets) {
-    const QString code = sets.value(QStringLiteral("code"));
+    const QString code = sets.value(QStringLiteral("item"));
     if (code.isEmpty())
-        throw CriterionError(QStringLiteral("name the item: --set code=CODE."));
+        throw CriterionError(QStringLiteral("name the item: --set item=CODE."));
     const std::optional<reports::LedgerItem> item = reports::LedgerItemOf(db, code);
     if (!item)
         throw CriterionError(QStringLiteral("there is no item \"%1\".").arg(code));
     if (!(item->pack > 0))
-        throw CriterionError(reports::PackSizeMessage(*item));
+        throw NothingToReport(reports::PackSizeMessage(*item));
     const auto [from, to] = monthToDate(sets);
     const QString workstation = CommandWorkstation();
     const reports::StockLedger ledger = reports::ComputeStockLedger(db, *item, from, to);
@@ -72,9 +72,9 @@ reports::QryDesCriteria centreCriteria(const data::Database& db, const QMap<QStr
         c.party = supplier;
     if (auto company = choice(db, sets, QStringLiteral("company"), QStringLiteral("Company"), QStringLiteral("ID")))
         c.company = reports::Chosen{company->id, company->text};
-    if (sets.contains(QStringLiteral("inv-from")) || sets.contains(QStringLiteral("inv-to"))) {
-        const qint64 low = sets.contains(QStringLiteral("inv-from")) ? wholeNumber(sets, QStringLiteral("inv-from"), 0, 999999999) : 0;
-        const qint64 high = sets.contains(QStringLiteral("inv-to")) ? wholeNumber(sets, QStringLiteral("inv-to"), 0, 999999999) : 999999999;
+    if (sets.contains(QStringLiteral("invoice-from")) || sets.contains(QStringLiteral("invoice-to"))) {
+        const qint64 low = sets.contains(QStringLiteral("invoice-from")) ? wholeNumber(sets, QStringLiteral("invoice-from"), 0, 999999999) : 0;
+        const qint64 high = sets.contains(QStringLiteral("invoice-to")) ? wholeNumber(sets, QStringLiteral("invoice-to"), 0, 999999999) : 999999999;
         c.invoices = std::make_pair(low, high);
     }
     if (sets.contains(QStringLiteral("month-from")) || sets.contains(QStringLiteral("month-to"))) {
@@ -111,10 +111,10 @@ ReportRun personDetail(const data::Database& db, const QMap<QString, QString>& s
 // The invoice range of the posting and PRS reports: both numbers, by default today's.
 std::pair<qint64, qint64> postingRange(const data::Database& db, const QMap<QString, QString>& sets) {
     auto [low, high] = reports::InvoiceRangeOf(db, QDate::currentDate());
-    if (sets.contains(QStringLiteral("inv-from")))
-        low = wholeNumber(sets, QStringLiteral("inv-from"), 0, 999999999);
-    if (sets.contains(QStringLiteral("inv-to")))
-        high = wholeNumber(sets, QStringLiteral("inv-to"), 0, 999999999);
+    if (sets.contains(QStringLiteral("invoice-from")))
+        low = wholeNumber(sets, QStringLiteral("invoice-from"), 0, 999999999);
+    if (sets.contains(QStringLiteral("invoice-to")))
+        high = wholeNumber(sets, QStringLiteral("invoice-to"), 0, 999999999);
     return {low, high};
 }
 
@@ -135,13 +135,13 @@ reports::EmployeeChoice employeeChoice(const QMap<QString, QString>& sets) {
 Definitions CentreReports() {
     return {
         {QStringLiteral("customer-account"), QStringLiteral("A customer's account statement with opening and closing balances (AccDetail)"),
-         {QStringLiteral("cid"), QStringLiteral("from"), QStringLiteral("to")},
+         {QStringLiteral("customer"), QStringLiteral("from"), QStringLiteral("to")},
          [](const data::Database& db, const QMap<QString, QString>& sets) { return accountStatement(db, sets, reports::Party::Customer); }},
         {QStringLiteral("supplier-account"), QStringLiteral("A supplier's account statement with opening and closing balances (PartyDetail)"),
-         {QStringLiteral("sid"), QStringLiteral("from"), QStringLiteral("to")},
+         {QStringLiteral("supplier"), QStringLiteral("from"), QStringLiteral("to")},
          [](const data::Database& db, const QMap<QString, QString>& sets) { return accountStatement(db, sets, reports::Party::Supplier); }},
         {QStringLiteral("stock-ledger"), QStringLiteral("An item's stock ledger: opening stock, every movement, running balance (rptStockPosition)"),
-         {QStringLiteral("code"), QStringLiteral("from"), QStringLiteral("to")},
+         {QStringLiteral("item"), QStringLiteral("from"), QStringLiteral("to")},
          stockLedger},
         {QStringLiteral("invoice-detail"), QStringLiteral("Invoice lines of a period and customer (rptInvDet)"),
          {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("customer")},
@@ -155,11 +155,11 @@ Definitions CentreReports() {
          }},
         {QStringLiteral("salesman-detail"), QStringLiteral("A salesman's sale and return lines (rptsalemanSale2)"),
          {QStringLiteral("salesman"), QStringLiteral("company"), QStringLiteral("from"), QStringLiteral("to"),
-          QStringLiteral("inv-from"), QStringLiteral("inv-to")},
+          QStringLiteral("invoice-from"), QStringLiteral("invoice-to")},
          [](const data::Database& db, const QMap<QString, QString>& sets) { return personDetail(db, sets, false); }},
         {QStringLiteral("rep-detail"), QStringLiteral("A sale representative's sale and return lines (rptsalemanSale2)"),
          {QStringLiteral("rep"), QStringLiteral("company"), QStringLiteral("from"), QStringLiteral("to"),
-          QStringLiteral("inv-from"), QStringLiteral("inv-to")},
+          QStringLiteral("invoice-from"), QStringLiteral("invoice-to")},
          [](const data::Database& db, const QMap<QString, QString>& sets) { return personDetail(db, sets, true); }},
         {QStringLiteral("salary-sheet-months"), QStringLiteral("The report centre's salary sheet of a range of months (rptSalary)"),
          {QStringLiteral("month-from"), QStringLiteral("month-to"), QStringLiteral("employee")},
@@ -167,13 +167,13 @@ Definitions CentreReports() {
              return fromPrepared(reports::SalarySheetReport(centreCriteria(db, sets), QDate::currentDate()));
          }},
         {QStringLiteral("posting"), QStringLiteral("Posting of invoices and returns: each line with its returns and stock (postingReturn)"),
-         {QStringLiteral("inv-from"), QStringLiteral("inv-to")},
+         {QStringLiteral("invoice-from"), QStringLiteral("invoice-to")},
          [](const data::Database& db, const QMap<QString, QString>& sets) {
              const auto [low, high] = postingRange(db, sets);
              return fromPrepared(reports::PostingReport(low, high, QDate::currentDate()));
          }},
         {QStringLiteral("prs"), QStringLiteral("PRS: a day's invoices with previous balance, total, received and balances (PRS)"),
-         {QStringLiteral("inv-from"), QStringLiteral("inv-to"), QStringLiteral("date")},
+         {QStringLiteral("invoice-from"), QStringLiteral("invoice-to"), QStringLiteral("date")},
          [](const data::Database& db, const QMap<QString, QString>& sets) {
              const auto [low, high] = postingRange(db, sets);
              const QDate day = sets.contains(QStringLiteral("date")) ? isoDate(sets, QStringLiteral("date")) : QDate::currentDate();

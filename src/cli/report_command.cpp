@@ -12,6 +12,7 @@
 #include "platform/system_services.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -120,66 +121,109 @@ namespace {
 
 using namespace report_parts;
 
-const Definitions& definitions() {
-    static const Definitions all = [] {
-        Definitions list;
-        for (Definitions part : {DashboardReports(), DistributionReports(), CentreReports(), AccountsReports(),
-                                 PurchaseAndExpiryReports()})
-            list.insert(list.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
-        return list;
-    }();
+const std::vector<ReportPart>& parts() {
+    static const std::vector<ReportPart> all{{QStringLiteral("Dashboard"), DashboardReports()},
+                                             {QStringLiteral("Distribution"), DistributionReports()},
+                                             {QStringLiteral("Report centre"), CentreReports()},
+                                             {QStringLiteral("Accounts"), AccountsReports()},
+                                             {QStringLiteral("Purchases and expiry"), PurchaseAndExpiryReports()}};
     return all;
 }
 
-QString usage() {
-    QString text = QStringLiteral("NAME [--set NAME=VALUE ...] (--pdf FILE | --xlsx FILE | --text FILE | --print [PRINTER])\n"
-                                  "       --list\n\nReports:\n");
+const ReportDefinition* reportNamed(const QString& name) {
+    for (const ReportPart& part : parts())
+        for (const ReportDefinition& d : part.reports)
+            if (d.name == name)
+                return &d;
+    return nullptr;
+}
+
+// Criteria known by an older name: still taken, under the name the other reports use.
+QString criterionName(const QString& given) {
+    static const QMap<QString, QString> older{{QStringLiteral("cid"), QStringLiteral("customer")},
+                                              {QStringLiteral("sid"), QStringLiteral("supplier")},
+                                              {QStringLiteral("eid"), QStringLiteral("employee")},
+                                              {QStringLiteral("desg"), QStringLiteral("designation")},
+                                              {QStringLiteral("code"), QStringLiteral("item")},
+                                              {QStringLiteral("inv-from"), QStringLiteral("invoice-from")},
+                                              {QStringLiteral("inv-to"), QStringLiteral("invoice-to")}};
+    return older.value(given, given);
+}
+
+// What a report is, for people: the layout names some summaries end with are left out,
+// the output hints ("--text", "--xlsx") kept.
+QString shownSummary(const QString& summary) {
+    static const QRegularExpression tail(QStringLiteral("\\s*\\(([^()]*)\\)$"));
+    const QRegularExpressionMatch m = tail.match(summary);
+    if (!m.hasMatch())
+        return summary;
+    QStringList kept;
+    for (const QString& item : m.captured(1).split(QStringLiteral(", ")))
+        if (item.contains(QLatin1Char(' ')) || item.startsWith(QLatin1String("--")))
+            kept << item;
+    const QString head = summary.left(m.capturedStart());
+    return kept.isEmpty() ? head : QStringLiteral("%1 (%2)").arg(head, kept.join(QStringLiteral(", ")));
+}
+
+QString reportList() {
+    QString text = QStringLiteral("NAME is one of these reports, by the part of the program that shows them:\n");
     qsizetype width = 0;
-    for (const ReportDefinition& d : definitions())
-        width = std::max(width, d.name.size() + 2);
-    for (const ReportDefinition& d : definitions()) {
-        text += QStringLiteral("  %1%2\n").arg(d.name.leftJustified(width), d.summary);
-        if (!d.settings.isEmpty())
-            text += QStringLiteral("  %1--set %2\n").arg(QString(width, QLatin1Char(' ')), d.settings.join(QStringLiteral("= ")) +
-                                                                                           QLatin1Char('='));
+    for (const ReportPart& part : parts())
+        for (const ReportDefinition& d : part.reports)
+            width = std::max(width, d.name.size() + 2);
+    for (const ReportPart& part : parts()) {
+        text += QStringLiteral("\n%1:\n").arg(part.name);
+        for (const ReportDefinition& d : part.reports) {
+            QStringList lines = WrappedText(shownSummary(d.summary), 76 - width);
+            if (!d.settings.isEmpty())
+                lines << WrappedText(QStringLiteral("--set ") + d.settings.join(QStringLiteral("= ")) + QLatin1Char('='),
+                                     76 - width);
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                text += QStringLiteral("  %1%2\n").arg((i == 0 ? d.name : QString()).leftJustified(width), lines[i]);
+        }
     }
-    text += QStringLiteral("\nDates are YYYY-MM-DD; an omitted period is the whole period. area-wise: company is the\n"
-                           "company's id, basis tp, stp or cost, open-area 0 or 1, list 1 to 6 (ten areas each).\n"
-                           "areas is a comma list of area ids (omitted: every area); inv-from and inv-to the\n"
-                           "invoice numbers (omitted: all); salesman and rep the person's id; salesman-sale,\n"
-                           "rep-sale and the claims: kind sale or sale-return; recovery 1 adds the recovery on invoices to the cash received;\n"
-                           "limit the discount claim's lower limit in percent (default 3); docs all, sale\n"
-                           "(default) or return for the summaries, area an area's id.\n"
-                           "--text FILE writes a dot-matrix form's printer bytes (recovery-slip,\n"
-                           "recovery-general, debtor-list).\n"
-
-                           "sale: kind sale, return or all; invoice-from and invoice-to invoice numbers; area, company,\n"
-                           "customer, salesman and rep ids; item an item code; profit 1 (profit, expenses and net\n"
-                           "profit) or 0 (discount). invoice-discount-summary: kind, period and invoice range.\n"
-                           "stock-summary: refresh 1 recomputes the day's entries first; difference 1 lists only\n"
-                           "the items whose computed quantity differs from the stock's.\n"
-                           "customer-account / supplier-account: cid / sid the party's number; the period\n"
-                           "defaults to the last two months. stock-ledger: code the item's code; the period\n"
-                           "defaults to the month so far. invoice-detail, purchase-detail, salesman-detail,\n"
-                           "rep-detail: each criterion given is ticked (customer, supplier, company ids; inv-from,\n"
-                           "inv-to). salary-sheet: month-from and month-to month serials, employee an id.\n"
-                           "posting, prs: inv-from and inv-to (default today's invoices), date the PRS day\n"
-                           "(default today). employees: status active (default), inactive or all.\n"
-
-                           "bank-statement: bank the account's code, type all (default), deposit or withdrawal.\n"
-                           "expenses: head an expense head's code.\n"
-                           "ledger: by area, customer or salesman, with that one's id; sale-statement: by\n"
-                           "area-company (area and company), customer or salesman; daily-sales: kind sale,\n"
-                           "return or expenses. Their period is the month so far unless from/to are given.\n"
-                           "--list prints one line per report: its name, its --set names (comma-separated)\n"
-                           "and what it is, separated by tabs, for scripts.\n"
-                           "purchase: kind purchase, return or all; card-from and card-to purchase card numbers;\n"
-                           "company and supplier ids; item an item code; summary 1 totals each item.\n"
-                           "expiry: month YYYY-MM (omitted: every month), company id, batch, item code.\n"
-                           "near-expiry: days from today (default 90), items in stock only.\n"
-                           "balance-sheet: rebuild 1 (default) rebuilds the cash book first, 0 keeps the stored one.\n"
-                           "salary-sheet, salary-slip: month YYYY-MM (the sheet: every month when omitted; the slip:\n"
-                           "the open month), desg a designation, eid an employee's id.\n");
+    text += QStringLiteral(
+        "\nCriteria (--set NAME=VALUE):\n"
+        "  Dates are YYYY-MM-DD. Without from and to a report covers its whole period;\n"
+        "  ledger, sale-statement, daily-sales and stock-ledger the month so far,\n"
+        "  customer-account and supplier-account the last two months.\n"
+        "  area, company, customer, supplier, salesman, rep and employee are ids; bank is an\n"
+        "  account's code, head an expense head's code, item an item's code; areas is a\n"
+        "  comma list of area ids (omitted: every area).\n"
+        "  invoice-from and invoice-to are invoice numbers (omitted: all; posting and prs:\n"
+        "  today's invoices); card-from and card-to purchase card numbers; month-from and\n"
+        "  month-to salary month serials; month is YYYY-MM.\n"
+        "  The older names cid, sid, eid, desg, code, inv-from and inv-to are still taken.\n"
+        "\n"
+        "  area-wise: basis tp, stp or cost; open-area 0 or 1; list 1 to 6 (ten areas each).\n"
+        "  salesman-sale, rep-sale and the claims: kind sale or sale-return; discount-claim:\n"
+        "  limit, the lower limit in percent (default 3).\n"
+        "  cash-received: recovery 1 adds the recovery on invoices to the cash received.\n"
+        "  The summaries: docs all, sale (default) or return.\n"
+        "  sale: kind sale, return or all; profit 1 (profit, expenses and net profit) or 0\n"
+        "  (discount). invoice-discount-summary: kind, period and invoice range.\n"
+        "  stock-summary: refresh 1 recomputes the day's entries first; difference 1 lists\n"
+        "  only the items whose computed quantity differs from the stock's; day, a day\n"
+        "  before today, makes that day's summary from the documents (default today).\n"
+        "  invoice-detail, purchase-detail, salesman-detail, rep-detail: each criterion given\n"
+        "  is ticked. prs: date, the day (default today). employees: status active\n"
+        "  (default), inactive or all.\n"
+        "  bank-statement: type all (default), deposit or withdrawal.\n"
+        "  ledger: by area, customer or salesman, with that one's id; sale-statement: by\n"
+        "  area-company (area and company), customer or salesman; daily-sales: kind sale,\n"
+        "  return or expenses.\n"
+        "  purchase: kind purchase, return or all; summary 1 totals each item.\n"
+        "  expiry: month (omitted: every month), batch. near-expiry: days from today\n"
+        "  (default 90), items in stock only.\n"
+        "  balance-sheet: rebuild 1 (default) rebuilds the cash book first, 0 keeps the\n"
+        "  stored one.\n"
+        "  salary-sheet, salary-slip: month (the sheet: every month when omitted; the slip:\n"
+        "  the open month), designation.\n"
+        "\n"
+        "Output: --pdf, --xlsx and --text take - for standard output (nothing else is\n"
+        "printed there). --text writes a dot-matrix form's printer bytes (recovery-slip,\n"
+        "recovery-general, debtor-list). --list prints one line per report for scripts:\n"
+        "its name, its --set names (comma-separated) and what it is, separated by tabs.");
     return text;
 }
 
@@ -190,52 +234,58 @@ static QString counted(qsizetype n, const char* thing) {
 
 int runReport(CommandContext& ctx) {
     const QStringList& a = ctx.args;
-    auto fail = [&](const QString& why) {
-        ctx.err << "quilla-closing report: " << why << "\n\nUsage: quilla-closing report " << usage();
-        return 2;
-    };
-    if (a.isEmpty())
-        return fail(QStringLiteral("name a report."));
-    if (a.first() == QLatin1String("--list")) {
-        for (const ReportDefinition& d : definitions())
-            ctx.out << d.name << '\t' << d.settings.join(QLatin1Char(',')) << '\t' << d.summary << '\n';
+    if (ctx.isSet(QStringLiteral("list"))) {
+        if (!a.isEmpty())
+            throw UsageError(QStringLiteral("--list takes no report name."));
+        for (const ReportPart& part : parts())
+            for (const ReportDefinition& d : part.reports)
+                ctx.out << d.name << '\t' << d.settings.join(QLatin1Char(',')) << '\t' << shownSummary(d.summary) << '\n';
         return 0;
     }
-    const ReportDefinition* def = nullptr;
-    for (const ReportDefinition& d : definitions())
-        if (d.name == a.first())
-            def = &d;
+    if (a.isEmpty())
+        throw UsageError(QStringLiteral("name a report (\"quilla-closing report --list\" lists them)."));
+    const ReportDefinition* def = reportNamed(a.first());
     if (!def)
-        return fail(QStringLiteral("there is no report \"%1\".").arg(a.first()));
+        throw UsageError(QStringLiteral("there is no report \"%1\".").arg(a.first()));
 
     QMap<QString, QString> sets;
-    QString pdf, xlsx, printer, textFile;
-    bool print = false;
-    for (int i = 1; i < a.size(); ++i) {
-        const QString& arg = a[i];
-        const bool hasValue = i + 1 < a.size() && !a[i + 1].startsWith(QLatin1String("--"));
-        if (arg == QLatin1String("--set") && hasValue) {
-            const QString pair = a[++i];
-            const int eq = pair.indexOf(QLatin1Char('='));
-            if (eq <= 0 || !def->settings.contains(pair.left(eq)))
-                return fail(QStringLiteral("the report %1 takes no setting \"%2\".").arg(def->name, pair));
-            sets.insert(pair.left(eq), pair.mid(eq + 1));
-        } else if (arg == QLatin1String("--pdf") && hasValue) {
-            pdf = a[++i];
-        } else if (arg == QLatin1String("--xlsx") && hasValue) {
-            xlsx = a[++i];
-        } else if (arg == QLatin1String("--text") && hasValue) {
-            textFile = a[++i];
-        } else if (arg == QLatin1String("--print")) {
-            print = true;
-            if (hasValue)
-                printer = a[++i];
-        } else {
-            return fail(QStringLiteral("unexpected argument \"%1\".").arg(arg));
-        }
+    for (const QString& pair : ctx.parser.values(QStringLiteral("set"))) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        const QString name = eq > 0 ? criterionName(pair.left(eq)) : QString();
+        if (!def->settings.contains(name))
+            throw UsageError(QStringLiteral("the report %1 takes no setting \"%2\".").arg(def->name, pair));
+        sets.insert(name, pair.mid(eq + 1));
     }
-    if (int(!pdf.isEmpty()) + int(!xlsx.isEmpty()) + int(!textFile.isEmpty()) + int(print) != 1)
-        return fail(QStringLiteral("choose one of --pdf FILE, --xlsx FILE, --text FILE and --print [PRINTER]."));
+    const bool print = ctx.isSet(QStringLiteral("print")) || ctx.isSet(QStringLiteral("printer"));
+    // "--print PRINTER", as before there was --printer.
+    QString printer = ctx.value(QStringLiteral("printer"));
+    if (a.size() > 1) {
+        if (!ctx.isSet(QStringLiteral("print")) || !printer.isEmpty() || a.size() > 2)
+            throw UsageError(QStringLiteral("unexpected argument \"%1\".").arg(a.at(1)));
+        printer = a.at(1);
+    }
+    for (const char* option : {"pdf", "xlsx", "text"})
+        if (ctx.isSet(QLatin1String(option)) && ctx.value(QLatin1String(option)).isEmpty())
+            throw UsageError(QStringLiteral("--%1 needs a file name, or - for standard output.").arg(QLatin1String(option)));
+    const QString pdfName = ctx.value(QStringLiteral("pdf")), xlsxName = ctx.value(QStringLiteral("xlsx")),
+                  textName = ctx.value(QStringLiteral("text"));
+    if (int(!pdfName.isEmpty()) + int(!xlsxName.isEmpty()) + int(!textName.isEmpty()) + int(print) != 1)
+        throw UsageError(QStringLiteral("choose one of --pdf FILE, --xlsx FILE, --text FILE and --print."));
+    OutputFile output(pdfName + xlsxName + textName);
+    const QString pdf = pdfName.isEmpty() ? QString() : output.path();
+    const QString xlsx = xlsxName.isEmpty() ? QString() : output.path();
+    const QString textFile = textName.isEmpty() ? QString() : output.path();
+    // Said when the file is written; nothing is said where the file went to standard output.
+    auto wrote = [&](const QString& what) {
+        QString error;
+        if (!output.finish(&error)) {
+            ctx.err << "quilla-closing report: " << error << "\n";
+            return 1;
+        }
+        if (!output.toStandardOutput())
+            ctx.out << "Wrote " << what << " to " << pdfName + xlsxName + textName << ".\n";
+        return 0;
+    };
 
     auto db = OpenForCommand(ctx, data::Database::OpenMode::MustExist);
     if (!db)
@@ -245,10 +295,8 @@ int runReport(CommandContext& ctx) {
         for (const QString& note : run.notes)
             ctx.err << "quilla-closing report: " << note << "\n";
         if (!textFile.isEmpty()) {
-            if (!run.text) {
-                ctx.err << "quilla-closing report: " << def->name << " has no dot-matrix form; use --pdf or --print.\n";
-                return 2;
-            }
+            if (!run.text)
+                throw UsageError(QStringLiteral("%1 has no dot-matrix form; use --pdf or --print.").arg(def->name));
             platform::Session heading;
             platform::LoadBusinessHeading(*db, heading);
             distribution::TextFormHeading h;
@@ -265,8 +313,7 @@ int runReport(CommandContext& ctx) {
                 ctx.err << "quilla-closing report: " << error << "\n";
                 return 1;
             }
-            ctx.out << "Wrote " << bytes.size() << " bytes to " << textFile << ".\n";
-            return 0;
+            return wrote(QStringLiteral("%1 bytes").arg(bytes.size()));
         }
         if (!xlsx.isEmpty()) {
             const platform::report::ReportTable table =
@@ -286,13 +333,11 @@ int runReport(CommandContext& ctx) {
                 ctx.err << "quilla-closing report: " << sheet.error() << "\n";
                 return 1;
             }
-            ctx.out << "Wrote " << counted(table.rows.size(), "row") << " to " << xlsx << ".\n";
-            return 0;
+            return wrote(counted(table.rows.size(), "row"));
         }
-        if (!run.report && !run.drawn) {
-            ctx.err << "quilla-closing report: " << def->name << " is a list; write it with --xlsx FILE.\n";
-            return 2;
-        }
+        if (!run.report && !run.drawn)
+            throw UsageError(QStringLiteral("%1 is a list; write it with --xlsx FILE.").arg(def->name));
+        RequireFonts(QStringLiteral("the report"));
         platform::Session session;
         session.MainConnection = std::move(db);
         session.DataFolder = platform::DataFolder();
@@ -315,8 +360,9 @@ int runReport(CommandContext& ctx) {
                 ctx.err << "quilla-closing report: " << error << "\n";
                 return 1;
             }
-            ctx.out << (pdf.isEmpty() ? QStringLiteral("Sent %1 to %2.\n").arg(def->name, name)
-                                      : QStringLiteral("Wrote %1 to %2.\n").arg(def->name, pdf));
+            if (!pdf.isEmpty())
+                return wrote(def->name);
+            ctx.out << QStringLiteral("Sent %1 to %2.\n").arg(def->name, name);
             return 0;
         }
         const platform::report::RenderedReport rendered =
@@ -327,8 +373,7 @@ int runReport(CommandContext& ctx) {
                 ctx.err << "quilla-closing report: " << error << "\n";
                 return 1;
             }
-            ctx.out << "Wrote " << counted(rendered.pages.size(), "page") << " to " << pdf << ".\n";
-            return 0;
+            return wrote(counted(rendered.pages.size(), "page"));
         }
         platform::report::PrinterExporter out(*target);
         if (!out.write(rendered, &error)) {
@@ -337,7 +382,9 @@ int runReport(CommandContext& ctx) {
         }
         ctx.out << "Sent " << counted(rendered.pages.size(), "page") << " to " << name << ".\n";
         return 0;
-    } catch (const CriterionError& e) {
+    } catch (const UsageError&) {
+        throw; // the command line's mistake: said as one
+    } catch (const NothingToReport& e) {
         ctx.err << "quilla-closing report: " << QString::fromStdString(e.what()) << "\n";
         return 1;
     } catch (const std::exception& e) {
@@ -351,7 +398,17 @@ int runReport(CommandContext& ctx) {
 
 Command ReportCommand() {
     return {QStringLiteral("report"), QStringLiteral("Produce a report as PDF, spreadsheet or print."),
-            usage(), runReport};
+            QStringLiteral("NAME"),
+            {{QStringLiteral("set"), QStringLiteral("a criterion of the report (repeat for each)"), QStringLiteral("NAME=VALUE")},
+             {QStringLiteral("pdf"), QStringLiteral("write the report as PDF to FILE (- for standard output)"), QStringLiteral("FILE")},
+             {QStringLiteral("xlsx"), QStringLiteral("write the report's rows as a spreadsheet to FILE (- for standard output)"),
+              QStringLiteral("FILE")},
+             {QStringLiteral("text"), QStringLiteral("write a dot-matrix form's printer bytes to FILE (- for standard output)"),
+              QStringLiteral("FILE")},
+             {QStringLiteral("print"), QStringLiteral("print on the default printer (or the printer named after it)")},
+             {QStringLiteral("printer"), QStringLiteral("print on PRINTER"), QStringLiteral("PRINTER")},
+             {QStringLiteral("list"), QStringLiteral("list the reports for scripts, one line each")}},
+            reportList(), runReport, {QStringLiteral("set")}};
 }
 
 } // namespace quilla::cli

@@ -3,6 +3,7 @@
 // The report command's own parts: what every report definition is made of and the
 // readers of --set values they share. Only the report command's files include this.
 
+#include "cli/command_line.h"
 #include "data/database.h"
 #include "distribution/distribution_reports.h"
 #include "distribution/recovery.h"
@@ -48,10 +49,17 @@ struct ReportRun {
     std::optional<Drawn> drawn = {};
 };
 
-// A report's criterion that cannot be read: the command says which and why.
-class CriterionError : public std::runtime_error {
+// A report's criterion that cannot be read, or names what does not exist: the command
+// says which and why, as a mistake in its command line.
+class CriterionError : public UsageError {
 public:
-    explicit CriterionError(const QString& text) : std::runtime_error(text.toStdString()) {}
+    using UsageError::UsageError;
+};
+
+// Criteria that are sound but find nothing to report: said, and the command fails.
+class NothingToReport : public std::runtime_error {
+public:
+    explicit NothingToReport(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
 
 struct ReportDefinition {
@@ -89,6 +97,10 @@ std::pair<std::optional<qint64>, std::optional<qint64>> numberRange(const data::
 std::optional<std::pair<QString, QString>> itemOf(const data::Database& db, const QMap<QString, QString>& sets);
 
 // The reports of each part of the program, in the order --help and --list show them.
+struct ReportPart {
+    QString name; // as --help heads the part's reports
+    Definitions reports;
+};
 Definitions DashboardReports();
 Definitions DistributionReports();
 Definitions CentreReports();

@@ -11,6 +11,7 @@
 #include "distribution/sale_summaries.h"
 #include "distribution/stock_statements.h"
 #include "distribution/stock_summary.h"
+#include "platform/formatting.h"
 #include "platform/system_services.h"
 
 namespace quilla::cli::report_parts {
@@ -85,7 +86,7 @@ ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets)
     db.transaction([&] {
         g = distribution::GenerateAreaSale(db, workstation, c);
         if (g.lines == 0)
-            throw CriterionError(QStringLiteral("No Sale Record found. Please Change the criteria"));
+            throw NothingToReport(QStringLiteral("No Sale Record found. Please Change the criteria"));
         if (list > g.lists())
             throw CriterionError(QStringLiteral("there are %1 lists of areas; list %2 does not exist.").arg(g.lists()).arg(list));
         run = fromPrepared(distribution::AreaSaleListReport(db, workstation, list, c.basis));
@@ -130,9 +131,9 @@ distribution::DebtorCriteria debtorCriteria(const data::Database& db, const QMap
     distribution::DebtorCriteria c;
     QSqlQuery q = db.run(QStringLiteral("SELECT COALESCE(MIN(InvNo), 0), COALESCE(MAX(InvNo), 0) FROM InvM"));
     q.next();
-    c.invoiceFrom = sets.contains(QStringLiteral("inv-from")) ? wholeNumber(sets, QStringLiteral("inv-from"), 0, 999999)
+    c.invoiceFrom = sets.contains(QStringLiteral("invoice-from")) ? wholeNumber(sets, QStringLiteral("invoice-from"), 0, 999999)
                                                               : q.value(0).toInt();
-    c.invoiceTo = sets.contains(QStringLiteral("inv-to")) ? wholeNumber(sets, QStringLiteral("inv-to"), 0, 999999)
+    c.invoiceTo = sets.contains(QStringLiteral("invoice-to")) ? wholeNumber(sets, QStringLiteral("invoice-to"), 0, 999999)
                                                           : q.value(1).toInt();
     chooseAreas(db, sets, c.areas, c.areaItems);
     return c;
@@ -142,7 +143,7 @@ ReportRun recoveryReport(const data::Database& db, const QMap<QString, QString>&
     const distribution::DebtorCriteria c = debtorCriteria(db, sets);
     const QList<distribution::RecoveryInvoice> invoices = distribution::RecoveryInvoices(db, c);
     if (!general && invoices.isEmpty())
-        throw CriterionError(QStringLiteral("No record Found"));
+        throw NothingToReport(QStringLiteral("No record Found"));
     const QString ws = CommandWorkstation();
     distribution::WriteRecoverySummary(db, ws, c, general);
     ReportRun run = fromPrepared(general ? distribution::RecoveryGeneralReport(ws, c)
@@ -155,7 +156,7 @@ ReportRun debtorList(const data::Database& db, const QMap<QString, QString>& set
     const distribution::DebtorCriteria c = debtorCriteria(db, sets);
     const QList<distribution::Debtor> debtors = distribution::Debtors(db, c);
     if (debtors.isEmpty())
-        throw CriterionError(QStringLiteral("No Record Found"));
+        throw NothingToReport(QStringLiteral("No Record Found"));
     const QString ws = CommandWorkstation();
     distribution::WriteDebtorList(db, ws, debtors);
     ReportRun run = fromPrepared(distribution::DebtorListReport(ws, c));
@@ -252,9 +253,9 @@ ReportRun summaryReport(const data::Database& db, const QMap<QString, QString>& 
         throw CriterionError(QStringLiteral("--set docs takes all, sale or return, not \"%1\".").arg(docs));
     QSqlQuery q = db.run(QStringLiteral("SELECT COALESCE(MIN(InvNo), 0), COALESCE(MAX(InvNo), 0) FROM InvM"));
     q.next();
-    c.invoiceFrom = sets.contains(QStringLiteral("inv-from")) ? wholeNumber(sets, QStringLiteral("inv-from"), 0, 9999999)
+    c.invoiceFrom = sets.contains(QStringLiteral("invoice-from")) ? wholeNumber(sets, QStringLiteral("invoice-from"), 0, 9999999)
                                                               : q.value(0).toInt();
-    c.invoiceTo = sets.contains(QStringLiteral("inv-to")) ? wholeNumber(sets, QStringLiteral("inv-to"), 0, 9999999)
+    c.invoiceTo = sets.contains(QStringLiteral("invoice-to")) ? wholeNumber(sets, QStringLiteral("invoice-to"), 0, 9999999)
                                                           : q.value(1).toInt();
     if (sets.contains(QStringLiteral("area"))) {
         c.area = wholeNumber(sets, QStringLiteral("area"), 0, 99999);
@@ -322,7 +323,7 @@ ReportRun customerInvoices(const data::Database& db, const QMap<QString, QString
     const QDate first = from.value_or(QDate(1900, 1, 1)), last = to.value_or(QDate::currentDate());
     const distribution::Statement st = distribution::CustomerInvoicesStatement(customer->id, first, last);
     if (!db.run(st.sql, st.values).next())
-        throw CriterionError(QStringLiteral("No Invoice Recoreded for the customer"));
+        throw NothingToReport(QStringLiteral("No Invoice Recoreded for the customer"));
     return fromPrepared(distribution::CustomerInvoicesReport(db, *customer, first, last));
 }
 
@@ -366,10 +367,81 @@ ReportRun generalReport(const data::Database& db, const QMap<QString, QString>& 
     return fromPrepared(distribution::GeneralReport(c, QDate::currentDate()));
 }
 
+// The stock summary of a day that has ended, from the documents alone: each item's
+// quantity at the start of the day (the stock now less every movement from that day on),
+// the day's movements (the window's own grouped statements, in its column order:
+// purchases, purchase returns, sales, sale returns, transfers in, transfers out), the
+// quantity those give, and the stock at the day's end. The window's shared StockSummary
+// rows, today's, are not touched.
+ReportRun pastStockSummary(const data::Database& db, const QDate& day, bool differenceOnly) {
+    const QStringList kinds = distribution::DayMovementStatements();
+    const char* columns[] = {"P", "PR", "S", "SR", "TR", "TRO"};
+    const char signs[] = {'+', '-', '-', '+', '+', '-'};
+    if (kinds.size() != 6)
+        throw NothingToReport(QStringLiteral("the stock summary of a past day is not available in this build."));
+    const QString start = QStringLiteral("(COALESCE(s.Qty,0) - COALESCE(a1.Qty,0))");
+    QString select = QStringLiteral("s.Code AS \"Code\", s.Name AS \"Name\", %1 AS \"Qty\", s.Cost AS \"Cost\", "
+                                    "s.Cost * %1 AS \"Net\"")
+                         .arg(start);
+    QString joins, fqty = start;
+    const QString moved = QStringLiteral("(SELECT Code, SUM(PQ - PRt - SQ + RQ + TRI - TRO) AS Qty FROM QStockTransaction "
+                                         "WHERE dat %1 ? GROUP BY Code)");
+    joins += QStringLiteral(" LEFT JOIN %1 a1 ON a1.Code = s.Code").arg(moved.arg(QStringLiteral(">=")));
+    joins += QStringLiteral(" LEFT JOIN %1 a2 ON a2.Code = s.Code").arg(moved.arg(QStringLiteral(">")));
+    for (int k = 0; k < 6; ++k) {
+        const QString qty = QStringLiteral("COALESCE(k%1.Qty,0)").arg(k);
+        // The column names of the shared table: "Sqty" is spelled so there.
+        const QString name = k == 2 ? QStringLiteral("Sqty") : QLatin1String(columns[k]) + QStringLiteral("Qty");
+        select += QStringLiteral(", %1 AS \"%2\", %1 * COALESCE(s.Cost,0) AS \"%3Net\"")
+                      .arg(qty, name, QLatin1String(columns[k]));
+        joins += QStringLiteral(" LEFT JOIN (%1) k%2 ON k%2.Code = s.Code").arg(kinds[k]).arg(k);
+        fqty += QStringLiteral(" %1 ").arg(QLatin1Char(signs[k])) + qty;
+    }
+    select += QStringLiteral(", %1 AS \"FQty\", COALESCE(s.Qty,0) - COALESCE(a2.Qty,0) AS \"StkQty\"").arg(fqty);
+    const QString rows = QStringLiteral("SELECT %1 FROM Stock s%2 WHERE s.Code IS NOT NULL").arg(select, joins);
+    const QString where =
+        differenceOnly ? QStringLiteral(" WHERE ABS(COALESCE(\"FQty\",0) - COALESCE(\"StkQty\",0)) > 0.00001") : QString();
+    const QVariantList values(8, day);
+    ReportRun run;
+    run.sql = QStringLiteral("SELECT * FROM (%1) d%2 ORDER BY \"Name\", \"Code\"").arg(rows, where);
+    run.values = values;
+    run.report = std::make_unique<PageReport>(QStringLiteral("rptStockSummary"));
+    run.report->setCaption(QStringLiteral("LbKind"), differenceOnly ? QStringLiteral("Quantity Difference")
+                                                                    : QStringLiteral("Over All Report"));
+    QSqlQuery q = db.run(QStringLiteral("SELECT SUM(\"Net\"), SUM(\"PNet\"), SUM(\"PRNet\"), SUM(\"SNet\"), SUM(\"SRNet\"), "
+                                        "SUM(\"TRNet\"), SUM(\"TRONet\"), SUM(\"Cost\" * \"StkQty\") FROM (%1) d%2")
+                             .arg(rows, where),
+                         values);
+    q.next();
+    const QStringList sums{QStringLiteral("Net"),  QStringLiteral("PNet"),  QStringLiteral("PRNet"), QStringLiteral("SNet"),
+                           QStringLiteral("SRNet"), QStringLiteral("TRNet"), QStringLiteral("TRONet")};
+    for (int i = 0; i < sums.size(); ++i)
+        run.report->setCaption(QStringLiteral("Sum") + sums[i],
+                               platform::FormatValue(q.value(i).toDouble(), QStringLiteral("#,##0")));
+    run.report->setCaption(QStringLiteral("LbToday"), QStringLiteral("Date:  ") + day.toString(QStringLiteral("dd-MMM-yyyy")));
+    // The stock as the day ended, where today's report shows the stock now.
+    run.report->setCaption(QStringLiteral("LbPresent"),
+                           QStringLiteral("Stock at the end of %1 : %2")
+                               .arg(day.toString(QStringLiteral("dd-MM-yyyy")),
+                                    platform::FormatValue(q.value(7).toDouble(), QStringLiteral("0.00"))));
+    return run;
+}
+
 // As the window opens: today's snapshot when the day is new; then "Refresh Entries" when
-// asked; then the report of every item or of the differences.
+// asked; then the report of every item or of the differences. "day" before today: that
+// day's summary, from the documents.
 ReportRun stockSummary(const data::Database& db, const QMap<QString, QString>& sets) {
     const QDate today = QDate::currentDate();
+    if (sets.contains(QStringLiteral("day"))) {
+        const QDate day = isoDate(sets, QStringLiteral("day"));
+        if (day > today)
+            throw CriterionError(QStringLiteral("--set day is a day that has not come yet: %1.").arg(day.toString(Qt::ISODate)));
+        if (day < today) {
+            if (sets.contains(QStringLiteral("refresh")))
+                throw CriterionError(QStringLiteral("--set refresh is for today's summary; a past day's is made from the documents."));
+            return pastStockSummary(db, day, flag(sets, QStringLiteral("difference"), false));
+        }
+    }
     distribution::TakeDailySnapshot(db, today);
     distribution::EnsureGeneralRecords(db);
     if (flag(sets, QStringLiteral("refresh"), false))
@@ -381,10 +453,10 @@ ReportRun stockSummary(const data::Database& db, const QMap<QString, QString>& s
 const QStringList kTabCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
                                QStringLiteral("group-from"), QStringLiteral("group-to")};
 
-const QStringList kDebtorCriteria{QStringLiteral("areas"), QStringLiteral("inv-from"), QStringLiteral("inv-to")};
+const QStringList kDebtorCriteria{QStringLiteral("areas"), QStringLiteral("invoice-from"), QStringLiteral("invoice-to")};
 const QStringList kClaimCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
                                  QStringLiteral("kind")};
-const QStringList kSummaryCriteria{QStringLiteral("docs"), QStringLiteral("inv-from"), QStringLiteral("inv-to"),
+const QStringList kSummaryCriteria{QStringLiteral("docs"), QStringLiteral("invoice-from"), QStringLiteral("invoice-to"),
                                    QStringLiteral("area"), QStringLiteral("salesman"), QStringLiteral("from"),
                                    QStringLiteral("to")};
 const QStringList kPersonCriteria{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("company"),
@@ -513,7 +585,7 @@ Definitions DistributionReports() {
          }},
         {QStringLiteral("stock-summary"),
          QStringLiteral("Today's stock summary: start of day, the day's movements, stock now (rptStockSummary)"),
-         {QStringLiteral("refresh"), QStringLiteral("difference")},
+         {QStringLiteral("refresh"), QStringLiteral("difference"), QStringLiteral("day")},
          stockSummary},
     };
 }

@@ -217,7 +217,7 @@ private Q_SLOTS:
         run = test::RunReport(*t, {"payables", "--pdf", dir.filePath("s.pdf")}, dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
         run = test::RunReport(*t, {"balance-sheet", "--set", "rebuild=2", "--pdf", dir.filePath("x.pdf")}, dir.path());
-        QCOMPARE(run.code, 1);
+        QCOMPARE(run.code, 2);
     }
 };
 

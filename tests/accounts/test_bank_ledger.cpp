@@ -246,10 +246,10 @@ private Q_SLOTS:
         QCOMPARE(book.rows[1][5].text.toDouble(), 5250.0);
 
         run = test::RunReport(*t, {"bank-statement", "--set", "bank=9", "--pdf", dir.filePath("x.pdf")}, dir.path());
-        QCOMPARE(run.code, 1);
+        QCOMPARE(run.code, 2);
         QVERIFY2(run.err.contains("there is no bank 9"), qPrintable(run.err));
         run = test::RunReport(*t, {"bank-statement", "--pdf", dir.filePath("x.pdf")}, dir.path());
-        QCOMPARE(run.code, 1);
+        QCOMPARE(run.code, 2);
         QVERIFY2(run.err.contains("--set bank=CODE"), qPrintable(run.err));
         run = test::RunReport(*t, {"bank-list", "--pdf", dir.filePath("list.pdf")}, dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));

@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(book.rows[0][6].text, QString("USR"));
         QCOMPARE(book.rows[1][4].text, QString("March rent"));
         run = test::RunReport(*t, {"expenses", "--set", "head=5", "--pdf", dir.filePath("x.pdf")}, dir.path());
-        QCOMPARE(run.code, 1);
+        QCOMPARE(run.code, 2);
         QVERIFY2(run.err.contains("there is no expense head 5"), qPrintable(run.err));
     }
 };

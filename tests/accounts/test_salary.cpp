@@ -249,20 +249,23 @@ private Q_SLOTS:
         run = test::RunReport(*t, {"salary-slip", "--set", "eid=1", "--set", "month=2026-04", "--pdf", dir.filePath("p.pdf")},
                               dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
+        // A criterion that cannot be read or names no one is the command line's mistake
+        // (2); one that finds nothing to print is a failure (1).
         struct Refused {
             QStringList args;
             const char* says;
+            int code;
         };
         const Refused refused[] = {
-            {{"salary-sheet", "--set", "month=2026-13"}, "YYYY-MM"},
-            {{"salary-sheet", "--set", "month=2025-04"}, "there is no salary month Apr-2025"},
-            {{"salary-slip", "--set", "eid=4"}, "employee 4 has no salary row in Apr-2026"},
-            {{"salary-slip", "--set", "eid=42"}, "Employee does not exist with ID=42"},
-            {{"salary-slip"}, "--set eid=ID"},
+            {{"salary-sheet", "--set", "month=2026-13"}, "YYYY-MM", 2},
+            {{"salary-sheet", "--set", "month=2025-04"}, "there is no salary month Apr-2025", 2},
+            {{"salary-slip", "--set", "employee=4"}, "employee 4 has no salary row in Apr-2026", 1},
+            {{"salary-slip", "--set", "eid=42"}, "Employee does not exist with ID=42", 2},
+            {{"salary-slip"}, "--set employee=ID", 2},
         };
         for (const Refused& r : refused) {
             run = test::RunReport(*t, r.args + QStringList{"--pdf", dir.filePath("x.pdf")}, dir.path());
-            QCOMPARE(run.code, 1);
+            QCOMPARE(run.code, r.code);
             QVERIFY2(run.err.contains(r.says), qPrintable(run.err));
         }
     }

@@ -42,14 +42,14 @@ private Q_SLOTS:
         Run r = quilla({"bank-entry", "--bank", "1", "--amount", "250.50", "--date", "2026-03-02", "--detail", "cheque 11"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QCOMPARE(r.out.trimmed(), QString("Saved bank entry 8: deposit of 250.50 in bank 1."));
-        r = quilla({"bank-entry", "--bank", "1", "--amount", "50.25", "--withdrawal", "--date", "2026-03-04"});
+        r = quilla({"bank-entry", "--bank", "1", "--amount", "50.25", "--withdrawal", "--date", "2026-03-04", "--detail", "petty"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QCOMPARE(r.out.trimmed(), QString("Saved bank entry 9: withdrawal of 50.25 in bank 1."));
         const QList<QVariantList> bank =
             ResultRows(db(), "SELECT Nbr, BSNO, DAT, Detail, Deposite, Withdrawal, Bal FROM BStat ORDER BY Nbr");
         QCOMPARE(bank, (QList<QVariantList>{{7.0, 2.0, "2026-01-05", "opening", 100.0, 0.0, 100.0},
                                             {8.0, 1.0, "2026-03-02", "cheque 11", 250.5, 0.0, 250.5},
-                                            {9.0, 1.0, "2026-03-04", "", 0.0, 50.25, 200.25}}));
+                                            {9.0, 1.0, "2026-03-04", "petty", 0.0, 50.25, 200.25}}));
 
         r = quilla({"expense", "--head", "6", "--amount", "75.10", "--date", "2026-03-03", "--details", "ledger books"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
@@ -61,8 +61,8 @@ private Q_SLOTS:
     void unknownCodesSaveNothing_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("says");
-        QTest::newRow("bank") << QStringList{"bank-entry", "--bank", "3", "--amount", "10"} << "there is no bank 3";
-        QTest::newRow("head") << QStringList{"expense", "--head", "5", "--amount", "10"} << "there is no head 5";
+        QTest::newRow("bank") << QStringList{"bank-entry", "--bank", "3", "--amount", "10", "--detail", "x"} << "there is no bank 3";
+        QTest::newRow("head") << QStringList{"expense", "--head", "5", "--amount", "10", "--details", "x"} << "there is no head 5";
     }
     void unknownCodesSaveNothing() {
         QFETCH(QStringList, args);

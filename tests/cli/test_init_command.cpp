@@ -54,7 +54,7 @@ private Q_SLOTS:
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command";
         QTest::newRow("bad database") << QStringList{"init", "--database", "oracle://x"} << 2
                                       << "neither sqlite:PATH";
-        QTest::newRow("missing value") << QStringList{"init", "--database"} << 2 << "needs a value";
+        QTest::newRow("missing value") << QStringList{"init", "--database"} << 2 << "--database needs a value.";
         QTest::newRow("extra argument") << QStringList{"init", "now"} << 2 << "unexpected argument";
         QTest::newRow("workstation with blanks") << QStringList{"init", "--workstation", " DESK-1"} << 2
                                                  << "--workstation takes a name";
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QTest::newRow("bad date") << QStringList{"bank-entry", "--bank", "1", "--amount", "5", "--date", "31-12-2026"}
                                   << 2 << "--date takes";
         QTest::newRow("option twice") << QStringList{"expense", "--head", "1", "--head", "2", "--amount", "5"} << 2
-                                      << "unexpected argument";
+                                      << "--head is given twice.";
     }
     void badInput() {
         QFETCH(QStringList, args);

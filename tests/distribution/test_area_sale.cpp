@@ -214,7 +214,7 @@ private Q_SLOTS:
         p.start(qEnvironmentVariable("QUILLA_BIN"), {"report", "area-wise", "--set", "list=3", "--xlsx", book,
                                                      "--database", t->url()});
         QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(p.exitCode(), 2);
         QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("list 3 does not exist"));
         t->reopen();
     }

@@ -282,13 +282,13 @@ private Q_SLOTS:
         QCOMPARE(x.rows.value(1).value(1).text, QString("Small Clinic")); // by address: Shop 3 first
 
         std::tie(code, err) = run({"salesman-sale", "--set", "salesman=7", "--pdf", dir.filePath("s.pdf")});
-        QCOMPARE(code, 1);
+        QCOMPARE(code, 2);
         QVERIFY2(err.contains("The selected Salesman does not exists"), qPrintable(err));
         std::tie(code, err) = run({"salesman-sale", "--set", "salesman=1", "--set", "company=99", "--pdf", dir.filePath("s.pdf")});
-        QCOMPARE(code, 1);
+        QCOMPARE(code, 2);
         QVERIFY2(err.contains("there is no company 99"), qPrintable(err));
         std::tie(code, err) = run({"recovery-slip", "--set", "areas=1,42", "--pdf", dir.filePath("r.pdf")});
-        QCOMPARE(code, 1);
+        QCOMPARE(code, 2);
         QVERIFY2(err.contains("there is no area 42"), qPrintable(err));
         std::tie(code, err) = run({"salesman-sale", "--set", "salesman=1", "--text", dir.filePath("s.prn")});
         QCOMPARE(code, 2);

@@ -325,19 +325,20 @@ private Q_SLOTS:
         std::tie(code, out, err) = run({"customer-invoices", "--set", "customer=12345", "--xlsx", dir.filePath("c.xlsx")});
         QVERIFY2(code == 0 && out.contains("Wrote 1 row to"), qPrintable(err));
 
-        // Criteria that cannot be read say which and why.
-        const QList<std::pair<QStringList, QString>> bad{
-            {{"sale", "--set", "area=9"}, "there is no area 9."},
-            {{"sale", "--set", "item=ZZ"}, "there is no item \"ZZ\"."},
-            {{"sale", "--set", "kind=both"}, "--set kind takes sale, return or all"},
-            {{"sale", "--set", "profit=2"}, "--set profit takes a number from 0 to 1"},
-            {{"sale", "--set", "from=2026-04-01", "--set", "to=2026-03-01"}, "the period ends before it starts."},
-            {{"customer-invoices"}, "name the customer"},
+        // Criteria that cannot be read say which and why, as a mistake of the command
+        // line (2); criteria that find nothing fail the command (1).
+        const QList<std::tuple<QStringList, QString, int>> bad{
+            {{"sale", "--set", "area=9"}, "there is no area 9.", 2},
+            {{"sale", "--set", "item=ZZ"}, "there is no item \"ZZ\".", 2},
+            {{"sale", "--set", "kind=both"}, "--set kind takes sale, return or all", 2},
+            {{"sale", "--set", "profit=2"}, "--set profit takes a number from 0 to 1", 2},
+            {{"sale", "--set", "from=2026-04-01", "--set", "to=2026-03-01"}, "the period ends before it starts.", 2},
+            {{"customer-invoices"}, "name the customer", 2},
             {{"customer-invoices", "--set", "customer=12345", "--set", "from=2026-04-01"},
-             "No Invoice Recoreded for the customer"}};
-        for (const auto& [args, why] : bad) {
+             "No Invoice Recoreded for the customer", 1}};
+        for (const auto& [args, why, failure] : bad) {
             std::tie(code, out, err) = run(args + QStringList{"--pdf", dir.filePath("x.pdf")});
-            QCOMPARE(code, 1);
+            QCOMPARE(code, failure);
             QVERIFY2(err.contains(why), qPrintable(err));
         }
         QVERIFY(!QFile::exists(dir.filePath("x.pdf")));
@@ -348,8 +349,9 @@ private Q_SLOTS:
         const QString usage = QString::fromUtf8(help.readAllStandardOutput() + help.readAllStandardError());
         for (const char* name : {"sale", "invoice-discount-summary", "customer-invoices", "stock-summary"})
             QVERIFY2(usage.contains(QString("\n  %1 ").arg(name)), qPrintable(usage));
-        QVERIFY(usage.contains("--set kind= from= to= invoice-from= invoice-to= area= company= customer= salesman= rep= "
-                               "item= profit="));
+        // The criteria in order, however the help wraps them.
+        QVERIFY(usage.simplified().contains("--set kind= from= to= invoice-from= invoice-to= area= company= customer= "
+                                            "salesman= rep= item= profit="));
         t->reopen();
     }
 };

@@ -157,8 +157,8 @@ private Q_SLOTS:
         r = test::RunReport(*t, {"supplier-account", "--set", "sid=3", "--pdf", dir.filePath("s.pdf")}, dir.path());
         QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 page to"), qPrintable(r.out + r.err));
         r = test::RunReport(*t, {"customer-account", "--pdf", dir.filePath("c.pdf")}, dir.path());
-        QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains("--set cid=ID"), qPrintable(r.err));
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("--set customer=ID"), qPrintable(r.err));
     }
 };
 

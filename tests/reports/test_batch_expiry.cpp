@@ -255,7 +255,7 @@ private Q_SLOTS:
                                      {"A1", "Amoxil 250mg Capsules", "Getz Pharma", "GA-11", "100", "2027-03-01"},
                                      {"A1", "Amoxil 250mg Capsules", "Getz Pharma", "GA-12", "60", "2027-03-31"}}));
         run = test::RunReport(*t, {"expiry", "--set", "month=2027-3x", "--pdf", dir.filePath("e.pdf")}, dir.path());
-        QCOMPARE(run.code, 1);
+        QCOMPARE(run.code, 2);
         QVERIFY2(run.err.contains("--set month takes a month as YYYY-MM"), qPrintable(run.err));
 
         const QString near = dir.filePath("near.xlsx");
@@ -269,7 +269,7 @@ private Q_SLOTS:
         run = test::RunReport(*t, {"near-expiry", "--set", "days=90", "--pdf", dir.filePath("n.pdf")}, dir.path());
         QVERIFY2(run.code == 0 && run.out.contains("1 page to"), qPrintable(run.err + run.out));
         run = test::RunReport(*t, {"near-expiry", "--set", "days=0", "--pdf", dir.filePath("n0.pdf")}, dir.path());
-        QCOMPARE(run.code, 1);
+        QCOMPARE(run.code, 2);
         QVERIFY(!QFile::exists(dir.filePath("n0.pdf")));
         t->reopen();
     }

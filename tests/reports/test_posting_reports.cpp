@@ -137,7 +137,7 @@ private Q_SLOTS:
         }
         const test::CommandRun r = test::RunReport(*t, {"employees", "--set", "status=gone", "--pdf", dir.filePath("x.pdf")},
                                                    dir.path());
-        QCOMPARE(r.code, 1);
+        QCOMPARE(r.code, 2);
     }
 };
 

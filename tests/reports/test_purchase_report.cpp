@@ -203,7 +203,7 @@ private Q_SLOTS:
         for (const auto& f : faults) {
             run = test::RunReport(*t, QStringList{"purchase"} + f.args + QStringList{"--pdf", dir.filePath("x.pdf")},
                                   dir.path());
-            QCOMPARE(run.code, 1);
+            QCOMPARE(run.code, 2);
             QVERIFY2(run.err.contains(f.says), qPrintable(run.err));
         }
         QVERIFY(!QFile::exists(dir.filePath("x.pdf")));

@@ -203,7 +203,7 @@ private Q_SLOTS:
             QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 page to"), qPrintable(runs[i].join(' ') + r.out + r.err));
         }
         const test::CommandRun r = test::RunReport(*t, {"salesman-detail", "--pdf", dir.filePath("x.pdf")}, dir.path());
-        QCOMPARE(r.code, 1);
+        QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains("--set salesman=ID"), qPrintable(r.err));
     }
 };
