@@ -28,7 +28,7 @@ QString folderOrFile(CommandContext& ctx, const QString& option, const QString& 
 // are left (the new one among them). Backups are named after the database and their
 // moment, so their names sort by age. Returns false after saying what could not go.
 bool pruneBackups(CommandContext& ctx, const QString& newest, int keep) {
-    static const QRegularExpression stamped(QStringLiteral("^(.*)-\\d{8}-\\d{6}\\.(db|dump)$"));
+    static const QRegularExpression stamped(QStringLiteral("^(.*)-\\d{8}-\\d{6}(?:-\\d+)?\\.(db|dump)$"));
     const QFileInfo made(newest);
     const QRegularExpressionMatch own = stamped.match(made.fileName());
     if (!own.hasMatch())
