@@ -19,6 +19,9 @@ double amountOf(const CommandContext& ctx) {
     if (!platform::ParseNumber(text, &value) || !(value > 0) || (point >= 0 && text.size() - point - 1 > 2))
         throw UsageError(
             QStringLiteral("--amount takes an amount above zero with at most two decimals, not \"%1\".").arg(text));
+    if (value > platform::kLargestAmount)
+        throw UsageError(QStringLiteral("--amount takes at most %1, not \"%2\": a larger amount cannot be kept to the cent.")
+                             .arg(platform::FormatValue(platform::kLargestAmount, QStringLiteral("#,##0.00")), text));
     return value;
 }
 

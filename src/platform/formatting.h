@@ -18,4 +18,9 @@ QString FormatDate(const QDate& date, const QString& pattern);
 // Whether the text reads as a number (for "numbers stored as numbers" in exports).
 bool ParseNumber(QStringView text, double* value);
 
+// The largest amount a box or an option takes: amounts are kept as doubles, which hold
+// every cent exactly only up to about 10^13; a larger one would be saved as another
+// number and stop later cents from counting.
+inline constexpr double kLargestAmount = 999999999999.99;
+
 } // namespace quilla::platform

@@ -146,10 +146,21 @@ private Q_SLOTS:
         QTest::newRow("bad amount") << QStringList{"expense", "%D", "--head=4", "--amount=1.005", "--detail=x"} << 2 << "err"
                                     << "quilla-closing expense: --amount takes an amount above zero with at most two "
                                        "decimals, not \"1.005\".";
+        // Beyond what a double keeps to the cent: it would be saved and confirmed as another number.
+        QTest::newRow("amount beyond the cents")
+            << QStringList{"bank-entry", "%D", "--bank=1", "--amount=123456789012345.67", "--detail=x"} << 2 << "err"
+            << "quilla-closing bank-entry: --amount takes at most 999,999,999,999.99, not \"123456789012345.67\": a larger "
+               "amount cannot be kept to the cent.";
+        QTest::newRow("amount of twenty digits")
+            << QStringList{"expense", "%D", "--head=4", "--amount=99999999999999999999", "--detail=x"} << 2 << "err"
+            << "quilla-closing expense: --amount takes at most 999,999,999,999.99, not \"99999999999999999999\": a larger "
+               "amount cannot be kept to the cent.";
         QTest::newRow("unknown head") << QStringList{"expense", "%D", "--head=5", "--amount=10", "--detail=x"} << 1 << "err"
                                       << "quilla-closing expense: there is no head 5; nothing was saved.";
         QTest::newRow("bank entry") << QStringList{"bank-entry", "%D", "--bank=1", "--amount", "10", "--details", "cheque 4"}
                                     << 0 << "out" << "Saved bank entry 1: deposit of 10.00 in bank 1.";
+        QTest::newRow("largest amount") << QStringList{"bank-entry", "%D", "--bank=1", "--amount=999999999999.99", "--detail=x"}
+                                        << 0 << "out" << "Saved bank entry 1: deposit of 999999999999.99 in bank 1.";
     }
     void commandLinesEndWithTheirCodeAndFirstLine() {
         QFETCH(QStringList, args);
