@@ -162,6 +162,14 @@ CommonOptions commonOptions(const QCommandLineParser& parser) {
         common.database = target;
     }
     common.quiet = parser.isSet(QStringLiteral("quiet"));
+    common.verbose = parser.isSet(QStringLiteral("verbose"));
+    // The drivers' and libraries' own warnings ("Unable to free statement") are not for the
+    // user of a command; --verbose lets them through for whoever looks into a failure.
+    if (!common.verbose)
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        });
     return common;
 }
 
@@ -205,6 +213,8 @@ QList<QCommandLineOption> CommonOptionList() {
          QStringLiteral("NAME")},
         {{QStringLiteral("q"), QStringLiteral("quiet")},
          QStringLiteral("print nothing on standard output when all goes well (errors still go to standard error)")},
+        {QStringLiteral("verbose"),
+         QStringLiteral("with an error, also the statement the server refused and the libraries' own warnings")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("this usage")},
     };
 }
@@ -392,6 +402,8 @@ std::optional<int> RunCommandLine(const QStringList& given, QTextStream& out, QT
         return usageMistake(err, command->name, e.text());
     } catch (const data::DatabaseError& e) {
         err << "quilla-closing " << command->name << ": " << e.message() << "\n";
+        if (parser.isSet(QStringLiteral("verbose")) && !e.statement().isEmpty())
+            err << "The statement was: " << e.statement() << "\n";
     } catch (const data::SettingsFileError& e) {
         err << "quilla-closing " << command->name << ": " << e.message() << "\n";
     } catch (const std::exception& e) {

@@ -27,6 +27,7 @@ struct CommonOptions {
     // several runs on one machine can act as several workstations on one server.
     QString workstation;
     bool quiet = false; // --quiet: nothing on standard output when all goes well
+    bool verbose = false; // --verbose: a failed statement and the libraries' own warnings too
 
     // The database the command works on: --database, or what the settings name.
     data::DatabaseTarget resolveDatabase() const;

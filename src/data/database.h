@@ -20,20 +20,23 @@ public:
     explicit DatabaseError(const QString& message)
         : std::runtime_error(message.toStdString()), message_(message), reason_(message) {}
     // A statement the server rejected: reason is the server's own text, nativeCode its
-    // error code (SQLite's result code, PostgreSQL's SQLSTATE).
+    // error code (SQLite's result code, PostgreSQL's SQLSTATE). The statement is for a
+    // log asked for (--verbose), never for the user's message.
     DatabaseError(const QString& reason, const QString& statement, const QString& nativeCode)
-        : DatabaseError(statement.isEmpty() ? reason : reason + QStringLiteral("\n") + statement) {
-        reason_ = reason;
+        : DatabaseError(reason) {
+        statement_ = statement;
         nativeCode_ = nativeCode;
     }
     const QString& message() const { return message_; }
-    // Why it failed, without the statement: what a log line or a message box shows.
+    // Why it failed: what a message box or a command's error line shows.
     const QString& reason() const { return reason_; }
+    const QString& statement() const { return statement_; }
     const QString& nativeCode() const { return nativeCode_; }
 
 private:
     QString message_;
     QString reason_;
+    QString statement_;
     QString nativeCode_;
 };
 

@@ -226,6 +226,23 @@ private Q_SLOTS:
         QVERIFY2(r.code == 0, qPrintable(r.err));
     }
 
+    // A statement the server refuses is told by its reason; the statement and the
+    // driver's own warnings only when asked for with --verbose.
+    void databaseErrorsSayTheReasonAndTheStatementOnlyWhenAsked() {
+        fixture();
+        exec(db(), "DROP TABLE BStat");
+        const Run plain = quilla({"bank-entry", "%D", "--bank=1", "--amount=5", "--detail=x"});
+        QCOMPARE(plain.code, 1);
+        QVERIFY2(plain.err.startsWith("quilla-closing bank-entry: ") && plain.err.contains("bstat", Qt::CaseInsensitive),
+                 qPrintable(plain.err));
+        QCOMPARE(plain.err.count('\n'), 1);
+        QVERIFY2(!plain.err.contains("INSERT") && !plain.err.contains("SELECT") && !plain.err.contains("Unable to"),
+                 qPrintable(plain.err));
+        const Run verbose = quilla({"bank-entry", "%D", "--bank=1", "--amount=5", "--detail=x", "--verbose"});
+        QCOMPARE(verbose.code, 1);
+        QVERIFY2(verbose.err.contains("\nThe statement was: "), qPrintable(verbose.err));
+    }
+
     // The entries are saved under the user given, else the login name.
     void entriesAreSavedUnderTheirUser() {
         fixture();
