@@ -1,5 +1,6 @@
 #include "distribution/area_sale.h"
 
+#include "data/stock_movements.h"
 #include "distribution/distribution_reports.h"
 
 #include <QLocale>
@@ -19,8 +20,11 @@ qint64 selectLines(const data::Database& db, const QString& workstation, const A
                    qint64 offset) {
     const QString head = returns ? QStringLiteral("InvR") : QStringLiteral("InvM");
     const QString lines = returns ? QStringLiteral("InvoiceR") : QStringLiteral("Invoice");
-    // Sold quantities go to Qty/Bon, returned ones to Ret/BRet.
-    const QString quantities = returns ? QStringLiteral("0, 0, l.Qty, l.Bon") : QStringLiteral("l.Qty, l.Bon, 0, 0");
+    // Sold quantities go to Qty/Bon, returned ones to Ret/BRet; loose units count as
+    // fractions of the line's pack (a return line has none: the item's).
+    const QString packs = data::PacksSql(QStringLiteral("l.Qty"), QStringLiteral("l.Unt"),
+                                         returns ? QStringLiteral("s.Pack") : QStringLiteral("l.Pack"));
+    const QString quantities = returns ? QStringLiteral("0, 0, %1, l.Bon").arg(packs) : QStringLiteral("%1, l.Bon, 0, 0").arg(packs);
     QString where = QStringLiteral("1 = 1");
     QVariantList values{offset, workstation};
     if (c.from && c.to) {
