@@ -94,7 +94,7 @@ private Q_SLOTS:
             c.from = p.from;
             c.to = p.to;
             const auto list = rows(distribution::StockMovementStatement(c), "Code", {"OpQty", "OpBon", "ClQty"});
-            const auto unit = rows(distribution::UnitWiseStatement(c), "Code", {"OpQty", "OpBon", "ClQty", "Bonus"});
+            const auto unit = rows(distribution::UnitWiseStatement(c), "Code", {"OpQty", "OpBon", "ClQty", "Bonus", "NSaleVal"});
             const auto bonus = rows(distribution::UnitWiseBonusStatement(c), "Code", {"OpQty", "OpBon", "ClQty"});
             const auto group = rows(distribution::GroupSaleStatement(db().dialect(), c), "Code", {"Closing"});
             QMap<QString, QList<double>> company;
@@ -107,7 +107,7 @@ private Q_SLOTS:
                 QSqlQuery q = db().run(st.sql, st.values);
                 while (q.next())
                     company.insert(q.value("Name").toString() + QString::number(cmp),
-                                   {q.value("OpQty1").toDouble(), q.value("Qty").toDouble()});
+                                   {q.value("OpQty1").toDouble(), q.value("Qty").toDouble(), q.value("NetSVal").toDouble()});
             }
             for (const QString& code : codes) {
                 const std::optional<reports::LedgerItem> item = reports::LedgerItemOf(db(), code);
@@ -129,7 +129,9 @@ private Q_SLOTS:
                     const QString name = db().value("SELECT Name FROM Stock WHERE Code = ?", {code}).toString();
                     const int cmp = db().value("SELECT cmp FROM Stock WHERE Code = ?", {code}).toInt();
                     const QList<double> co = company.value(name + QString::number(cmp));
-                    QVERIFY2(co.size() == 2 && near(co[0], pos.opQty) && near(co[1], pos.clQty), qPrintable(what));
+                    QVERIFY2(co.size() == 3 && near(co[0], pos.opQty) && near(co[1], pos.clQty), qPrintable(what));
+                    // One net sale value: the unit-wise report's and the company statement's.
+                    QVERIFY2(near(co[2], unit.value(code).value(4)), qPrintable(what));
                 }
             }
         }
