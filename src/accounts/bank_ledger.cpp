@@ -110,10 +110,10 @@ void RecomputeBalances(const data::Database& db, std::optional<int> bank) {
     const QString sql =
         QStringLiteral("UPDATE BStat SET Bal = r.b FROM ("
                        " SELECT Nbr AS n, SUM(COALESCE(Deposite, 0) - COALESCE(Withdrawal, 0))"
-                       " OVER (PARTITION BY BSNO ORDER BY Nbr ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS b"
+                       " OVER (PARTITION BY BSNO ORDER BY %2 ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS b"
                        " FROM BStat%1) r"
                        " WHERE BStat.Nbr = r.n AND (BStat.Bal IS NULL OR BStat.Bal <> r.b)")
-            .arg(only);
+            .arg(only, BankEntryOrder());
     db.transaction([&] {
         // Balances summed while another workstation saves an entry would be stale.
         HoldTable(db, kBStat);
@@ -122,8 +122,16 @@ void RecomputeBalances(const data::Database& db, std::optional<int> bank) {
 }
 
 double CurrentBalance(const data::Database& db, int bank) {
-    const QVariant v = db.value(QStringLiteral("SELECT Bal FROM BStat WHERE BSNO = ? ORDER BY Nbr DESC LIMIT 1"), {bank});
+    // Every entry is in the last balance in date order, whatever its number.
+    const QVariant v = db.value(QStringLiteral("SELECT SUM(COALESCE(Deposite, 0) - COALESCE(Withdrawal, 0)) FROM BStat "
+                                               "WHERE BSNO = ?"),
+                                {bank});
     return v.isValid() ? v.toDouble() : 0.0;
+}
+
+QString BankEntryOrder() {
+    // Undated entries (none are written so, but old data may hold them) first on both servers.
+    return QStringLiteral("CASE WHEN DAT IS NULL THEN 0 ELSE 1 END, DAT, Nbr");
 }
 
 int NextBankCode(const data::Database& db) { return data::NextNumber(db, kBank, QStringLiteral("BSNO")); }
@@ -132,9 +140,9 @@ int NextEntryNumber(const data::Database& db) { return data::NextNumber(db, kBSt
 Statement EntriesStatement(int bank, EntryKind kind) {
     const bool deposit = kind == EntryKind::Deposit;
     return {QStringLiteral("SELECT Nbr AS \"Nbr\", DAT AS \"Dated\", Detail AS \"Detail\", %1 AS \"%2\", "
-                           "Bal AS \"Balance\" FROM BStat WHERE BSNO = ? AND %1 > 0 ORDER BY Nbr")
+                           "Bal AS \"Balance\" FROM BStat WHERE BSNO = ? AND %1 > 0 ORDER BY %3")
                 .arg(deposit ? QStringLiteral("Deposite") : QStringLiteral("Withdrawal"),
-                     deposit ? QStringLiteral("Deposite") : QStringLiteral("Withdrawal")),
+                     deposit ? QStringLiteral("Deposite") : QStringLiteral("Withdrawal"), BankEntryOrder()),
             {bank}};
 }
 

@@ -61,12 +61,17 @@ std::optional<int> SaveEntry(const data::Database& db, std::optional<int> loaded
 // Returns whether there was such an entry.
 bool DeleteEntry(const data::Database& db, int bank, int nbr);
 
+// The order a bank's entries stand in and run their balance: by date, then by number
+// (the order within a day), so that a back-dated entry counts from its date on.
+QString BankEntryOrder();
+
 // Rewrites the running balance of every entry of one bank, or of every bank: the sum of
-// deposits less withdrawals in number order (empty amounts count as 0). One statement;
+// deposits less withdrawals in BankEntryOrder (empty amounts count as 0). One statement;
 // only rows whose balance changes are written.
 void RecomputeBalances(const data::Database& db, std::optional<int> bank = std::nullopt);
 
-// The balance of the bank's last entry; 0 without entries.
+// The bank's balance after its last entry by date: every entry's deposit less its
+// withdrawal; 0 without entries.
 double CurrentBalance(const data::Database& db, int bank);
 
 // The next numbers as the boxes show them before anything is saved (the saved number may
@@ -75,7 +80,7 @@ int NextBankCode(const data::Database& db);
 int NextEntryNumber(const data::Database& db);
 
 // A tab's grid: the bank's deposits (or withdrawals): Nbr, Dated, Detail, the amount,
-// Balance.
+// Balance, in BankEntryOrder.
 Statement EntriesStatement(int bank, EntryKind kind);
 
 } // namespace quilla::accounts

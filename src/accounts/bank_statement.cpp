@@ -1,5 +1,7 @@
 #include "accounts/bank_statement.h"
 
+#include "accounts/bank_ledger.h"
+#include "data/number_format.h"
 #include "platform/formatting.h"
 
 #include <QSqlQuery>
@@ -16,7 +18,7 @@ Statement BankStatementStatement(const BankStatementCriteria& c) {
         sql += QStringLiteral(" AND Deposite > 0");
     else if (c.type == EntryFilter::Withdrawals)
         sql += QStringLiteral(" AND Withdrawal > 0");
-    sql += QStringLiteral(" ORDER BY Nbr");
+    sql += QStringLiteral(" ORDER BY ") + BankEntryOrder();
     // No bank chosen: a code no account has, so the statement is empty.
     return {sql, {c.bank.value_or(0), c.from, c.to}};
 }
@@ -24,11 +26,15 @@ Statement BankStatementStatement(const BankStatementCriteria& c) {
 std::optional<double> OpeningBalance(const data::Database& db, const BankStatementCriteria& c) {
     if (!c.bank)
         return std::nullopt;
-    QSqlQuery q = db.run(QStringLiteral("SELECT Bal FROM BStat WHERE BSNO = ? AND DAT < ? ORDER BY Nbr DESC LIMIT 1"),
+    // The balance before the period by date: every entry dated before From (an undated one
+    // stands before every date), whatever its number; the running balances in the period
+    // go on from it.
+    QSqlQuery q = db.run(QStringLiteral("SELECT COUNT(*), SUM(COALESCE(Deposite, 0) - COALESCE(Withdrawal, 0)) FROM BStat "
+                                        "WHERE BSNO = ? AND (DAT IS NULL OR DAT < ?)"),
                          {*c.bank, c.from});
-    if (!q.next())
+    if (!q.next() || q.value(0).toLongLong() == 0)
         return std::nullopt;
-    return q.value(0).toDouble();
+    return data::roundHalfAway(q.value(1).toDouble(), 2) + 0.0; // to the cent: no float noise
 }
 
 QString BankLine(const BankStatementCriteria& c) { return QStringLiteral("Bank : ") + c.bankText; }

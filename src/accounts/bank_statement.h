@@ -23,11 +23,11 @@ struct BankStatementCriteria {
 };
 
 // "List": SNO, Dated, Detail, Deposite, withdrawal, Balance, USR of the bank's entries in
-// the period, in number order.
+// the period, in date order (number within a day; BankEntryOrder).
 Statement BankStatementStatement(const BankStatementCriteria& c);
 
-// The balance of the bank's last entry before the period (by number), or nothing when
-// there is none.
+// The bank's balance before the period by date (every entry dated before From, whatever
+// its number), or nothing when there is none.
 std::optional<double> OpeningBalance(const data::Database& db, const BankStatementCriteria& c);
 
 // The heading lines of the statement.

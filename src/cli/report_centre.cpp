@@ -177,7 +177,7 @@ Definitions CentreReports() {
          [](const data::Database& db, const QMap<QString, QString>& sets) {
              const auto [low, high] = postingRange(db, sets);
              const QDate day = sets.contains(QStringLiteral("date")) ? isoDate(sets, QStringLiteral("date")) : QDate::currentDate();
-             return fromPrepared(reports::PrsReport(low, high, day, QDate::currentDate()));
+             return fromPrepared(reports::PrsReport(db, low, high, day, QDate::currentDate()));
          }},
         {QStringLiteral("employees"), QStringLiteral("Employee list (rptEmp)"),
          {QStringLiteral("status")},

@@ -32,6 +32,10 @@ QString Dialect::dateText(const QString& expr) const {
 QString Dialect::textCast(const QString& expr) const {
     return QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
 }
+QString Dialect::roundTo(const QString& expr, int decimals) const {
+    return isSQLite() ? QStringLiteral("ROUND(%1, %2)").arg(expr).arg(decimals)
+                      : QStringLiteral("ROUND(CAST(%1 AS NUMERIC), %2)").arg(expr).arg(decimals);
+}
 QString Dialect::rowIdentity() const { return isSQLite() ? QStringLiteral("rowid") : QStringLiteral("ctid"); }
 
 QString Dialect::epochNow() const {

@@ -29,6 +29,8 @@ public:
     // A date expression as yyyy-MM-dd text.
     QString dateText(const QString& expr) const;
     QString textCast(const QString& expr) const;
+    // A number rounded to a number of decimals (PostgreSQL rounds only numerics).
+    QString roundTo(const QString& expr, int decimals) const;
 
     // The server's own identity of a table row, for naming rows that have no key of
     // their own within one statement (rowid, ctid).

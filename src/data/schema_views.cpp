@@ -1,5 +1,6 @@
 #include "data/balances.h"
 #include "data/schema.h"
+#include "data/stock_movements.h"
 
 namespace quilla::data {
 
@@ -7,10 +8,7 @@ namespace {
 
 // Loose units are turned into packs by the item's pack size, as the stock recount does;
 // a missing or non-positive pack size counts each unit as a pack.
-QString inPacks(const QString& qty, const QString& units, const QString& pack) {
-    return QStringLiteral("(COALESCE(%1,0) + COALESCE(%2,0) / (CASE WHEN %3 > 0 THEN %3 ELSE 1 END))")
-        .arg(qty, units, pack);
-}
+QString inPacks(const QString& qty, const QString& units, const QString& pack) { return PacksSql(qty, units, pack); }
 
 const char* kDiscountAmount =
     "(CASE WHEN m.DiscType = 1 THEN COALESCE(m.Disc,0) "

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
+#include <QVariantList>
+
+#include <optional>
 #include <QString>
 
 namespace quilla::data {
@@ -24,6 +28,8 @@ struct StockMovementKind {
     QString date;    // the movement's date
     QString ref;     // the document's number
     QString detail;  // the text the ledger shows for the movement
+    QString qtyColumn;   // the column of the stock position holding the period's packs of this kind
+    QString bonusColumn; // and the one holding its bonus packs
 };
 
 const QList<StockMovementKind>& StockMovementKinds();
@@ -31,5 +37,30 @@ const QList<StockMovementKind>& StockMovementKinds();
 // Units per pack as the recount counts them: an item without a positive pack size counts
 // a unit as a pack.
 QString PackSizeSql(const QString& stockAlias);
+
+// A line's quantity in packs: Qty + Unt / Pack, with the pack size taken as PackSizeSql
+// takes it (a missing or non-positive pack counts a unit as a pack). Every quantity and
+// value of a sale or return line counts its loose units this way.
+QString PacksSql(const QString& qty, const QString& units, const QString& pack);
+
+// Every movement of StockMovementKinds as one derived table: Code, dat (NULL for a line
+// whose document is missing), kind (the position in StockMovementKinds), sign, qty, units
+// and bon (0 for missing values). Lines with and without a document both count.
+QString StockMovementsSql();
+
+// Per item of Stock s (one row for each), its stock over a period, from the movements
+// of StockMovementsSql, as the recount counts them:
+//   Code, OpQty, OpBon    the stock and bonus at the period's start: the set-up stock and
+//                         every movement before From (a movement without a date counts
+//                         before every dated one);
+//   PQ, PB, ... TRO, TROB each kind's packs and bonus in the period (the kinds'
+//                         qtyColumn / bonusColumn, all positive);
+//   ClQty, ClBon          the stock and bonus at the period's end, so that movements after
+//                         To (today or later) never count in a past period's figures;
+//   Moves                 the number of movement lines in the period.
+// Without a period (from or to missing) the period is all time: the opening is the set-up
+// stock and the closing is the stock the recount keeps. The period's two dates are
+// appended to values.
+QString StockPositionSql(const std::optional<QDate>& from, const std::optional<QDate>& to, QVariantList& values);
 
 } // namespace quilla::data

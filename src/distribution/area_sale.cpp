@@ -1,5 +1,6 @@
 #include "distribution/area_sale.h"
 
+#include "data/stock_movements.h"
 #include "distribution/distribution_reports.h"
 
 #include <QLocale>
@@ -19,8 +20,11 @@ qint64 selectLines(const data::Database& db, const QString& workstation, const A
                    qint64 offset) {
     const QString head = returns ? QStringLiteral("InvR") : QStringLiteral("InvM");
     const QString lines = returns ? QStringLiteral("InvoiceR") : QStringLiteral("Invoice");
-    // Sold quantities go to Qty/Bon, returned ones to Ret/BRet.
-    const QString quantities = returns ? QStringLiteral("0, 0, l.Qty, l.Bon") : QStringLiteral("l.Qty, l.Bon, 0, 0");
+    // Sold quantities go to Qty/Bon, returned ones to Ret/BRet; loose units count as
+    // fractions of the line's pack (a return line has none: the item's).
+    const QString packs = data::PacksSql(QStringLiteral("l.Qty"), QStringLiteral("l.Unt"),
+                                         returns ? QStringLiteral("s.Pack") : QStringLiteral("l.Pack"));
+    const QString quantities = returns ? QStringLiteral("0, 0, %1, l.Bon").arg(packs) : QStringLiteral("%1, l.Bon, 0, 0").arg(packs);
     QString where = QStringLiteral("1 = 1");
     QVariantList values{offset, workstation};
     if (c.from && c.to) {
@@ -93,11 +97,17 @@ AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& wor
         // Net sums per (area, code, name); each area gets its column number once, here,
         // so captions and columns can never disagree about which area is which.
         db.run(QStringLiteral("DELETE FROM RT WHERE CompN = ?"), {workstation});
+        // Loose units make fractions of packs, whose double sums depend on the order the
+        // server adds them in: the sums are kept to a millionth, so that one generation
+        // gives the same rows every time.
+        const data::Dialect& d = db.dialect();
+        auto sum = [&](const char* expr) { return d.roundTo(QStringLiteral("SUM(%1)").arg(QLatin1String(expr)), 6); };
         db.run(QStringLiteral("INSERT INTO RT (SNO, AreaNo, Area, ICode, IName, NetQty, NetBon, Cost, TP, STP, CompN) "
                               "SELECT ROW_NUMBER() OVER (ORDER BY Area, Code, Name), DENSE_RANK() OVER (ORDER BY Area), "
-                              "Area, Code, Name, SUM(Qty - Ret), SUM(Bon - BRet), SUM((Qty - Ret) * Cost), "
-                              "SUM((Qty - Ret) * TP), SUM((Qty - Ret) * STP), ? "
-                              "FROM AreaSale1 WHERE CompN = ? GROUP BY Area, Code, Name"),
+                              "Area, Code, Name, %1, %2, %3, %4, %5, ? "
+                              "FROM AreaSale1 WHERE CompN = ? GROUP BY Area, Code, Name")
+                   .arg(sum("Qty - Ret"), sum("Bon - BRet"), sum("(Qty - Ret) * Cost"), sum("(Qty - Ret) * TP"),
+                        sum("(Qty - Ret) * STP")),
                {workstation, workstation});
         steps.done(4);
         db.run(QStringLiteral("UPDATE RT SET CrtA = ? WHERE CompN = ? AND SNO = 1"),
@@ -122,7 +132,8 @@ AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& wor
                                    "COALESCE(SUM(CASE WHEN r.AreaNo = %1 THEN r.NetBon END), 0)")
                         .arg(k);
         }
-        const QString quantity = QStringLiteral("COALESCE(SUM(CASE WHEN r.AreaNo <= %1 THEN r.NetQty END), 0)").arg(kMaxAreas);
+        const QString quantity =
+            db.dialect().roundTo(QStringLiteral("COALESCE(SUM(CASE WHEN r.AreaNo <= %1 THEN r.NetQty END), 0)").arg(kMaxAreas), 6);
         db.run(QStringLiteral("DELETE FROM Arsale WHERE CompN = ?"), {workstation});
         g.items = db.run(
             QStringLiteral("INSERT INTO Arsale (Code, Name, %1, TP, STP, Cost, TPTotal, STPTotal, costTotal, CompN) "

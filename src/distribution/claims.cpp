@@ -1,5 +1,6 @@
 #include "distribution/claims.h"
 
+#include "data/stock_movements.h"
 #include "platform/formatting.h"
 
 namespace quilla::distribution {
@@ -13,28 +14,31 @@ QString claimPart(const ClaimCriteria& c, bool returns, QVariantList& values) {
     const QString sign = returns ? QStringLiteral("-1 * ") : QString();
     // Sales value at the item's trade price now, returns at the one written on the line.
     const QString tp = returns ? QStringLiteral("l.TP") : QStringLiteral("s.TP");
+    // Packs, loose units as fractions of the line's pack (a return line has none: the item's).
+    const QString qty = data::PacksSql(QStringLiteral("l.Qty"), QStringLiteral("l.Unt"),
+                                       returns ? QStringLiteral("s.Pack") : QStringLiteral("l.Pack"));
     QString columns, filter;
     switch (c.kind) {
     case ClaimKind::Discount:
         columns = QStringLiteral("m.Dat AS \"Dat\", cu.Name AS \"Name\", m.InvNo AS \"InvNo\", l.Code AS \"Code\", "
-                                 "l.Name AS \"Product\", %1l.Qty AS \"Qty\", %2 AS \"TP\", l.Disc AS \"Disc\", "
-                                 "l.Disc - ? AS \"Extra\", %1(s.TP * (l.Disc - ?) / 100 * l.Qty) AS \"Total\"")
-                      .arg(sign, tp);
+                                 "l.Name AS \"Product\", %1%3 AS \"Qty\", %2 AS \"TP\", l.Disc AS \"Disc\", "
+                                 "l.Disc - ? AS \"Extra\", %1(s.TP * (l.Disc - ?) / 100 * %3) AS \"Total\"")
+                      .arg(sign, tp, qty);
         values << c.limit << c.limit;
         filter = QStringLiteral("l.Disc > ?");
         values << c.limit;
         break;
     case ClaimKind::Bonus:
         columns = QStringLiteral("m.Dat AS \"Dat\", m.InvNo AS \"InvNo\", cu.Name AS \"Name\", l.Name AS \"ItemName\", "
-                                 "%1l.Qty AS \"Qty\", %1l.Bon AS \"Bon\", %2 AS \"TP\", %1l.Bon * %2 AS \"TPVal\"")
-                      .arg(sign, tp);
+                                 "%1%3 AS \"Qty\", %1l.Bon AS \"Bon\", %2 AS \"TP\", %1l.Bon * %2 AS \"TPVal\"")
+                      .arg(sign, tp, qty);
         filter = QStringLiteral("l.Bon > 0");
         break;
     case ClaimKind::TradePrice:
         columns = QStringLiteral("m.Dat AS \"Dat\", cu.Name AS \"Name\", m.InvNo AS \"InvNo\", l.Name AS \"Product\", "
-                                 "%1l.Qty AS \"Qty\", %2 AS \"TP\", l.STP AS \"STP\", %2 - l.STP AS \"Diff\", "
-                                 "%1(%2 - l.STP) * l.Qty AS \"Total\"")
-                      .arg(sign, tp);
+                                 "%1%3 AS \"Qty\", %2 AS \"TP\", l.STP AS \"STP\", %2 - l.STP AS \"Diff\", "
+                                 "%1(%2 - l.STP) * %3 AS \"Total\"")
+                      .arg(sign, tp, qty);
         filter = QStringLiteral("%1 - l.STP > 0").arg(tp);
         break;
     }
@@ -47,9 +51,11 @@ QString claimPart(const ClaimCriteria& c, bool returns, QVariantList& values) {
         where += QStringLiteral(" AND s.cmp = ?");
         values << *c.company;
     }
-    return QStringLiteral("SELECT %1 FROM %2 m JOIN %3 l ON l.InvNo = m.InvNo JOIN Stock s ON s.Code = l.Code "
-                          "JOIN Customer cu ON cu.CID = m.CID WHERE %4")
-        .arg(columns, head, lines, where);
+    // The kind and line number only order the rows: a document's lines in their own order
+    // on both servers, an invoice before a return of the same number and day.
+    return QStringLiteral("SELECT %1, %5 AS ClaimPart, l.SNO AS ClaimLine FROM %2 m JOIN %3 l ON l.InvNo = m.InvNo "
+                          "JOIN Stock s ON s.Code = l.Code JOIN Customer cu ON cu.CID = m.CID WHERE %4")
+        .arg(columns, head, lines, where, returns ? QStringLiteral("2") : QStringLiteral("1"));
 }
 
 QString dateText(const std::optional<QDate>& from, const std::optional<QDate>& to) {
@@ -68,7 +74,16 @@ Statement ClaimStatement(const ClaimCriteria& c) {
     // Every line is kept (UNION ALL): two identical lines on two invoices are two claims.
     if (c.withReturns)
         sql += QStringLiteral(" UNION ALL ") + claimPart(c, true, s.values);
-    s.sql = QStringLiteral("SELECT * FROM (%1) c ORDER BY \"Dat\", \"InvNo\", \"Qty\" DESC").arg(sql);
+    const QStringList shown = c.kind == ClaimKind::Discount
+                                  ? QStringList{"Dat", "Name", "InvNo", "Code", "Product", "Qty", "TP", "Disc", "Extra", "Total"}
+                              : c.kind == ClaimKind::Bonus
+                                  ? QStringList{"Dat", "InvNo", "Name", "ItemName", "Qty", "Bon", "TP", "TPVal"}
+                                  : QStringList{"Dat", "Name", "InvNo", "Product", "Qty", "TP", "STP", "Diff", "Total"};
+    QStringList columns;
+    for (const QString& name : shown)
+        columns << QStringLiteral("c.\"%1\" AS \"%1\"").arg(name);
+    s.sql = QStringLiteral("SELECT %1 FROM (%2) c ORDER BY c.\"Dat\", c.\"InvNo\", c.ClaimPart, c.ClaimLine")
+                .arg(columns.join(QStringLiteral(", ")), sql);
     return s;
 }
 

@@ -36,8 +36,10 @@ PreparedReport AreaSaleListReport(const data::Database& db, const QString& works
     out.report->setCaption(QStringLiteral("LbCriteria"), l.criteria);
     for (int j = 0; j < kAreasPerList; ++j) {
         out.report->setCaption(QStringLiteral("Area%1").arg(j + 1), l.captions.value(j));
+        // Whole rupees, as the value columns beside them: a seven-figure total with its
+        // cents is wider than the area's column and would be shortened.
         out.report->setCaption(QStringLiteral("Foot%1").arg(j + 1),
-                               platform::FormatValue(l.areaTotals.value(j), QStringLiteral("0.00")));
+                               platform::FormatValue(l.areaTotals.value(j), QStringLiteral("#,##0")));
     }
     return out;
 }

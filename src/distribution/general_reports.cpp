@@ -37,10 +37,11 @@ Statement cashLedger(const GeneralCriteria& c) {
         st.values << c.salesman.id;
         break;
     }
-    // A row without an entry number sorts first on both servers.
+    // By date, then entry number (the order within a day); a row without an entry number
+    // sorts first in its day on both servers.
     st.sql = QStringLiteral("SELECT a.Entry AS \"Entry\", a.Dat AS \"Dat\", a.Details AS \"Details\", a.Debit AS \"Debit\"%1 "
                             "FROM Customer cu JOIN CustAcc a ON a.CID = cu.CID %2 "
-                            "WHERE a.Dat >= ? AND a.Dat <= ? AND %3 ORDER BY COALESCE(a.Entry, 0), a.Dat, a.CID, a.SNO")
+                            "WHERE a.Dat >= ? AND a.Dat <= ? AND %3 ORDER BY a.Dat, COALESCE(a.Entry, 0), a.CID, a.SNO")
                  .arg(extra, joins, condition);
     return st;
 }

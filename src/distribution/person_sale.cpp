@@ -1,14 +1,19 @@
 #include "distribution/person_sale.h"
 
+#include "data/stock_movements.h"
+
 namespace quilla::distribution {
 
 Statement PersonSaleStatement(const PersonSaleCriteria& c) {
     const bool rep = c.person == Person::Representative;
     // Both views carry sales (Categ 1) and returns (Categ 2): "Only Sale" keeps the sales.
     QString sql = QStringLiteral("SELECT Dat AS \"Dat\", InvNo AS \"InvNo\", CID AS \"CID\", CName AS \"Cname\", "
-                                 "Name AS \"Name\", Qty AS \"Qty\", Net AS \"Net\" FROM %1 WHERE %2 = ?")
+                                 "Name AS \"Name\", %3 AS \"Qty\", Net AS \"Net\" FROM %1 WHERE %2 = ?")
                       .arg(c.withReturns ? QStringLiteral("SaleAndReturn") : QStringLiteral("StockSale"),
-                           rep ? QStringLiteral("srid") : QStringLiteral("smid"));
+                           rep ? QStringLiteral("srid") : QStringLiteral("smid"),
+                           // packs, loose units as fractions of the line's pack (signed with
+                           // the line: returns are negative in both columns)
+                           data::PacksSql(QStringLiteral("Qty"), QStringLiteral("UNT"), QStringLiteral("Pack")));
     QVariantList values{c.id};
     if (!c.withReturns)
         sql += QStringLiteral(" AND Categ = 1");

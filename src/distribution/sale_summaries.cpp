@@ -1,5 +1,7 @@
 #include "distribution/sale_summaries.h"
 
+#include "data/stock_movements.h"
+
 #include <QLocale>
 
 namespace quilla::distribution {
@@ -26,27 +28,35 @@ QString conditions(const SummaryCriteria& c, const QString& number, QVariantList
     return where;
 }
 
+// A line's packs, loose units as fractions of the line's pack (a return line has none:
+// the item's, st).
+QString linePacks(bool returns) {
+    return data::PacksSql(QStringLiteral("l.Qty"), QStringLiteral("l.Unt"),
+                          returns ? QStringLiteral("st.Pack") : QStringLiteral("l.Pack"));
+}
+
 Statement itemStatement(const SummaryCriteria& c, bool returns) {
     Statement s;
     const QString where = conditions(c, QStringLiteral("m.InvNo"), s.values);
-    s.sql = QStringLiteral("SELECT l.Code AS \"Code\", l.Name AS \"Name\", st.TP AS \"TP\", SUM(l.Qty) AS \"QTY\", "
-                           "SUM(l.Bon) AS \"Bon\", SUM(l.Qty + l.Bon) AS \"Total\", SUM(l.Qty * st.TP) AS \"TPVal\" "
+    s.sql = QStringLiteral("SELECT l.Code AS \"Code\", l.Name AS \"Name\", st.TP AS \"TP\", SUM(%4) AS \"QTY\", "
+                           "SUM(l.Bon) AS \"Bon\", SUM(%4 + COALESCE(l.Bon, 0)) AS \"Total\", SUM(%4 * st.TP) AS \"TPVal\" "
                            "FROM %1 l JOIN %2 m ON m.InvNo = l.InvNo JOIN Customer c ON c.CID = m.CID "
                            "JOIN Stock st ON st.Code = l.Code WHERE %3 GROUP BY l.Code, l.Name, st.TP "
                            "ORDER BY l.Code, l.Name")
                 .arg(returns ? QStringLiteral("InvoiceR") : QStringLiteral("Invoice"),
-                     returns ? QStringLiteral("InvR") : QStringLiteral("InvM"), where);
+                     returns ? QStringLiteral("InvR") : QStringLiteral("InvM"), where, linePacks(returns));
     return s;
 }
 
 Statement quantityStatement(const SummaryCriteria& c, bool returns) {
     Statement s;
     const QString where = conditions(c, QStringLiteral("m.InvNo"), s.values);
-    s.sql = QStringLiteral("SELECT l.Code AS \"Code\", l.Name AS \"Name\", SUM(l.Qty + l.Bon) AS \"Qty\" "
+    s.sql = QStringLiteral("SELECT l.Code AS \"Code\", l.Name AS \"Name\", SUM(%4 + COALESCE(l.Bon, 0)) AS \"Qty\" "
                            "FROM %1 l JOIN %2 m ON m.InvNo = l.InvNo JOIN Customer c ON c.CID = m.CID "
+                           "LEFT JOIN Stock st ON st.Code = l.Code "
                            "WHERE %3 GROUP BY l.Code, l.Name ORDER BY l.Code, l.Name")
                 .arg(returns ? QStringLiteral("InvoiceR") : QStringLiteral("Invoice"),
-                     returns ? QStringLiteral("InvR") : QStringLiteral("InvM"), where);
+                     returns ? QStringLiteral("InvR") : QStringLiteral("InvM"), where, linePacks(returns));
     return s;
 }
 
@@ -74,13 +84,14 @@ QString invoicePart(const SummaryCriteria& c, bool returns, QVariantList& values
     const QString net = returns && c.documents == SummaryDocuments::All ? QStringLiteral("-SUM(l.Net)")
                                                                         : QStringLiteral("SUM(l.Net)");
     // Grouped by the document number alone, then named: grouping by the names too costs
-    // a sort of every line by text.
+    // a sort of every line by text. The area printed is the customer's, which the area
+    // criterion filters on (not the one the document is booked to).
     const QString head = returns ? QStringLiteral("InvR") : QStringLiteral("InvM");
     return QStringLiteral("SELECT %1 AS Categ, h.InvNo, h.Dat, h.CID, cu.Name AS CName, a.Name AS AreaName, g.Net "
                           "FROM (SELECT m.InvNo, %2 AS Net FROM %3 l JOIN %4 m ON m.InvNo = l.InvNo "
                           "LEFT JOIN Customer c ON c.CID = m.CID WHERE %5 GROUP BY m.InvNo) g "
                           "JOIN %4 h ON h.InvNo = g.InvNo LEFT JOIN Customer cu ON cu.CID = h.CID "
-                          "LEFT JOIN Area a ON a.AID = h.TAr")
+                          "LEFT JOIN Area a ON a.AID = cu.AID")
         .arg(returns ? QStringLiteral("2") : QStringLiteral("1"), net,
              returns ? QStringLiteral("InvoiceR") : QStringLiteral("Invoice"), head, where);
 }

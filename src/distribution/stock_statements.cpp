@@ -1,42 +1,12 @@
 #include "distribution/stock_statements.h"
 
+#include "data/stock_movements.h"
+
 #include <QLocale>
 
 namespace quilla::distribution {
 
 namespace {
-
-struct Movement {
-    const char* alias;
-    const char* head;
-    const char* lines;
-    const char* key; // the column joining head and lines
-};
-
-const Movement kMovements[] = {
-    {"sa", "InvM", "Invoice", "InvNo"},
-    {"sr", "InvR", "InvoiceR", "InvNo"},
-    {"pu", "PurchM", "Purchase", "CRD"},
-    {"pr", "PRetM", "PReturn", "CRD"},
-};
-
-// One grouped aggregate per document kind: quantity and bonus since the from date, in
-// the period, and after the to date.
-QString aggregate(const Movement& m, const AreaSaleCriteria& c, QVariantList* values) {
-    const bool dated = c.from && c.to;
-    auto sum = [](const QString& when, const char* column) {
-        return QStringLiteral("SUM(CASE WHEN %1 THEN l.%2 ELSE 0 END)").arg(when, QLatin1String(column));
-    };
-    const QString since = dated ? QStringLiteral("h.Dat >= ?") : QStringLiteral("1 = 1");
-    const QString period = dated ? QStringLiteral("h.Dat >= ? AND h.Dat <= ?") : QStringLiteral("1 = 1");
-    const QString after = dated ? QStringLiteral("h.Dat > ?") : QStringLiteral("1 = 0");
-    if (dated)
-        *values << *c.from << *c.from << *c.from << *c.to << *c.from << *c.to << *c.to;
-    return QStringLiteral("LEFT JOIN (SELECT l.Code, %1 AS q0, %2 AS b0, %3 AS q1, %4 AS b1, %5 AS q2 "
-                          "FROM %6 h JOIN %7 l ON l.%8 = h.%8 GROUP BY l.Code) %9 ON %9.Code = s.Code")
-        .arg(sum(since, "Qty"), sum(since, "Bon"), sum(period, "Qty"), sum(period, "Bon"), sum(after, "Qty"),
-             QLatin1String(m.head), QLatin1String(m.lines), QLatin1String(m.key), QLatin1String(m.alias));
-}
 
 // The company and group criteria on the item's columns (prefix names their table).
 QString itemFilter(const AreaSaleCriteria& c, const QString& prefix, QVariantList* values) {
@@ -52,10 +22,6 @@ QString itemFilter(const AreaSaleCriteria& c, const QString& prefix, QVariantLis
     return where;
 }
 
-QString z(const char* alias, const char* column) {
-    return QStringLiteral("COALESCE(%1.%2, 0)").arg(QLatin1String(alias), QLatin1String(column));
-}
-
 } // namespace
 
 QString StatementCriteriaError(const AreaSaleCriteria& c) {
@@ -67,62 +33,45 @@ QString StatementCriteriaError(const AreaSaleCriteria& c) {
 
 namespace {
 
-// The figures both statements share, as SQL over the joined aggregates.
-struct Figures {
-    QString opening, openingBonus, closing;
-    QString joins, where;
-    QVariantList values;
-};
-
-Figures figures(const AreaSaleCriteria& c) {
-    Figures f;
-    QStringList joins;
-    for (const Movement& m : kMovements)
-        joins << aggregate(m, c, &f.values);
-    f.joins = joins.join(QLatin1Char(' '));
-    // Stock now, less what came in and plus what went out since the from date: the stock
-    // the period opened with.
-    f.opening = QStringLiteral("COALESCE(s.Qty, 0) + %1 - %2 - %3 + %4")
-                    .arg(z("sa", "q0"), z("sr", "q0"), z("pu", "q0"), z("pr", "q0"));
-    f.openingBonus = QStringLiteral("COALESCE(s.Bonus, 0) + %1 - %2 - %3 + %4")
-                         .arg(z("sa", "b0"), z("sr", "b0"), z("pu", "b0"), z("pr", "b0"));
-    f.closing = QStringLiteral("COALESCE(s.Qty, 0) + %1 - %2 - %3 + %4")
-                    .arg(z("sa", "q2"), z("sr", "q2"), z("pu", "q2"), z("pr", "q2"));
-    f.where = QStringLiteral("1 = 1") + itemFilter(c, QStringLiteral("s."), &f.values);
-    return f;
+// Every stock statement reads the item's figures from the one stock position over the
+// period (data::StockPositionSql, joined as p): its opening at the period's start, its
+// movements by kind and its closing at the period's end, whatever today's date is. The
+// period's dates are appended to values.
+QString positionJoin(const AreaSaleCriteria& c, QVariantList& values) {
+    return QStringLiteral("JOIN (%1) p ON p.Code = s.Code").arg(data::StockPositionSql(c.from, c.to, values));
 }
 
 // Purchases, purchase returns, sales and sale returns of the period with their bonus.
 QString periodColumns() {
-    return QStringLiteral("%1 AS \"Pur\", %2 AS \"PurB\", %3 AS \"PRet\", %4 AS \"PRetB\", %5 AS \"Sale\", "
-                          "%6 AS \"SaleB\", %7 AS \"SRet\", %8 AS \"SRetB\"")
-        .arg(z("pu", "q1"), z("pu", "b1"), z("pr", "q1"), z("pr", "b1"), z("sa", "q1"), z("sa", "b1"), z("sr", "q1"),
-             z("sr", "b1"));
+    return QStringLiteral("p.PQ AS \"Pur\", p.PB AS \"PurB\", p.PRt AS \"PRet\", p.PRB AS \"PRetB\", p.SQ AS \"Sale\", "
+                          "p.SB AS \"SaleB\", p.RQ AS \"SRet\", p.RB AS \"SRetB\"");
 }
 
 } // namespace
 
 Statement StockMovementStatement(const AreaSaleCriteria& c) {
-    const Figures f = figures(c);
-    return {QStringLiteral("SELECT s.Code AS \"Code\", s.Grp AS \"Grp\", s.Name AS \"Name\", s.TP AS \"TP\", "
-                           "%1 AS \"OpQty\", %2 AS \"OpBon\", %3, %4 AS \"ClQty\", (%4) * COALESCE(s.TP, 0) AS \"ClVal\" "
-                           "FROM Stock s %5 WHERE %6 ORDER BY s.cmp, s.Grp, s.Code")
-                .arg(f.opening, f.openingBonus, periodColumns(), f.closing, f.joins, f.where),
-            f.values};
+    Statement st;
+    const QString join = positionJoin(c, st.values);
+    const QString where = QStringLiteral("1 = 1") + itemFilter(c, QStringLiteral("s."), &st.values);
+    st.sql = QStringLiteral("SELECT s.Code AS \"Code\", s.Grp AS \"Grp\", s.Name AS \"Name\", s.TP AS \"TP\", "
+                            "p.OpQty AS \"OpQty\", p.OpBon AS \"OpBon\", %1, p.ClQty AS \"ClQty\", "
+                            "p.ClQty * COALESCE(s.TP, 0) AS \"ClVal\" FROM Stock s %2 WHERE %3 ORDER BY s.cmp, s.Grp, s.Code")
+                 .arg(periodColumns(), join, where);
+    return st;
 }
 
 Statement UnitWiseStatement(const AreaSaleCriteria& c) {
-    const Figures f = figures(c);
-    const QString netSale = QStringLiteral("%1 - %2").arg(z("sa", "q1"), z("sr", "q1"));
-    const QString netBonus = QStringLiteral("%1 - %2").arg(z("sa", "b1"), z("sr", "b1"));
+    Statement st;
+    const QString join = positionJoin(c, st.values);
+    const QString where = QStringLiteral("1 = 1") + itemFilter(c, QStringLiteral("s."), &st.values);
     const QString tp = QStringLiteral("COALESCE(s.TP, 0)");
-    return {QStringLiteral("SELECT s.Code AS \"Code\", s.Grp AS \"Grp\", s.Name AS \"Name\", s.TP AS \"TP\", "
-                           "%1 AS \"OpQty\", %2, %3 AS \"NSale\", %4 AS \"NetB\", %5 AS \"ClQty\", "
-                           "(%5) * %6 AS \"ClVal\", (%1) * %6 AS \"OpVal\", (%3) * %6 AS \"NSaleVal\", "
-                           "COALESCE(s.Bonus, 0) AS \"Bonus\", %7 AS \"OpBon\" "
-                           "FROM Stock s %8 WHERE %9 ORDER BY s.cmp, s.Grp, s.Code")
-                .arg(f.opening, periodColumns(), netSale, netBonus, f.closing, tp, f.openingBonus, f.joins, f.where),
-            f.values};
+    st.sql = QStringLiteral("SELECT s.Code AS \"Code\", s.Grp AS \"Grp\", s.Name AS \"Name\", s.TP AS \"TP\", "
+                            "p.OpQty AS \"OpQty\", %1, p.SQ - p.RQ AS \"NSale\", p.SB - p.RB AS \"NetB\", "
+                            "p.ClQty AS \"ClQty\", p.ClQty * %2 AS \"ClVal\", p.OpQty * %2 AS \"OpVal\", "
+                            "(p.SQ - p.RQ) * %2 AS \"NSaleVal\", p.ClBon AS \"Bonus\", p.OpBon AS \"OpBon\" "
+                            "FROM Stock s %3 WHERE %4 ORDER BY s.cmp, s.Grp, s.Code")
+                 .arg(periodColumns(), tp, join, where);
+    return st;
 }
 
 QString BasisColumn(ValueBasis basis) {
@@ -131,86 +80,63 @@ QString BasisColumn(ValueBasis basis) {
                                             : QStringLiteral("Cost");
 }
 
-namespace {
-
-// The period's movements of QStockTransaction, one grouped aggregate per item joined to
-// Stock s as t; with a period its two dates are appended to values.
-QString periodMovements(const std::optional<QDate>& from, const std::optional<QDate>& to, QVariantList& values) {
-    QStringList sums;
-    for (const char* column : {"PQ", "PB", "SQ", "SB", "RQ", "RB", "PRt", "PRB", "TRI", "TRIB", "TRO", "TROB"})
-        sums << QStringLiteral("SUM(%1) AS %1").arg(QLatin1String(column));
-    const bool dated = from && to;
-    if (dated)
-        values << *from << *to;
-    return QStringLiteral("LEFT JOIN (SELECT Code, %1 FROM QStockTransaction WHERE %2 GROUP BY Code) t ON t.Code = s.Code")
-        .arg(sums.join(QStringLiteral(", ")), dated ? QStringLiteral("dat >= ? AND dat <= ?") : QStringLiteral("1 = 1"));
-}
-
-QString moved(const char* column) { return QStringLiteral("COALESCE(t.%1, 0)").arg(QLatin1String(column)); }
-
-// The stock at the period's start: the stock now less the period's movements. The stock
-// already holds the item's set-up opening, so it is not taken off again (that printed
-// negative openings, and a row whose opening and movements did not add up to its stock).
-QString openingQuantity() {
-    return QStringLiteral("COALESCE(s.Qty, 0) - %1 + %2 - %3 + %4 - %5 + %6")
-        .arg(moved("PQ"), moved("SQ"), moved("RQ"), moved("PRt"), moved("TRI"), moved("TRO"));
-}
-
-} // namespace
-
 Statement UnitWiseBonusStatement(const AreaSaleCriteria& c) {
     Statement st;
     const bool dated = c.from && c.to;
-    const QString movements = periodMovements(c.from, c.to, st.values);
-    const auto m = moved;
+    const QString join = positionJoin(c, st.values);
     const QString price = QStringLiteral("COALESCE(s.%1, 0)").arg(BasisColumn(c.basis));
-    const QString opening = openingQuantity();
-    const QString openingBonus = QStringLiteral("COALESCE(s.Bonus, 0) - %1 + %2 - %3 + %4 - %5 + %6")
-                                     .arg(m("PB"), m("SB"), m("RB"), m("PRB"), m("TRIB"), m("TROB"));
-    const QString where = (dated ? QStringLiteral("t.Code IS NOT NULL") : QStringLiteral("1 = 1")) +
+    // With a period, an item that did not move in it is left out.
+    const QString where = (dated ? QStringLiteral("p.Moves > 0") : QStringLiteral("1 = 1")) +
                           itemFilter(c, QStringLiteral("s."), &st.values);
     st.sql = QStringLiteral("SELECT s.Code AS \"Code\", s.Grp AS \"Grp\", s.Name AS \"Name\", s.%1 AS \"%1\", "
-                            "%2 AS \"OpQty\", %3 AS \"Pur\", %4 AS \"PurB\", %5 AS \"PRet\", %6 AS \"PRetB\", "
-                            "%7 AS \"Sale\", %8 AS \"SaleB\", %9 AS \"SRet\", %10 AS \"SRetB\", ")
-                 .arg(BasisColumn(c.basis), opening, m("PQ"), m("PB"), m("PRt"), m("PRB"), m("SQ"), m("SB"), m("RQ"))
-                 .arg(m("RB")) +
-             QStringLiteral("%1 - %2 AS \"NSale\", %3 - %4 AS \"NetB\", COALESCE(s.Qty, 0) AS \"ClQty\", "
-                            "COALESCE(s.Qty, 0) * %5 AS \"ClVal\", (%6) * %5 AS \"OpVal\", (%1 - %2) * %5 AS \"NSaleVal\", "
-                            "%7 AS \"OpBon\" FROM Stock s %8 WHERE %9 ORDER BY s.cmp, s.Grp, s.Code")
-                 .arg(m("SQ"), m("RQ"), m("SB"), m("RB"), price, opening, openingBonus, movements, where);
+                            "p.OpQty AS \"OpQty\", %2, p.SQ - p.RQ AS \"NSale\", p.SB - p.RB AS \"NetB\", "
+                            "p.ClQty AS \"ClQty\", p.ClQty * %3 AS \"ClVal\", p.OpQty * %3 AS \"OpVal\", "
+                            "(p.SQ - p.RQ) * %3 AS \"NSaleVal\", p.OpBon AS \"OpBon\" "
+                            "FROM Stock s %4 WHERE %5 ORDER BY s.cmp, s.Grp, s.Code")
+                 .arg(BasisColumn(c.basis), periodColumns(), price, join, where);
     return st;
 }
 
 Statement CompanySaleStatement(const QDate& from, const QDate& to, int company) {
     Statement st;
-    const QString movements = periodMovements(from, to, st.values);
+    AreaSaleCriteria c;
+    c.from = from;
+    c.to = to;
+    const QString join = positionJoin(c, st.values);
     st.values << company;
-    const auto m = moved;
     const QString tp = QStringLiteral("COALESCE(s.TP, 0)");
-    const QString opening = openingQuantity();
     // Only items that moved in the period are listed; the value columns feed the sums.
-    st.sql = QStringLiteral("SELECT s.Name AS \"Name\", %1 AS \"OpQty1\", %2 AS \"PQ\", %3 AS \"SQ\", %4 AS \"SB\", "
-                            "%5 AS \"RQ\", %6 AS \"RB\", %3 - %5 AS \"NetSQ\", (%3 - %5) * %7 AS \"NetSVal\", "
-                            "%8 AS \"PRt\", %9 AS \"TRi\", %10 AS \"TRO\", ")
-                 .arg(opening, m("PQ"), m("SQ"), m("SB"), m("RQ"), m("RB"), tp, m("PRt"), m("TRI"))
-                 .arg(m("TRO")) +
-             QStringLiteral("COALESCE(s.Qty, 0) AS \"Qty\", COALESCE(s.Qty, 0) * %1 AS \"ClVal\", (%2) * %1 AS \"OPVal\", "
-                            "%3 * %1 AS \"PVal\", %4 * %1 AS \"SalV\", %5 * %1 AS \"RetVal\", %6 * %1 AS \"PRVal\", "
-                            "%7 * %1 AS \"TRiVal\", %8 * %1 AS \"TRoVal\" FROM Stock s %9 "
-                            "WHERE t.Code IS NOT NULL AND s.cmp = ? ORDER BY s.Name, s.Code")
-                 .arg(tp, opening, m("PQ"), m("SQ"), m("RQ"), m("PRt"), m("TRI"), m("TRO"), movements);
+    st.sql = QStringLiteral("SELECT s.Name AS \"Name\", p.OpQty AS \"OpQty1\", p.PQ AS \"PQ\", p.SQ AS \"SQ\", "
+                            "p.SB AS \"SB\", p.RQ AS \"RQ\", p.RB AS \"RB\", p.SQ - p.RQ AS \"NetSQ\", "
+                            "(p.SQ - p.RQ) * %1 AS \"NetSVal\", p.PRt AS \"PRt\", p.TRI AS \"TRi\", p.TRO AS \"TRO\", "
+                            "p.ClQty AS \"Qty\", p.ClQty * %1 AS \"ClVal\", p.OpQty * %1 AS \"OPVal\", "
+                            "p.PQ * %1 AS \"PVal\", p.SQ * %1 AS \"SalV\", p.RQ * %1 AS \"RetVal\", "
+                            "p.PRt * %1 AS \"PRVal\", p.TRI * %1 AS \"TRiVal\", p.TRO * %1 AS \"TRoVal\" "
+                            "FROM Stock s %2 WHERE p.Moves > 0 AND s.cmp = ? ORDER BY s.Name, s.Code")
+                 .arg(tp, join);
     return st;
 }
 
 Statement GroupSaleStatement(const data::Dialect& d, const AreaSaleCriteria& c) {
     Statement st;
-    const QString where = QStringLiteral("1 = 1") + itemFilter(c, QString(), &st.values);
+    // The period's net sale and its value, and the stock at the period's end; without a
+    // period, all time and the stock now.
+    const QString join = positionJoin(c, st.values);
+    QString period = QStringLiteral("1 = 1");
+    if (c.from && c.to) {
+        period = QStringLiteral("Dat >= ? AND Dat <= ?");
+        st.values << *c.from << *c.to;
+    }
+    const QString where = QStringLiteral("1 = 1") + itemFilter(c, QStringLiteral("s."), &st.values);
     // Groups break on the company too: two companies may both have a group "A".
-    st.sql = QStringLiteral("SELECT cmp AS \"cmp\", CompName AS \"CompName\", Grp AS \"Grp\", Code AS \"Code\", "
-                            "Name AS \"Name\", NetSale AS \"NetSale\", Net AS \"Net\", Closing AS \"Closing\", "
-                            "ClVal AS \"ClVal\", %1 || '|' || COALESCE(Grp, '') AS \"GKey\" FROM CompanySale WHERE %2 "
-                            "ORDER BY cmp, Grp, Code")
-                 .arg(d.textCast(QStringLiteral("cmp")), where);
+    st.sql = QStringLiteral("SELECT s.cmp AS \"cmp\", co.Name AS \"CompName\", s.Grp AS \"Grp\", s.Code AS \"Code\", "
+                            "s.Name AS \"Name\", p.SQ - p.RQ AS \"NetSale\", COALESCE(n.Net, 0) AS \"Net\", "
+                            "p.ClQty AS \"Closing\", p.ClQty * COALESCE(s.TP, 0) AS \"ClVal\", "
+                            "%1 || '|' || COALESCE(s.Grp, '') AS \"GKey\" "
+                            "FROM Stock s %2 LEFT JOIN Company co ON co.ID = s.cmp "
+                            "LEFT JOIN (SELECT Code, SUM(Net) AS Net FROM SaleAndReturn WHERE %3 GROUP BY Code) n "
+                            "ON n.Code = s.Code WHERE %4 ORDER BY s.cmp, s.Grp, s.Code")
+                 .arg(d.textCast(QStringLiteral("s.cmp")), join, period, where);
     return st;
 }
 

@@ -15,35 +15,38 @@ struct Statement {
     QVariantList values;
 };
 
+// Every statement here takes an item's opening at the period's start, its movements in
+// the period and its closing at the period's end from the one stock position
+// (data::StockPositionSql: the movements the stock recount counts, transfers and loose
+// units included), so that the statements and the stock ledger agree on every item and
+// date, and a period that ended before today never counts later movements. Without a
+// date range the period is all time: the opening is the item's set-up stock and the
+// closing the stock the recount keeps. Quantities are packs, loose units as fractions.
+
 // "&Show List": per item its opening stock and bonus, the period's purchases, purchase
 // returns, sales and sale returns with their bonus, and the closing stock and its value
-// at trade price, ordered by company and group. Every movement sum comes from one
-// grouped aggregate per document kind joined to Stock. Without a date range the period
-// is all time: the opening is the stock before any movement and the closing the
-// item's stock now.
+// at trade price, ordered by company and group.
 Statement StockMovementStatement(const AreaSaleCriteria& criteria);
 
 // "&Unit Wise Sale Report": the list's movements with the net sale (quantity, bonus and
-// value), the closing value and the opening value, all at trade price, and the stock's
-// bonus. Changed from the old statement: the opening value and opening bonus are taken
-// over the same span as the opening quantity (since the from date), so the three agree.
+// value), the closing value and the opening value, all at trade price, and the closing
+// bonus ("Bonus").
 Statement UnitWiseStatement(const AreaSaleCriteria& criteria);
 
-// "Unit Wise Sale Report with Bonus": the movements of QStockTransaction in the period,
-// one grouped aggregate joined to Stock, valued at the chosen basis's price. With a date
-// range an item without movements in the period is left out.
+// "Unit Wise Sale Report with Bonus": the same figures valued at the chosen basis's
+// price. With a date range an item without movements in the period is left out.
 Statement UnitWiseBonusStatement(const AreaSaleCriteria& criteria);
 
 // "Company Sales Statement": per item of the company that moved in the period, the
 // opening stock, the period's purchases, sales with bonus, returns with bonus, net sale and
-// its value, purchase returns, transfers in and out, the stock now and its value, and
+// its value, purchase returns, transfers in and out, the closing stock and its value, and
 // the values at trade price of each movement (OPVal, PVal, SalV, RetVal, PRVal, TRiVal,
 // TRoVal) that the report sums.
 Statement CompanySaleStatement(const QDate& from, const QDate& to, int company);
 
-// "Group Sale": each item's net sale, its value and its closing stock and value from
-// CompanySale, grouped by company and group (GKey). The view has no dates; the company
-// and group criteria narrow it.
+// "Group Sale": each item's net sale of the period (packs) and its net value, its closing
+// stock and value, grouped by company and group (GKey); the company and group criteria
+// narrow it.
 Statement GroupSaleStatement(const data::Dialect& dialect, const AreaSaleCriteria& criteria);
 // Its two heading lines: company, and the period ("dd - MMM - yyyy").
 QStringList GroupSaleHeadings(const AreaSaleCriteria& criteria);

@@ -86,6 +86,13 @@ QString FormatValue(const QVariant& value, const QString& pattern) {
     return d.isValid() ? FormatDate(d, pattern) : value.toString();
 }
 
+int PatternDecimals(const QString& pattern) {
+    if (!isNumberPattern(pattern))
+        return -1;
+    const int point = pattern.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : int(pattern.size() - point - 1);
+}
+
 bool ParseNumber(QStringView text, double* value) {
     // A plain decimal: an optional minus, digits with at most one point. Codes with a
     // leading zero ("00123") stay text. Scanned by hand: exports call this per cell.

@@ -12,6 +12,10 @@ namespace quilla::platform {
 // the like. An empty pattern gives the value's plain text (numbers without noise).
 QString FormatValue(const QVariant& value, const QString& pattern);
 
+// The most decimals a number pattern prints ("#,##0" 0, "0.00" and "0.##" 2), or -1 for a
+// pattern that is not a number pattern.
+int PatternDecimals(const QString& pattern);
+
 // A date in one of the date patterns above.
 QString FormatDate(const QDate& date, const QString& pattern);
 

@@ -1,6 +1,7 @@
 #include "reports/account_statement.h"
 
 #include "data/balances.h"
+#include "data/number_format.h"
 #include "distribution/list_search.h"
 #include "platform/formatting.h"
 #include "reports/report_texts.h"
@@ -33,7 +34,9 @@ double lastBalance(const data::Database& db, const Tables& t, int id, const QStr
     const QVariant v = db.value(QStringLiteral("SELECT Balance FROM %1 WHERE %2 = ? AND Dat %3 ? ORDER BY %4 LIMIT 1")
                                     .arg(t.ledger, t.key, dateCondition, ledgerOrder(db.dialect(), true)),
                                 {id, date});
-    return v.toDouble();
+    // The servers add the running balances in double precision: to the cent, so that
+    // "342.94" never prints as "342.940000000001".
+    return data::roundHalfAway(v.toDouble(), 2) + 0.0;
 }
 
 } // namespace

@@ -8,11 +8,17 @@ using platform::report::PageReport;
 
 namespace {
 
-// The packs of the batch that can still be on the shelves.
-const char* kHeld = "CASE WHEN COALESCE(b.Qty, 0) < s.Qty THEN COALESCE(b.Qty, 0) ELSE s.Qty END";
+// The packs of the batch that can still be on the shelves. The register keeps what each
+// batch came with; the stock is filled from the earliest-expiring batch on (b.Before:
+// the packs of the item's batches that expire before this one), so the batches of an
+// item together never hold more than its stock.
+const char* kHeld = "(CASE WHEN COALESCE(b.Qty, 0) < s.Qty - b.Before THEN COALESCE(b.Qty, 0) ELSE s.Qty - b.Before END)";
 
-const char* kFrom = " FROM BatchExpiry b JOIN Stock s ON s.Code = b.Code LEFT JOIN Company c ON c.ID = s.cmp "
-                    "WHERE b.ExpDate >= ? AND b.ExpDate <= ? AND s.Qty > 0";
+const char* kFrom = " FROM (SELECT x.*, COALESCE(SUM(COALESCE(x.Qty, 0)) OVER (PARTITION BY x.Code ORDER BY x.ExpDate, "
+                    "x.SNO, x.Batch ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Before "
+                    "FROM BatchExpiry x) b JOIN Stock s ON s.Code = b.Code LEFT JOIN Company c ON c.ID = s.cmp "
+                    "WHERE b.ExpDate >= ? AND b.ExpDate <= ? AND s.Qty > 0 AND s.Qty - b.Before > 0 "
+                    "AND COALESCE(b.Qty, 0) > 0";
 
 } // namespace
 

@@ -68,8 +68,8 @@ void PostingFrame::showPrs() {
     if (!host_.session().connected())
         return;
     distribution::ShowReport(host_, [&] {
-        return PrsReport(invoiceFrom->text().toLongLong(), invoiceTo->text().toLongLong(), prsDate->date(),
-                         QDate::currentDate());
+        return PrsReport(host_.session().db(), invoiceFrom->text().toLongLong(), invoiceTo->text().toLongLong(),
+                         prsDate->date(), QDate::currentDate());
     });
 }
 

@@ -11,17 +11,17 @@ namespace quilla::reports {
 
 namespace {
 
-// Each kind's lines of the item with the date condition, as one SELECT of: kind position,
-// date, reference, line, detail, packs (Qty + Bon), units.
+// Each kind's lines of the item with the date condition (%1 stands for the date), as one
+// SELECT of: kind position, date, reference, line, detail, packs (Qty + Bon), units.
 QString movementSelect(int position, const data::StockMovementKind& k, const QString& dateCondition) {
     const QString units = k.units.isEmpty() ? QStringLiteral("0") : QStringLiteral("COALESCE(m.%1,0)").arg(k.units);
     const bool hasLine = k.lines != QLatin1String("TransIn") && k.lines != QLatin1String("TransOut");
     return QStringLiteral("SELECT %1 AS kind, %2 AS dat, %3 AS ref, %4 AS line, %5 AS detail, "
                           "COALESCE(m.Qty,0) + COALESCE(m.Bon,0) AS packs, %6 AS units FROM %7 "
-                          "WHERE m.Code = ? AND %2 %8")
+                          "WHERE m.Code = ? AND %8")
         .arg(position)
         .arg(k.date, k.ref, hasLine ? QStringLiteral("m.SNO") : QStringLiteral("0"), k.detail, units, k.from,
-             dateCondition);
+             dateCondition.arg(k.date));
 }
 
 // Shortest text of a quantity the ledger wrote: whole numbers without a decimal part.
@@ -90,9 +90,11 @@ StockLedger ComputeStockLedger(const data::Database& db, const LedgerItem& item,
     QStringList before, within;
     QVariantList beforeValues, withinValues;
     for (int i = 0; i < kinds.size(); ++i) {
-        before << movementSelect(i, kinds[i], QStringLiteral("< ?"));
+        before << movementSelect(i, kinds[i], QStringLiteral("%1 < ?"));
         beforeValues << item.code << from;
-        within << movementSelect(i, kinds[i], QStringLiteral(">= ? AND %1 <= ?").arg(kinds[i].date));
+        // A line whose document is missing has no date: it is listed in every period,
+        // first, right after the opening (it counts before every dated movement).
+        within << movementSelect(i, kinds[i], QStringLiteral("(%1 IS NULL OR (%1 >= ? AND %1 <= ?))"));
         withinValues << item.code << from << to;
     }
     QString signedUnits = QStringLiteral("CASE kind");
@@ -113,7 +115,7 @@ StockLedger ComputeStockLedger(const data::Database& db, const LedgerItem& item,
 
     // The period's movements: on a date in the order of the kinds, then by document and line.
     QSqlQuery q = db.run(QStringLiteral("SELECT kind, dat, ref, detail, packs, units FROM (%1) mv "
-                                        "ORDER BY dat, kind, ref, line")
+                                        "ORDER BY CASE WHEN dat IS NULL THEN 0 ELSE 1 END, dat, kind, ref, line")
                              .arg(within.join(QStringLiteral(" UNION ALL "))),
                          withinValues);
     while (q.next()) {
@@ -155,7 +157,8 @@ void WriteStockLedger(const data::Database& db, const QString& workstation, cons
                                   QStringLiteral("CompN")},
                                  25);
         for (const LedgerRow& r : ledger.rows)
-            rows.add({r.sno, r.dat, r.detail, r.ref, r.typ, r.in.packs, r.in.units, r.out.packs, r.out.units, r.des,
+            // A movement whose document is missing has no date: NULL, not an empty text.
+            rows.add({r.sno, r.dat.isValid() ? QVariant(r.dat) : QVariant(), r.detail.isNull() ? QVariant() : QVariant(r.detail), r.ref, r.typ, r.in.packs, r.in.units, r.out.packs, r.out.units, r.des,
                       r.balance.packs, r.balance.units, workstation});
         rows.flush();
     });

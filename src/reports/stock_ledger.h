@@ -70,8 +70,10 @@ struct StockLedger {
 };
 
 // The ledger of one item over a period: the opening stock in units (the set-up stock and
-// every movement before From), then each movement of the period, on a date in the order
-// of the movement kinds, with the running balance. Reads only. Throws PackSizeError for
+// every movement dated before From), then the movements whose document is missing (no
+// date, listed in every period), then each movement of the period, on a date in the order
+// of the movement kinds, with the running balance. The balance after the undated lines is
+// the opening the stock statements print. Reads only. Throws PackSizeError for
 // an item whose Pack is not above 0.
 StockLedger ComputeStockLedger(const data::Database& db, const LedgerItem& item, const QDate& from, const QDate& to);
 

@@ -214,6 +214,45 @@ private Q_SLOTS:
         QCOMPARE(column(page, "TxtUsr"), (QStringList{"Clerk", "Clerk"}));
     }
 
+    void aBackDatedEntryCountsFromItsDate() {
+        save({}, 1, QDate(2026, 2, 20), "opening cash", 5000, EntryKind::Deposit);  // 1
+        save({}, 1, kMar10, "cash", 250.5, EntryKind::Deposit);                     // 2
+        save({}, 1, kApr2, "april", 1000, EntryKind::Deposit);                      // 3
+        save({}, 1, QDate(2026, 4, 9), "april cheque", 300, EntryKind::Withdrawal); // 4
+        // Entered last, dated in March: it stands before April's entries.
+        save({}, 1, kMar20, "back-dated cheque", 2500, EntryKind::Withdrawal);      // 5
+        // Rows in date order (number within a day), running balances in that order.
+        QCOMPARE(test::ResultRows(db(), "SELECT Nbr, Bal FROM BStat ORDER BY " + BankEntryOrder()),
+                 (QList<QVariantList>{{1.0, 5000.0}, {2.0, 5250.5}, {5.0, 2750.5}, {3.0, 3750.5}, {4.0, 3450.5}}));
+        QCOMPARE(CurrentBalance(db(), 1), 3450.5);
+        struct Case {
+            QDate from, to;
+            std::optional<double> opening;
+            QList<QVariantList> rows; // Nbr, Balance
+        };
+        const Case cases[] = {
+            {kMar1, QDate(2026, 3, 31), 5000.0, {{2.0, 5250.5}, {5.0, 2750.5}}},
+            {QDate(2026, 4, 1), QDate(2026, 4, 30), 2750.5, {{3.0, 3750.5}, {4.0, 3450.5}}},
+            {QDate(2026, 3, 15), QDate(2026, 4, 5), 5250.5, {{5.0, 2750.5}, {3.0, 3750.5}}},
+            {QDate(2026, 1, 1), QDate(2026, 1, 31), std::nullopt, {}},
+        };
+        for (const Case& k : cases) {
+            const BankStatementCriteria c{1, "1      Habib Bank", k.from, k.to, EntryFilter::All};
+            const Statement st = BankStatementStatement(c);
+            QList<QVariantList> rows;
+            double moved = 0;
+            for (const QVariantList& r : test::ResultRows(db(), st.sql, st.values)) {
+                rows << QVariantList{r[0], r[5]};
+                moved += r[3].toDouble() - r[4].toDouble();
+            }
+            QCOMPARE(rows, k.rows);
+            QCOMPARE(OpeningBalance(db(), c), k.opening);
+            // Opening plus the period's entries is the last row's balance.
+            if (!rows.isEmpty())
+                QCOMPARE(k.opening.value_or(0) + moved, rows.last()[1].toDouble());
+        }
+    }
+
     void theBankListReport() {
         save({}, 1, kMar1, "cash", 123456, EntryKind::Deposit);
         save({}, 2, kMar1, "cheque", 999999.5, EntryKind::Withdrawal);

@@ -260,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(list2.title, QString("Area Sale Report"));
         QCOMPARE(list2.elementsOf(0, "Area1").value(0)->text, QString("AR11"));
         QVERIFY(list2.elementsOf(0, "Area2").isEmpty() || list2.elementsOf(0, "Area2").value(0)->text.isEmpty());
-        QCOMPARE(list2.elementsOf(0, "Foot1").value(0)->text, QString("110.00"));
+        QCOMPARE(list2.elementsOf(0, "Foot1").value(0)->text, QString("110"));
         QCOMPARE(list2.elementsOf(0, "LbList").value(0)->text, QString("List:2"));
         QVERIFY(list2.elementsOf(0, "LbCriteria").value(0)->text.startsWith("From Date : "));
 
@@ -271,7 +271,7 @@ private Q_SLOTS:
         const platform::report::RenderedReport& list1 = host->previews.last();
         QCOMPARE(list1.elementsOf(0, "Area1").value(0)->text, QString("AR01"));
         QCOMPARE(list1.elementsOf(0, "Area10").value(0)->text, QString("AR10"));
-        QCOMPARE(list1.elementsOf(0, "Foot1").value(0)->text, QString("260.00")); // 5 x 50 + 1 x 10
+        QCOMPARE(list1.elementsOf(0, "Foot1").value(0)->text, QString("260")); // 5 x 50 + 1 x 10
         const QStringList texts = list1.texts(0);
         QVERIFY2(texts.contains("Amoxil") && texts.contains("Panadol"), qPrintable(texts.join('|')));
 

@@ -120,6 +120,21 @@ private Q_SLOTS:
         QCOMPARE(distribution::StoredAreaCount(db(), "WS1"), 11);
     }
 
+    void looseUnitsCountAsFractionsOfThePack() {
+        // Area 4: 5 loose units of the line's pack of 10 sold; area 5: 2 units of Panadol
+        // returned (the item's pack, 4: a return line has none).
+        exec(db(), "UPDATE Stock SET Pack = 4 WHERE Code = 'P1'");
+        exec(db(), "INSERT INTO InvM (InvNo, Dat, CID, TAr) VALUES (40, ?, 4, 4)", {kIn});
+        exec(db(), "INSERT INTO Invoice (InvNo, SNO, Code, Name, Qty, Unt, Pack, Bon, STP) VALUES (40, 1, 'A1', 'Amoxil', 0, 5, 10, 0, 1)");
+        exec(db(), "INSERT INTO InvR (InvNo, Dat, CID, TAr) VALUES (41, ?, 5, 5)", {kLater});
+        exec(db(), "INSERT INTO InvoiceR (InvNo, SNO, Code, Name, Qty, Unt, Bon, STP) VALUES (41, 1, 'P1', 'Panadol', 0, 2, 0, 1)");
+        distribution::GenerateAreaSale(db(), "WS1", march());
+        const QStringList cols{"A4", "A5", "TPTotal", "STPTotal", "costTotal"};
+        QCOMPARE(numbers(arsale(db(), "WS1", "A1", "Amoxil", cols)), (QList<double>{0.5, 0, 275, 330, 220}));
+        // Panadol: 1 pack sold in area 5, half a pack back; 3 + 9 x 1 - 0.5 in all.
+        QCOMPARE(numbers(arsale(db(), "WS1", "P1", "Panadol", cols)), (QList<double>{1, 0.5, 115, 138, 92}));
+    }
+
     void listsShowTenAreasWithTheirTotals() {
         AreaSaleCriteria c = march();
         c.basis = distribution::ValueBasis::SalePrice;

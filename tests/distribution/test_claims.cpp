@@ -77,6 +77,28 @@ private Q_SLOTS:
         QCOMPARE(ShortestNumber(3.00), QString("3"));
     }
 
+    void looseUnitsCountAndLinesKeepTheirOrder() {
+        // Invoice 4: line 1 is one loose unit of a pack of 10, line 2 five packs.
+        exec(db(), "INSERT INTO InvM (InvNo, Dat, CID) VALUES (4, ?, 1)", {kDay});
+        exec(db(), "INSERT INTO Invoice (InvNo, SNO, Code, Name, Qty, Unt, Pack, Bon, Disc, STP) VALUES "
+                   "(4, 1, 'A1', 'Amoxil', 0, 1, 10, 0, 10, 45), (4, 2, 'P1', 'Panadol', 5, 0, 1, 0, 9, 12)");
+        auto fourth = [&](ClaimKind kind) {
+            QList<QVariantList> out;
+            for (const QVariantList& r : rows(db(), ClaimStatement(march(kind))))
+                if (r[2] == QVariant(4.0))
+                    out << r;
+            return out;
+        };
+        // Dat, Name, InvNo, Code, Product, Qty, TP, Disc, Extra, Total: 0.1 pack claims
+        // 50 x 7% x 0.1; by line number, not by quantity.
+        QCOMPARE(fourth(ClaimKind::Discount),
+                 (QList<QVariantList>{{"2026-03-05", "Usman Pharmacy", 4.0, "A1", "Amoxil", 0.1, 50.0, 10.0, 7.0, 0.35},
+                                      {"2026-03-05", "Usman Pharmacy", 4.0, "P1", "Panadol", 5.0, 10.0, 9.0, 6.0, 3.0}}));
+        // Dat, Name, InvNo, Product, Qty, TP, STP, Diff, Total
+        QCOMPARE(fourth(ClaimKind::TradePrice),
+                 (QList<QVariantList>{{"2026-03-05", "Usman Pharmacy", 4.0, "Amoxil", 0.1, 50.0, 45.0, 5.0, 0.5}}));
+    }
+
     void bonusAndTradePriceClaims() {
         ClaimCriteria c = march(ClaimKind::Bonus);
         // Dat, InvNo, Name, ItemName, Qty, Bon, TP, TPVal

@@ -47,7 +47,7 @@ private Q_SLOTS:
         exec(db(), "INSERT INTO Customer (CID, Name, AID) VALUES (1, 'Usman Pharmacy', 1), (2, 'Ghazi Clinic', 2), "
                    "(3, 'Noor Store', 1)");
         exec(db(), "INSERT INTO Stock (SNO, Code, Name, cmp, TP, Pack, Qty, OpQty) VALUES "
-                   "(1, 'A1', 'Amoxil', 1, 50, 10, 40, 30), (2, 'P1', 'Panadol', 2, 10, 1, 100, 0), "
+                   "(1, 'A1', 'Amoxil', 1, 50, 10, 40, 34), (2, 'P1', 'Panadol', 2, 10, 1, 100, 0), "
                    "(3, 'Z1', 'Zinc', 1, 7, 1, 9, 9)");
     }
 
@@ -58,20 +58,26 @@ private Q_SLOTS:
             {12, kDay, "Sale return", 30.0, 2, 1, 1},       // a return: not in the area ledger
             {13, kDay.addDays(1), "Bill", 0.0, 0, 3, 2},    // no money: only in the area ledger
             {14, kDay, "Other area", 55.0, 0, 2, 1},         // the salesman's, in area 2
-            {15, kTo.addDays(1), "Next month", 70.0, 0, 1, 1}};
+            {15, kTo.addDays(1), "Next month", 70.0, 0, 1, 1},
+            {2, kDay.addDays(1), "Low entry, later day", 40.0, 0, 1, 1}}; // by date, then entry
         int sno = 0;
         for (const QVariantList& r : ledger)
             exec(db(), "INSERT INTO CustAcc (SNO, Entry, Dat, Details, Debit, Loc, CID, SMID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                  QVariantList{++sno} + r);
         // Entry, Dat, Details, Debit (and CID for the salesman)
         QCOMPARE(rows(db(), GeneralStatement(march(Type::AreaCashLedger))),
-                 (QList<QVariantList>{{11.0, "2026-03-05", "Cash received", 100.0}, {13.0, "2026-03-06", "Bill", 0.0}}));
+                 (QList<QVariantList>{{11.0, "2026-03-05", "Cash received", 100.0},
+                                      {2.0, "2026-03-06", "Low entry, later day", 40.0},
+                                      {13.0, "2026-03-06", "Bill", 0.0}}));
         QCOMPARE(rows(db(), GeneralStatement(march(Type::CustomerCashLedger))),
-                 (QList<QVariantList>{{11.0, "2026-03-05", "Cash received", 100.0}, {12.0, "2026-03-05", "Sale return", 30.0}}));
+                 (QList<QVariantList>{{11.0, "2026-03-05", "Cash received", 100.0},
+                                      {12.0, "2026-03-05", "Sale return", 30.0},
+                                      {2.0, "2026-03-06", "Low entry, later day", 40.0}}));
         QCOMPARE(rows(db(), GeneralStatement(march(Type::SalesmanCashLedger))),
                  (QList<QVariantList>{{11.0, "2026-03-05", "Cash received", 100.0, 1.0},
                                       {12.0, "2026-03-05", "Sale return", 30.0, 1.0},
-                                      {14.0, "2026-03-05", "Other area", 55.0, 2.0}}));
+                                      {14.0, "2026-03-05", "Other area", 55.0, 2.0},
+                                      {2.0, "2026-03-06", "Low entry, later day", 40.0, 1.0}}));
 
         const QDate today(2026, 12, 13);
         const PreparedReport area = GeneralReport(march(Type::AreaCashLedger), today);
@@ -139,8 +145,8 @@ private Q_SLOTS:
         exec(db(), "INSERT INTO TransIn (RefNo, Dat, Code, Qty) VALUES (1, ?, 'A1', 4)", {kDay});
         exec(db(), "INSERT INTO TransOut (RefNo, Dat, Code, Qty) VALUES (1, ?, 'A1', 2)", {kDay});
         // Zinc (company 1) did not move: left out. Panadol is another company's.
-        // Opening = 40 - 10 + 8 - 3 + 1 - 4 + 2 = 34: the stock at the period's start (the
-        // set-up opening of 30 is in the stock already), so the row adds up to its stock.
+        // Opening 34: the set-up stock, nothing moved before March. Closing: 34 + 10 - 8 + 3
+        // - 1 + 4 - 2 = 40, the stock; the row adds up.
         // Name, OpQty1, PQ, SQ, SB, RQ, RB, NetSQ, NetSVal, PRt, TRi, TRO, Qty, ClVal,
         // OPVal, PVal, SalV, RetVal, PRVal, TRiVal, TRoVal
         QCOMPARE(rows(db(), GeneralStatement(march(Type::CompanyStatement))),

@@ -244,6 +244,14 @@ private Q_SLOTS:
         // Nobody chosen: an empty list, not a failing statement.
         r.id = -1;
         QVERIFY(invoices(r).isEmpty());
+        // Loose units count as fractions of the pack: the sale line's, the item's for a
+        // return (the return of 204 by then holds 1 pack and 5 of the item's 10 units).
+        exec(db(), "UPDATE Stock SET Pack = 10 WHERE Code = 'A1'");
+        exec(db(), "UPDATE Invoice SET Unt = 3, Pack = 4 WHERE InvNo = 204");
+        exec(db(), "UPDATE InvoiceR SET Unt = 5 WHERE InvNo = 1");
+        c = PersonSaleCriteria{};
+        c.id = 2;
+        QCOMPARE(invoices(c), (QList<double>{105, 3, 201, 2, 202, 3, 203, 5, 204, 7.75, 1, -1.5}));
     }
 
     // The report command: the dot-matrix bytes with --text, the page report's rows with

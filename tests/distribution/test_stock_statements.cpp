@@ -44,8 +44,9 @@ class TestStockStatements : public test::DatabaseTestCase {
 private Q_SLOTS:
     void init() {
         freshDatabase();
-        exec(db(), "INSERT INTO Stock (SNO, Code, Name, cmp, Grp, TP, Qty, Bonus) VALUES "
-                   "(1, 'A1', 'Amoxil', 1, 'A', 50, 100, 5), (2, 'P1', 'Panadol', 2, 'B', 10, 40, 0)");
+        // The set-up stock and the movements below add up to the stock (100 + 5 bonus, 40).
+        exec(db(), "INSERT INTO Stock (SNO, Code, Name, cmp, Grp, TP, Qty, Bonus, OpQty, OpBonus) VALUES "
+                   "(1, 'A1', 'Amoxil', 1, 'A', 50, 100, 5, 92, 4), (2, 'P1', 'Panadol', 2, 'B', 10, 40, 0, 40, 0)");
         exec(db(), "INSERT INTO PurchM (CRD, Dat) VALUES (1, ?)", {QDate(2026, 2, 15)});
         exec(db(), "INSERT INTO Purchase (CRD, SNO, Code, Qty, Bon) VALUES (1, 1, 'A1', 20, 2)");
         exec(db(), "INSERT INTO InvM (InvNo, Dat) VALUES (1, ?), (2, ?)", {QDate(2026, 3, 5), QDate(2026, 4, 2)});
@@ -59,23 +60,23 @@ private Q_SLOTS:
     void theListOfAPeriod() {
         const auto rows = list(march());
         // TP, OpQty, OpBon, Pur, PurB, PRet, PRetB, Sale, SaleB, SRet, SRetB, ClQty, ClVal.
-        // Opening: stock now 100, plus sales 7 + 4 and the purchase return 3 since the
-        // first, less the sale return 2. Closing: 100 plus the April sale.
+        // Opening: the set-up 92 and the February purchase of 20 (bonus 4 + 2). Closing at
+        // the end of March: the April sale (the stock now is 100) is not counted.
         QCOMPARE(rows.value("A1"), (QList<double>{50, 112, 6, 0, 0, 3, 0, 7, 1, 2, 0, 104, 5200}));
         QCOMPARE(rows.value("P1"), (QList<double>{10, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 400}));
     }
 
     void withoutADateThePeriodIsAllTime() {
         const auto rows = list(distribution::AreaSaleCriteria{});
-        // Opening before every movement; closing the stock now.
+        // Opening the set-up stock; closing the stock now.
         QCOMPARE(rows.value("A1"), (QList<double>{50, 92, 4, 20, 2, 3, 0, 11, 1, 2, 0, 100, 5000}));
     }
 
     void theUnitWiseStatementNetsTheSaleAndValuesAtTradePrice() {
         const auto rows = rowsOf(distribution::UnitWiseStatement(march()));
         // TP, OpQty, Pur, PurB, PRet, PRetB, Sale, SaleB, SRet, SRetB, NSale, NetB, ClQty,
-        // ClVal, OpVal, NSaleVal, Bonus, OpBon. The opening value and bonus are over the
-        // same span as the opening quantity.
+        // ClVal, OpVal, NSaleVal, Bonus (at the period's end), OpBon. The opening value and
+        // bonus are over the same span as the opening quantity.
         QCOMPARE(rows.value("A1"), (QList<double>{50, 112, 0, 0, 3, 0, 7, 1, 2, 0, 5, 1, 104, 5200, 5600, 250, 5, 6}));
         QCOMPARE(distribution::UnitWiseHeadings(march()),
                  (QStringList{"From : 01/03/2026  To : 31/03/2026", "Company : ", "Group : "}));
@@ -88,16 +89,57 @@ private Q_SLOTS:
     }
 
     void theBonusStatementValuesAtTheChosenPrice() {
-        // The set-up opening is in the stock already: it is not taken off the opening again.
-        exec(db(), "UPDATE Stock SET STP = 60, OpQty = 30, OpBonus = 2 WHERE Code = 'A1'");
+        // The set-up opening counts once: the opening is it and the movements before March.
+        exec(db(), "UPDATE Stock SET STP = 60 WHERE Code = 'A1'");
         distribution::AreaSaleCriteria c = march();
         c.basis = distribution::ValueBasis::SalePrice;
         const auto rows = rowsOf(distribution::UnitWiseBonusStatement(c));
         // STP, OpQty, Pur, PurB, PRet, PRetB, Sale, SaleB, SRet, SRetB, NSale, NetB, ClQty,
         // ClVal, OpVal, NSaleVal, OpBon. Panadol moved nothing in March: left out.
         QCOMPARE(rows.keys(), QStringList{"A1"});
-        QCOMPARE(rows.value("A1"), (QList<double>{60, 108, 0, 0, 3, 0, 7, 1, 2, 0, 5, 1, 100, 6000, 6480, 300, 6}));
+        QCOMPARE(rows.value("A1"), (QList<double>{60, 112, 0, 0, 3, 0, 7, 1, 2, 0, 5, 1, 104, 6240, 6720, 300, 6}));
         QCOMPARE(rowsOf(distribution::UnitWiseBonusStatement(distribution::AreaSaleCriteria{})).keys(), (QStringList{"A1", "P1"}));
+    }
+
+    void everyStatementCountsLooseUnitsTransfersAndLinesWithoutADocument() {
+        // Pack 10: half a pack sold as loose units; a transfer each way; a sale line whose
+        // invoice header is missing (no date: it counts before every dated movement).
+        exec(db(), "UPDATE Stock SET Pack = 10 WHERE Code = 'A1'");
+        exec(db(), "INSERT INTO InvM (InvNo, Dat) VALUES (3, ?)", {QDate(2026, 3, 12)});
+        exec(db(), "INSERT INTO Invoice (InvNo, SNO, Code, Qty, Unt, Bon) VALUES (3, 1, 'A1', 0, 5, 0), (99, 1, 'A1', 1, 0, 0)");
+        exec(db(), "INSERT INTO TransIn (RefNo, Dat, Code, Qty, Bon) VALUES (1, ?, 'A1', 4, 0)", {QDate(2026, 3, 15)});
+        exec(db(), "INSERT INTO TransOut (RefNo, Dat, Code, Qty, Bon) VALUES (1, ?, 'A1', 1, 0)", {QDate(2026, 3, 25)});
+        exec(db(), "INSERT INTO Company (ID, Name) VALUES (1, 'Getz')");
+        // Opening 92 + 20 - 1; sale 7 + 0.5; closing 111 - 3 - 7.5 + 2 + 4 - 1 = 105.5.
+        const double opening = 111, sale = 7.5, closing = 105.5;
+        struct Case {
+            const char* name;
+            distribution::Statement st;
+            const char *open, *sold, *close;
+        };
+        const Case cases[] = {
+            {"stock-movement", distribution::StockMovementStatement(march()), "OpQty", "Sale", "ClQty"},
+            {"unit-wise", distribution::UnitWiseStatement(march()), "OpQty", "Sale", "ClQty"},
+            {"unit-wise-bonus", distribution::UnitWiseBonusStatement(march()), "OpQty", "Sale", "ClQty"},
+            {"company-sale-statement", distribution::CompanySaleStatement(QDate(2026, 3, 1), QDate(2026, 3, 31), 1),
+             "OpQty1", "SQ", "Qty"},
+            {"group-sale", distribution::GroupSaleStatement(db().dialect(), march()), "Closing", "NetSale", "Closing"},
+        };
+        for (const Case& c : cases) {
+            QSqlQuery q = db().run(c.st.sql, c.st.values);
+            QVERIFY2(q.next(), c.name); // A1 comes first in each
+            if (QLatin1String(c.name) == QLatin1String("group-sale")) {
+                QCOMPARE(q.value("NetSale").toDouble(), sale - 2); // less the sale return
+                QCOMPARE(q.value("Closing").toDouble(), closing);
+                continue;
+            }
+            QCOMPARE(q.value(c.open).toDouble(), opening);
+            QCOMPARE(q.value(c.sold).toDouble(), sale);
+            QCOMPARE(q.value(c.close).toDouble(), closing);
+        }
+        // The net sale's value counts the loose units too.
+        const auto unit = rowsOf(distribution::UnitWiseStatement(march()));
+        QCOMPARE(unit.value("A1").value(15), (sale - 2) * 50);
     }
 
     void theGroupSaleBreaksOnCompanyAndGroup() {
@@ -140,6 +182,7 @@ private Q_SLOTS:
     }
 
     void theCommandWritesTheListAfterRecountingStock() {
+        exec(db(), "UPDATE Stock SET Qty = 0 WHERE Code = 'A1'"); // stale until recounted
         t->close();
         QTemporaryDir dir;
         QProcess p;
@@ -163,8 +206,8 @@ private Q_SLOTS:
                      printed.contains("From : 01/03/2026"),
                  qPrintable(printed));
         t->reopen();
-        // The recount: 20 bought, 3 returned, 11 sold, 2 taken back.
-        QCOMPARE(db().value("SELECT Qty FROM Stock WHERE Code = 'A1'").toDouble(), 8.0);
+        // The recount: the set-up 92, 20 bought, 3 returned, 11 sold, 2 taken back.
+        QCOMPARE(db().value("SELECT Qty FROM Stock WHERE Code = 'A1'").toDouble(), 100.0);
     }
 };
 

@@ -75,6 +75,25 @@ private Q_SLOTS:
                                       {"P1", "Panadol", 10.0, 10.0, 2.0, 12.0, 0.0, 12.0, 120.0}}));
     }
 
+    void looseUnitsCountAsFractionsOfThePack() {
+        // A sale line of loose units only (5 of the line's pack of 10) and a return line of
+        // 5 units (the item's pack, 10: a return line has none).
+        exec(db(), "UPDATE Stock SET Pack = 10 WHERE Code = 'A1'");
+        exec(db(), "INSERT INTO InvM (InvNo, Dat, CID, TAr, SMID) VALUES (13, ?, 1, 1, 1)", {kDay});
+        exec(db(), "INSERT INTO Invoice (InvNo, SNO, Code, Name, Qty, Unt, Pack, Bon, Net) VALUES (13, 1, 'A1', 'Amoxil', 0, 5, 10, 0, 24)");
+        exec(db(), "INSERT INTO InvR (InvNo, Dat, CID, TAr, SMID) VALUES (16, ?, 1, 1, 1)", {kDay});
+        exec(db(), "INSERT INTO InvoiceR (InvNo, SNO, Code, Name, Qty, Unt, Bon, Net) VALUES (16, 1, 'A1', 'Amoxil', 0, 5, 0, 24)");
+        // Code, Name, TP, QTY, Bon, Total, TPVal
+        QCOMPARE(rows(db(), SummaryStatement(SummaryKind::SaleStock, range(SummaryDocuments::Sale))).value(0),
+                 (QVariantList{"A1", "Amoxil", 50.0, 5.5, 1.0, 6.5, 275.0}));
+        QCOMPARE(rows(db(), SummaryStatement(SummaryKind::Return, range(SummaryDocuments::Sale))),
+                 (QList<QVariantList>{{"A1", "Amoxil", 50.0, 2.5, 1.0, 3.5, 125.0}}));
+        QCOMPARE(rows(db(), SummaryStatement(SummaryKind::Quantity, range(SummaryDocuments::Sale))).value(0),
+                 (QVariantList{"A1", "Amoxil", 6.5}));
+        QCOMPARE(rows(db(), SummaryStatement(SummaryKind::Quantity, range(SummaryDocuments::Return))),
+                 (QList<QVariantList>{{"A1", "Amoxil", 3.5}}));
+    }
+
     void conditionsUseTheCustomersAreaAndTheSalesman() {
         SummaryCriteria c = range(SummaryDocuments::Sale);
         c.area = 1;
@@ -94,7 +113,7 @@ private Q_SLOTS:
     void documentSummariesAndTheirSigns() {
         // InvNo, Dat, CID, CName, AreaName, Net: sales first, then returns, which net off.
         QCOMPARE(rows(db(), SummaryStatement(SummaryKind::Invoice, range(SummaryDocuments::All))),
-                 (QList<QVariantList>{{11.0, "2026-03-05", 1.0, "Usman Pharmacy", "Latifabad", 275.0},
+                 (QList<QVariantList>{{11.0, "2026-03-05", 1.0, "Usman Pharmacy", "Saddar", 275.0}, // the customer's area
                                       {12.0, "2026-03-05", 2.0, "Ghazi Clinic", "Latifabad", 48.0},
                                       {15.0, "2026-03-05", 1.0, "Usman Pharmacy", "Saddar", -90.0}}));
         // Returns alone read positive.

@@ -147,6 +147,24 @@ private Q_SLOTS:
             QVERIFY(e.section == "Section3" || e.rect.bottom() <= 15840 - 1440 - 300);
     }
 
+    void aTotalIsTheSumOfThePrintedRows() {
+        // Rows printed as whole numbers: the total adds what is printed, not the hidden
+        // cents (40.4 + 30.4 printed 40 and 30: 70.00, not 70.80).
+        QString json = QString::fromLatin1(kGrouped);
+        json.replace(QStringLiteral("\"format\": \"0.00\", \"left\": 7000, \"top\": 0, \"width\": 2000, \"height\": 300, \"align\""),
+                     QStringLiteral("\"format\": \"#,##0\", \"left\": 7000, \"top\": 0, \"width\": 2000, \"height\": 300, \"align\""));
+        const Layout l = ParseLayout(json.toLatin1(), "test");
+        ReportTable t;
+        t.columns = {"Code", "Name", "cmp", "CompName", "Net"};
+        t.rows << QVariantList{"C1", "One", 1, "Company 1", 40.4} << QVariantList{"C2", "Two", 1, "Company 1", 30.4}
+               << QVariantList{"C3", "Three", 2, "Company 2", 0.5};
+        const RenderedReport r = LayOut(l, t, QDate(2026, 3, 5));
+        QCOMPARE(r.elementsOf(0, "txtNet").size(), 3);
+        QCOMPARE(r.elementsOf(0, "txtNet")[2]->text, QString("1")); // halves away from zero
+        QCOMPARE(r.elementsOf(0, "GroupNet")[0]->text, QString("70.00"));
+        QCOMPARE(r.elementsOf(0, "TotalNet")[0]->text, QString("71.00"));
+    }
+
     void noRows() {
         const Layout l = ParseLayout(kGrouped, "test");
         ReportTable empty;

@@ -51,7 +51,8 @@ inline void LoadBatchFixture(const data::Database& db) {
 // Near-expiry stock around a day: S1 (40 in stock, TP 10) and S2 (5 in stock, TP 7.5)
 // are in stock, Z0 (none) and ZN (-2) are not. Batches of S1 expire the day before, on
 // the day, and on days 30, 31, 60, 61, 90 and 91 after it (quantities 10 to 17); S2's
-// batch of 500 packs on day 10; Z0's and ZN's on day 10.
+// batch of 500 packs on day 10; Z0's and ZN's on day 10. S1's batches together hold more
+// than its stock: filled from the earliest expiry, its 40 packs end in the day-31 batch.
 inline void LoadNearExpiryFixture(const data::Database& db, const QDate& today) {
     exec(db, "INSERT INTO Company (ID, Name, Address) VALUES (3, 'Searle Pharma', 'Karachi')");
     exec(db, "INSERT INTO Stock (SNO, Code, Name, cmp, Pack, STP, TP, Cost, Qty) VALUES "

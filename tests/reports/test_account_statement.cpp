@@ -93,6 +93,18 @@ private Q_SLOTS:
             QCOMPARE(test::ResultRows(db(), r.sql, r.values).size(), 0);
     }
 
+    void balancesCarryNoFloatNoise() {
+        // 123456.78 + 342.94 - 123456.78 is 342.9400000000023 in double precision.
+        exec(db(), "INSERT INTO CustAcc (SNO, Dat, Entry, Details, BillTot, Credit, Debit, Ret, Loc, CID) VALUES "
+                   "(1, '2026-02-01', 1, 'a', 0, 123456.78, 0, 0, 0, 17), (2, '2026-02-02', 2, 'b', 0, 342.94, 0, 0, 0, 17), "
+                   "(3, '2026-02-03', 3, 'c', 0, 0, 123456.78, 0, 0, 17)");
+        const AccountStatement s = ComputeAccountStatement(db(), Party::Customer, 17, kFrom, kTo);
+        QCOMPARE(s.opening, 342.94);
+        const distribution::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
+        QCOMPARE(r.report->layout().item("LbOpening")->text, QString("Opening Balance :  342.94"));
+        QCOMPARE(r.report->layout().item("LbClosing")->text, QString("342.94"));
+    }
+
     void customerStatement() {
         const AccountStatement s = ComputeAccountStatement(db(), Party::Customer, 7, kFrom, kTo);
         const distribution::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));

@@ -199,11 +199,13 @@ private Q_SLOTS:
             double value;
         };
         // Not the day before; the day itself and the window's last day; never an item out
-        // of stock (none, or less than none).
+        // of stock (none, or less than none). S1's 40 packs fill its batches from the
+        // earliest expiry on: 10 in the expired E-1, 11 in E0, 12 in E30, the last 7 in
+        // E31; the later batches hold none and are not listed.
         const QList<Case> cases{
             {30, {"S1/E0", "S2/F10", "S1/E30"}, 3, 110 + 37.5 + 120},
-            {60, {"S1/E0", "S2/F10", "S1/E30", "S1/E31", "S1/E60"}, 5, 267.5 + 130 + 140},
-            {90, {"S1/E0", "S2/F10", "S1/E30", "S1/E31", "S1/E60", "S1/E61", "S1/E90"}, 7, 537.5 + 150 + 160},
+            {60, {"S1/E0", "S2/F10", "S1/E30", "S1/E31"}, 4, 267.5 + 70},
+            {90, {"S1/E0", "S2/F10", "S1/E30", "S1/E31"}, 4, 267.5 + 70},
         };
         for (const Case& k : cases) {
             const reports::Statement st = reports::NearExpiryStatement(today, k.days);

@@ -37,10 +37,11 @@ private Q_SLOTS:
              {kDay, kDay});
         exec(db(), "INSERT INTO Invoice (InvNo, SNO, Code, Name, Qty, STP) VALUES (100, 1, 'A1', 'Amoxil', 5, 10), "
                    "(100, 2, 'P1', 'Panadol', 2, 3), (101, 1, 'A1', 'Amoxil', 3, 10), (102, 1, 'A1', 'Amoxil', 1, 10)");
-        // Two return lines of A1: the old join paired each A1 invoice line with both.
-        exec(db(), "INSERT INTO InvR (InvNo, Dat, CID) VALUES (1, ?, 1), (2, ?, 2)", {kDay, kDay});
+        // Return lines of A1 by each customer (the old join paired each A1 invoice line with
+        // all of them), and one by customer 1 dated before any of his invoices.
+        exec(db(), "INSERT INTO InvR (InvNo, Dat, CID) VALUES (1, ?, 1), (2, ?, 2), (3, '2026-03-04', 1)", {kDay, kDay});
         exec(db(), "INSERT INTO InvoiceR (InvNo, SNO, Code, Name, Qty) VALUES (1, 1, 'A1', 'Amoxil', 2), "
-                   "(2, 1, 'A1', 'Amoxil', 1)");
+                   "(2, 1, 'A1', 'Amoxil', 1), (3, 1, 'A1', 'Amoxil', 4)");
         // Invoice 100's bill row, then a return and a receipt that also refer to 100.
         exec(db(), "INSERT INTO CustAcc (SNO, CID, Dat, RefNo, BillTot, Debit, Ret, Loc, Balance) VALUES "
                    "(1, 1, ?, 100, 500, 100, 0, 1, 900), (2, 1, ?, 100, 50, 0, 50, 2, 850), "
@@ -55,19 +56,28 @@ private Q_SLOTS:
 
     void postingKeepsOneRowPerLine() {
         const distribution::PreparedReport r = PostingReport(100, 101, kToday);
-        // Invno, Code, Name, Qty, QR, NQS, CQty, NetAmt
-        QCOMPARE(rows(db(), r), (QList<QVariantList>{{100.0, "A1", "Amoxil", 5.0, 3.0, 2.0, 40.0, 20.0},
+        // Invno, Code, Name, Qty, QR, NQS, CQty, NetAmt. Each invoice line takes only its
+        // own customer's returns made on or after it: 100 the 2 of customer 1 (not the 4
+        // returned the day before), 101 the 1 of customer 2; 102 (a day later) nothing.
+        QCOMPARE(rows(db(), r), (QList<QVariantList>{{100.0, "A1", "Amoxil", 5.0, 2.0, 3.0, 40.0, 30.0},
                                                      {100.0, "P1", "Panadol", 2.0, 0.0, 2.0, 100.0, 6.0},
-                                                     {101.0, "A1", "Amoxil", 3.0, 3.0, 0.0, 40.0, 0.0}}));
+                                                     {101.0, "A1", "Amoxil", 3.0, 1.0, 2.0, 40.0, 20.0}}));
+        QCOMPARE(rows(db(), PostingReport(102, 102, kToday)),
+                 (QList<QVariantList>{{102.0, "A1", "Amoxil", 1.0, 0.0, 1.0, 40.0, 10.0}}));
         QCOMPARE(r.report->layout().item("Label1")->text, QString("From Inv # 100  To:101"));
         QCOMPARE(rows(db(), PostingReport(500, 600, kToday)).size(), 0);
     }
 
     void prsTakesTheInvoicesOwnRow() {
-        const distribution::PreparedReport r = PrsReport(100, 102, kDay, kToday);
-        // InvNo, txt, Address, CID, prevBal, invtotal, Rec, CBal, Balance
+        // A receipt of 70 entered afterwards, dated before the invoice; the stored running
+        // balances (900, 850, 830) are stale until recomputed.
+        exec(db(), "INSERT INTO CustAcc (SNO, CID, Dat, RefNo, BillTot, Debit, Ret, Loc, Balance) VALUES "
+                   "(4, 1, '2026-03-01', 0, 0, 70, 0, 0, 0)");
+        const distribution::PreparedReport r = PrsReport(db(), 100, 102, kDay, kToday);
+        // InvNo, txt, Address, CID, prevBal, invtotal, Rec, CBal, Balance: the balance before
+        // the bill is the receipt's -70; after it -70 + 500 - 100.
         QCOMPARE(rows(db(), r), (QList<QVariantList>{
-                                    {100.0, "Usman Pharmacy", "Mall Road", 1.0, 500.0, 500.0, 100.0, 400.0, 900.0},
+                                    {100.0, "Usman Pharmacy", "Mall Road", 1.0, -70.0, 500.0, 100.0, 400.0, 330.0},
                                     {101.0, "Walk-in Ghazi", "Saddar", 2.0, "<null>", "<null>", "<null>", "<null>", "<null>"}}));
         QCOMPARE(r.report->layout().item("Label1")->text, QString("From Inv # 100  To : 102"));
         QCOMPARE(r.report->layout().item("Label2")->text, QString("Date : 05-March-2026"));

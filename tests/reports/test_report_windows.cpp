@@ -304,16 +304,16 @@ private Q_SLOTS:
         QCOMPARE(n->Label6->text(), QString("Batches expiring from 15-Jun-2026 to 15-Jul-2026 (30 days), items in stock"));
         n->Option2->setChecked(true);
         n->Command5->click();
-        QCOMPARE(n->Grid3->Rows(), 6);
+        QCOMPARE(n->Grid3->Rows(), 5); // S1's stock runs out in its day-31 batch
 
         QTemporaryDir dir;
         n->Option3->setChecked(true);
         const QString book = n->exportList(dir.path());
         QVERIFY(!book.isEmpty());
-        QCOMPARE(test::XlsxTexts(book).size(), 8);
+        QCOMPARE(test::XlsxTexts(book).size(), 5);
         n->Command6->click();
         QCOMPARE(host->previews.size(), 1);
-        QCOMPARE(host->previews.first().elementsOf(0, "LbBatches").first()->text, QString("7 batches"));
+        QCOMPARE(host->previews.first().elementsOf(0, "LbBatches").first()->text, QString("4 batches"));
     }
 };
 

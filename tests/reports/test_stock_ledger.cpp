@@ -132,6 +132,25 @@ private Q_SLOTS:
         QCOMPARE(text(ComputeStockLedger(db(), item("AMX"), kFrom, kTo).closing()), QString("6/ 3"));
     }
 
+    void aLineWithoutItsDocumentCountsWithoutADate() {
+        // A sale line of 1 pack whose invoice header is gone, and a sale return line of 5
+        // units whose header is gone: the recount counts both, so the ledger does.
+        exec(db(), "INSERT INTO Invoice (InvNo, SNO, Code, Qty, Unt, Bon) VALUES (77, 1, 'AMX', 1, 0, 0)");
+        exec(db(), "INSERT INTO InvoiceR (InvNo, SNO, Code, Qty, Unt, Bon) VALUES (78, 1, 'AMX', 0, 5, 0)");
+        data::UpdateQty(db(), QString());
+        const StockLedger ledger = ComputeStockLedger(db(), item("AMX"), kFrom, QDate(2026, 12, 31));
+        WriteStockLedger(db(), "THIS-PC", ledger);
+        const distribution::PreparedReport r = StockLedgerReport(db().dialect(), "THIS-PC", ledger, QDate(2026, 12, 13));
+        const QList<QVariantList> rows = test::ResultRows(db(), r.sql, r.values);
+        // Right after the opening, without a date, in the kinds' order.
+        QCOMPARE(rows.mid(0, 3), (QList<QVariantList>{{1.0, "2026-03-01", "Opening Stock", 0.0, "opening", "2/ 3", "0/ 0", "2/ 3"},
+                                                       {2.0, "<null>", "<null>", 78.0, "Sale Return", "0/ 5", "0/ 0", "2/ 8"},
+                                                       {3.0, "<null>", "<null>", 77.0, "Sale", "0/ 0", "1/ 0", "1/ 8"}}));
+        const double stock = data::ScalarLookup(db(), "Stock", "Qty + Bonus", "Code = ?", {"AMX"}).toDouble();
+        QCOMPARE(ledger.closing().packs * 10 + ledger.closing().units, stock * 10);
+        QCOMPARE(text(ledger.closing()), QString("6/ 8")); // 6/ 3 in March, less 1 pack plus 5 units, plus April's pack
+    }
+
     void keepsOtherWorkstationsRows() {
         exec(db(), "INSERT INTO General (SNO, Detail, CompN) VALUES (1, 'balance sheet', 'OTHER-PC')");
         const StockLedger ledger = ComputeStockLedger(db(), item("AMX"), kFrom, kTo);

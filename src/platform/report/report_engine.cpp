@@ -1,5 +1,7 @@
 #include "platform/report/report_engine.h"
 
+#include "data/number_format.h"
+
 #include "platform/formatting.h"
 
 #include <QFontMetricsF>
@@ -57,16 +59,21 @@ QList<const PageElement*> RenderedReport::elementsOf(int page, const QString& it
 namespace {
 
 // Sums and counts of one scope (a group or the whole report).
+// A column the detail rows print rounded is summed as printed (decimals: column -> the
+// decimals its detail text box shows), so that a total is the sum of the rows above it.
 struct Totals {
     QHash<int, double> sums;
     int count = 0;
-    void add(const QVariantList& row) {
+    void add(const QVariantList& row, const QHash<int, int>& decimals) {
         ++count;
         for (int i = 0; i < row.size(); ++i) {
             bool ok = false;
-            const double d = row[i].toDouble(&ok);
-            if (ok)
-                sums[i] += d;
+            double d = row[i].toDouble(&ok);
+            if (!ok)
+                continue;
+            if (const auto k = decimals.find(i); k != decimals.end())
+                d = data::roundHalfAway(d, k.value());
+            sums[i] += d;
         }
     }
 };
@@ -102,8 +109,8 @@ public:
                 if (groupHeader)
                     place(*groupHeader, row, &group);
             }
-            group.add(row);
-            report_.add(row);
+            group.add(row, printedDecimals_);
+            report_.add(row, printedDecimals_);
             place(*detail, row, &group);
         }
         if (groupColumn >= 0 && !t_.rows.isEmpty() && groupFooter)
@@ -162,6 +169,9 @@ private:
             else
                 bound_[&it] = next;
             next = bound_[&it] + 1;
+            const int decimals = PatternDecimals(it.format);
+            if (decimals >= 0 && !printedDecimals_.contains(bound_[&it]))
+                printedDecimals_.insert(bound_[&it], decimals);
         }
     }
 
@@ -340,6 +350,7 @@ private:
     RenderedReport out_;
     QHash<const Item*, int> bound_;
     Totals report_;
+    QHash<int, int> printedDecimals_; // column -> the decimals the detail rows print it with
     QVariantList lastRow_;
     int y_ = 0;
     int footerHeight_ = 0;
