@@ -22,10 +22,15 @@ struct XlsxContent {
     QList<bool> styleBold;       // by cell style index
     QList<QString> styleBorder;  // by cell style index: the border's style ("thin", "hair", "")
     QList<QString> styleAlign;   // by cell style index: horizontal alignment or ""
+    QList<QString> styleNumFormat; // by cell style index: the number format's code ("" General)
+    QString autoFilter;          // the autofilter's range ("A3:F10") or ""
+    int frozenRows = 0;          // rows frozen at the top
 };
 
-// Throws std::runtime_error when the file is not a readable workbook.
-XlsxContent ReadXlsx(const QString& path);
+// Throws std::runtime_error when the file is not a readable workbook. sheet: from 1.
+XlsxContent ReadXlsx(const QString& path, int sheet = 1);
+// The sheets' names in order.
+QStringList XlsxSheetNames(const QString& path);
 QByteArray ZipEntry(const QString& path, const QString& name);
 
 } // namespace quilla::test
