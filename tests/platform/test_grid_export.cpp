@@ -69,7 +69,7 @@ struct ConsoleOutput {
 
 // One sheet, one row per value: column 0 written the fast way, column 1 the text the
 // value is shown as (a decimal as the grid and the printouts show it, anything else its
-// own text), read as a number when it is a plain decimal.
+// own text), read as a number when it is a plain decimal; a grid's date as a date.
 test::XlsxContent bothWays(const QVariantList& values, bool asGrid) {
     QTemporaryDir dir;
     const QString path = dir.filePath("both.xlsx");
@@ -81,7 +81,10 @@ test::XlsxContent bothWays(const QVariantList& values, bool asGrid) {
         sheet.startRow();
         if (asGrid) {
             platform::WriteGridCell(sheet, 0, v);
-            sheet.text(1, platform::GridText(v));
+            if (v.typeId() == QMetaType::QDate) // a grid's date goes out as a date
+                sheet.date(1, v.toDate());
+            else
+                sheet.text(1, platform::GridText(v));
         } else {
             sheet.value(0, v);
             const bool decimal = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <climits>
 #include <map>
-#include <optional>
 #include <vector>
 
 namespace quilla::platform::report {
@@ -59,26 +58,21 @@ Shown shownBy(const QString& format) {
     return {Shown::Number, decimals, kind};
 }
 
-std::optional<QDate> dateOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
-        const QDate d = v.toDate();
-        return d.isValid() ? std::optional(d) : std::nullopt;
-    }
-    const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return d.isValid() ? std::optional(d) : std::nullopt;
-}
-
 // One value as its field prints it.
 void writeShown(XlsxSheet& sheet, int column, const QVariant& v, const Shown& shown) {
     if (!v.isValid() || v.isNull())
         return;
     switch (shown.way) {
     case Shown::AsIs:
-        sheet.value(column, v);
+        if (const QDate d = SheetDate(v); d.isValid())
+            sheet.date(column, d);
+        else
+            sheet.value(column, v);
         return;
     case Shown::Date:
-        if (const auto d = dateOf(v); d && d->year() >= 1900)
-            sheet.date(column, *d);
+        // Printed as a date whatever the time of day: the date is what the sheet shows.
+        if (const QDate d = SheetDate(v.typeId() == QMetaType::QString ? QVariant(v.toString().left(10)) : v); d.isValid())
+            sheet.date(column, d);
         else
             sheet.value(column, v);
         return;
@@ -158,14 +152,18 @@ WorkbookForm FormOf(const Layout& layout, const QHash<const Item*, QString>& hea
     // The header texts in print order: the report header's, then the page header's.
     struct Placed {
         const Item* item;
-        int rank; // 0 report header, 1 page header
+        int rank; // 0 report header, 1 page header, 2 group header
     };
     QList<Placed> header;
+    QHash<const Item*, QString> texts = headerTexts;
     for (const Section& s : layout.sections)
-        if (s.visible && isHeader(s))
+        if (s.visible && (isHeader(s) || s.kind == SectionKind::GroupHeader))
             for (const Item& it : s.items)
-                if (isText(it) && !pageBound(it))
-                    header << Placed{&it, s.kind == SectionKind::ReportHeader ? 0 : 1};
+                if (isText(it) && !pageBound(it) && (isHeader(s) || it.kind == ItemKind::Label)) {
+                    header << Placed{&it, s.kind == SectionKind::ReportHeader ? 0 : s.kind == SectionKind::PageHeader ? 1 : 2};
+                    if (!isHeader(s))
+                        texts[&it] = it.text;
+                }
     // A caption stands over one field (a label over two or three, a heading over a pair
     // of captions, "Area 1" over "Qty" and "Bon"); a heading line stands over many.
     const auto covers = [&](const Item& label) {
@@ -181,7 +179,7 @@ WorkbookForm FormOf(const Layout& layout, const QHash<const Item*, QString>& hea
     for (const Item* f : fields) {
         const Placed* primary = nullptr;
         for (const Placed& p : header)
-            if (p.item->kind == ItemKind::Label && over(*p.item, *f) && covers(*p.item) <= 1 &&
+            if (p.item->kind == ItemKind::Label && over(*p.item, *f) && covers(*p.item) <= 2 &&
                 (!primary || std::pair(p.rank, p.item->top) > std::pair(primary->rank, primary->item->top)))
                 primary = &p;
         const Placed* upper = nullptr;
@@ -198,15 +196,16 @@ WorkbookForm FormOf(const Layout& layout, const QHash<const Item*, QString>& hea
         for (const Placed* p : {upper, primary})
             if (p) {
                 used << p->item;
-                if (const QString t = headerTexts.value(p->item).trimmed(); !t.isEmpty())
+                if (const QString t = texts.value(p->item).trimmed(); !t.isEmpty())
                     caption << t;
             }
         form.columns << WorkbookColumn{caption.join(QLatin1Char(' ')), f};
     }
 
+    form.captionItems = used;
     QList<const Item*> rest[2], criteria[2];
     for (const Placed& p : header)
-        if (!used.contains(p.item) && !headerTexts.value(p.item).trimmed().isEmpty()) {
+        if (p.rank < 2 && !used.contains(p.item) && !headerTexts.value(p.item).trimmed().isEmpty()) {
             rest[p.rank] << p.item;
             if (!shopLine(*p.item))
                 criteria[p.rank] << p.item;
@@ -272,7 +271,7 @@ bool WriteReportWorkbook(const Layout& layout, const ReportTable& table, const Q
     const auto footerLines = [&](const Section& s, SectionValues& values) {
         QList<const Item*> items;
         for (const Item& it : s.items)
-            if (isText(it) && !pageBound(it) && !values.text(it).trimmed().isEmpty())
+            if (isText(it) && !pageBound(it) && !form.captionItems.contains(&it) && !values.text(it).trimmed().isEmpty())
                 items << &it;
         for (const auto& line : linesOf(items)) {
             std::map<int, const Item*> cells;

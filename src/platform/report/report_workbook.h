@@ -4,6 +4,8 @@
 #include "platform/report/report_layout.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,10 +33,12 @@ struct WorkbookForm {
     QString subject; // the heading lines below the business's own
     QString company;
     QList<WorkbookColumn> columns;
+    QSet<const Item*> captionItems; // the labels the captions were taken from
 };
 
 // The form's parts from a filled layout: headerTexts are the texts the report and page
-// headers print, by item (SectionValues::text), items left out print nothing.
+// headers print, by item (SectionValues::text), items left out print nothing. Captions
+// printed in a group header (over each group) are taken from it too.
 WorkbookForm FormOf(const Layout& layout, const QHash<const Item*, QString>& headerTexts);
 
 // Writes the report bound to the table as a workbook at path; false with *error saying

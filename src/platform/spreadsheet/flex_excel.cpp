@@ -46,7 +46,10 @@ void WriteGridCell(XlsxSheet& sheet, int column, const QVariant& value) {
         sheet.number(column, 0.0, 1);
         return;
     }
-    sheet.value(column, value);
+    if (const QDate d = SheetDate(value); d.isValid())
+        sheet.date(column, d);
+    else
+        sheet.value(column, value);
 }
 
 QString DocumentWithPeriod(const QString& title, const QDate& from, const QDate& to) {

@@ -317,24 +317,9 @@ void XlsxSheet::startRow() {
 
 void XlsxSheet::startFooterRow() { d_->nextRow(Role::Footer); }
 
-namespace {
-// A date as SQLite gives it ("2026-01-09", at midnight "2026-01-09 00:00:00"); a time
-// of day keeps the text, which says more than a date would.
-QDate isoDate(QStringView t) {
-    if ((t.size() != 10 && t.size() != 19) || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
-        return {};
-    if (t.size() == 19 && t.mid(10) != u" 00:00:00" && t.mid(10) != u"T00:00:00")
-        return {};
-    const QDate d = QDate::fromString(t.left(10).toString(), Qt::ISODate);
-    return d.isValid() && d.year() >= 1900 ? d : QDate();
-}
-} // namespace
-
 void XlsxSheet::text(int column, QStringView text) {
     double n = 0;
-    if (const QDate d = isoDate(text); d.isValid())
-        date(column, d);
-    else if (ParseNumber(text, &n))
+    if (ParseNumber(text, &n))
         d_->check(worksheet_write_number(d_->sheet, lxw_row_t(d_->at), lxw_col_t(column), n,
                                          d_->format(column, CellKind::General)));
     else
@@ -369,6 +354,24 @@ void XlsxSheet::date(int column, const QDate& date) {
     d_->grow(size_t(column), 11);
 }
 
+QDate SheetDate(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+        const QDate d = v.toDate();
+        return d.isValid() && d.year() >= 1900 ? d : QDate();
+    }
+    if (v.typeId() != QMetaType::QString)
+        return {};
+    // A date as SQLite gives it ("2026-01-09", at midnight "2026-01-09 00:00:00"); a
+    // time of day keeps the text, which says more than a date would.
+    const QString& t = *static_cast<const QString*>(v.constData());
+    if ((t.size() != 10 && t.size() != 19) || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
+        return {};
+    if (t.size() == 19 && t.mid(10) != QLatin1String(" 00:00:00") && t.mid(10) != QLatin1String("T00:00:00"))
+        return {};
+    const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+    return d.isValid() && d.year() >= 1900 ? d : QDate();
+}
+
 void XlsxSheet::value(int column, const QVariant& v) {
     if (v.isNull()) {
         text(column, QStringView());
@@ -391,13 +394,6 @@ void XlsxSheet::value(int column, const QVariant& v) {
     case QMetaType::Float:
         amount(column, v.toDouble());
         return;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        if (const QDate d = v.toDate(); d.isValid() && d.year() >= 1900) {
-            date(column, d);
-            return;
-        }
-        break;
     case QMetaType::QString:
         text(column, *static_cast<const QString*>(v.constData()));
         return;

@@ -66,7 +66,7 @@ public:
     void rounded(int column, double value, int decimals, CellKind kind);
     void date(int column, const QDate& date);
     // Integers as numbers, decimals as amount(), a null as an empty cell, anything else
-    // as its text.
+    // as its text (a date too: see SheetDate).
     void value(int column, const QVariant& value);
 
     // Sets the widths and writes the file; returns false when it could not. A sheet
@@ -86,5 +86,10 @@ private:
     QString error_;
     qint64 rows_ = 0;
 };
+
+// The date a value is, for the writers that show dates as dates: a date, or a text
+// as SQLite gives one ("2026-01-09", "2026-01-09 00:00:00"); an invalid date otherwise
+// (a time of day, which the text says better, or a year before the sheet's 1900).
+QDate SheetDate(const QVariant& value);
 
 } // namespace quilla::platform
