@@ -53,6 +53,10 @@ SETTINGS = {
     "sale": ["from=2026-11-01", "to=2026-11-30"],
 }
 
+# Reports drawn by their own code: the sheet holds their figures under the figures'
+# names, which the drawing does not print as captions.
+DRAWN = {"dashboard"}
+
 # LibreOffice's CSV filter: comma, double quotes, UTF-8, from line 1, cells as shown.
 CSV_FILTER = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"
 
@@ -121,7 +125,7 @@ def check(name, xlsx, csv_path, pdf_text):
     for (r, c), (value, style, number) in sorted(cells.items()):
         text = shown[r][c] if r < len(shown) and c < len(shown[r]) else ""
         where = "%s%d" % (chr(ord("A") + c) if c < 26 else "col%d" % c, r + 1)
-        if r == caption_row and pdf_words is not None and text:
+        if r == caption_row and pdf_words is not None and text and name not in DRAWN:
             missing = [w for w in text.replace(",", " ").split() if w.replace(",", "") not in pdf_words]
             if missing:
                 faults.append("caption %s \"%s\" is not printed (%s)" % (where, text, " ".join(missing)))

@@ -1,5 +1,6 @@
 #include "support/xlsx_reader.h"
 
+#include <QDate>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -60,6 +61,25 @@ QByteArray ZipEntry(const QString& path, const QString& name) {
         at += 46 + nameLength + extra + comment;
     }
     throw std::runtime_error("no such entry");
+}
+
+XlsxContent ReadXlsxTable(const QString& path) {
+    XlsxContent all = ReadXlsx(path);
+    XlsxContent table = all;
+    table.rows.clear();
+    const int captions = all.frozenRows - 1;
+    for (int r = std::max(0, captions); r < all.rows.size(); ++r) {
+        QList<XlsxCell> row = all.rows[r];
+        bool bold = !row.isEmpty();
+        for (XlsxCell& c : row) {
+            bold = bold && all.styleBold.value(c.style);
+            if (c.number && !c.text.isEmpty() && all.styleNumFormat.value(c.style) == QLatin1String("dd-mmm-yyyy"))
+                c.text = QDate(1899, 12, 30).addDays(qint64(c.text.toDouble())).toString(Qt::ISODate);
+        }
+        if (r == captions || !bold)
+            table.rows << row;
+    }
+    return table;
 }
 
 QStringList XlsxSheetNames(const QString& path) {

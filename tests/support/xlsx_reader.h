@@ -29,6 +29,10 @@ struct XlsxContent {
 
 // Throws std::runtime_error when the file is not a readable workbook. sheet: from 1.
 XlsxContent ReadXlsx(const QString& path, int sheet = 1);
+// The table of a report's workbook: its caption row (the frozen one) and the rows of
+// the table below it, without the title, the heading lines and the bold footer rows;
+// date cells read as their ISO date ("2026-01-09").
+XlsxContent ReadXlsxTable(const QString& path);
 // The sheets' names in order.
 QStringList XlsxSheetNames(const QString& path);
 QByteArray ZipEntry(const QString& path, const QString& name);

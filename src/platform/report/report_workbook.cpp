@@ -279,7 +279,9 @@ bool WriteReportWorkbook(const Layout& layout, const ReportTable& table, const Q
                 int best = -1, bestOverlap = 0, nearest = -1, distance = INT_MAX;
                 for (int c = 0; c < form.columns.size(); ++c) {
                     const Item& f = *form.columns[c].field;
-                    if (const int o = overlap(*it, f); o > bestOverlap)
+                    // Over a pair of columns about equally (an area's total over its
+                    // "Qty" and "Bon"): the first of them.
+                    if (const int o = overlap(*it, f); o * 10 > bestOverlap * 11)
                         best = c, bestOverlap = o;
                     const int d = std::abs((it->left + it->width / 2) - (f.left + f.width / 2));
                     if (d < distance)
