@@ -8,6 +8,7 @@
 #include "platform/spreadsheet/xlsx_sheet.h"
 #include "support/xlsx_reader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -164,6 +165,45 @@ private Q_SLOTS:
                  qPrintable(core));
         const QString app = QString::fromUtf8(test::ZipEntry(path, "docProps/custom.xml"));
         QVERIFY(app.contains("Quilla Closing"));
+    }
+
+    // Every layout has the form without code of its own: a caption for each field it
+    // prints in its rows, left to right, and its heading lines above them.
+    void everyLayoutHasTheForm() {
+        const QDir dir(QStringLiteral(QUILLA_SOURCE_DIR "/layouts"));
+        const QStringList files = dir.entryList({"*.json"});
+        QVERIFY(!files.isEmpty());
+        QTemporaryDir out;
+        for (const QString& f : files) {
+            const Layout layout = LoadLayout(dir.filePath(f));
+            // One row with a column for every field named and enough for those by place.
+            ReportTable t;
+            for (const Section& s : layout.sections) {
+                if (!s.groupColumn.isEmpty() && t.column(s.groupColumn) < 0)
+                    t.columns << s.groupColumn;
+                for (const Item& it : s.items)
+                    if (!it.field.isEmpty() && t.column(it.field) < 0)
+                        t.columns << it.field;
+            }
+            while (t.columns.size() < 80)
+                t.columns << QString("Column%1").arg(t.columns.size());
+            t.rows << QVariantList(t.columns.size(), QVariant(1));
+            const QString path = out.filePath(f + ".xlsx");
+            QString error;
+            QVERIFY2(WriteReportWorkbook(layout, t, QDate(2026, 12, 1), path, &error), qPrintable(f + ": " + error));
+            const test::XlsxContent x = test::ReadXlsx(path);
+            int fields = 0;
+            if (const Section* detail = layout.section(SectionKind::Detail))
+                for (const Item& it : detail->items)
+                    fields += it.visible && it.kind == ItemKind::Field;
+            QVERIFY2(x.frozenRows >= 2, qPrintable(f));
+            const auto& captions = x.rows[x.frozenRows - 1];
+            QVERIFY2(captions.size() == fields, qPrintable(f));
+            for (const test::XlsxCell& c : captions) // printed, or the name of what it shows
+                QVERIFY2(!c.text.trimmed().isEmpty(), qPrintable(f));
+            QCOMPARE(x.rows[0].value(0).text, layout.title.isEmpty() ? layout.name : layout.title);
+            QCOMPARE(test::XlsxSheetNames(path).size(), 1);
+        }
     }
 
     // A table longer than a sheet goes on in further sheets, each under the captions;
