@@ -7,8 +7,8 @@
 #include "platform/formatting.h"
 #include "platform/printers.h"
 #include "platform/report/report_output.h"
+#include "platform/report/report_workbook.h"
 #include "platform/report/shop_heading.h"
-#include "platform/spreadsheet/xlsx_sheet.h"
 #include "platform/system_services.h"
 
 #include <QFileInfo>
@@ -171,6 +171,9 @@ QString usage() {
                            "ledger: by area, customer or salesman, with that one's id; sale-statement: by\n"
                            "area-company (area and company), customer or salesman; daily-sales: kind sale,\n"
                            "return or expenses. Their period is the month so far unless from/to are given.\n"
+                           "--xlsx FILE writes the report's rows as the page prints them: the title and heading\n"
+                           "lines, the printed captions, dates as dates, amounts as numbers, the totals below (a\n"
+                           "list: its columns and rows); a report longer than a sheet goes on in further sheets.\n"
                            "--list prints one line per report: its name, its --set names (comma-separated)\n"
                            "and what it is, separated by tabs, for scripts.\n"
                            "purchase: kind purchase, return or all; card-from and card-to purchase card numbers;\n"
@@ -269,24 +272,25 @@ int runReport(CommandContext& ctx) {
             return 0;
         }
         if (!xlsx.isEmpty()) {
-            const platform::report::ReportTable table =
-                run.drawn ? run.drawn->figures : platform::report::LoadTable(*db, run.sql, run.values);
-            platform::XlsxSheet sheet;
-            QList<platform::CellAlign> align;
-            for (int c = 0; c < table.columns.size(); ++c)
-                align << platform::CellAlign::General;
-            if (!sheet.open(xlsx, align)) {
-                ctx.err << "quilla-closing report: " << sheet.error() << "\n";
+            // The page report's own form (its heading, captions and totals as printed);
+            // a list or a drawn report's figures under their column names.
+            platform::Session session;
+            platform::LoadBusinessHeading(*db, session);
+            session.MainConnection = std::move(db);
+            QString error;
+            qint64 written = 0;
+            const bool ok =
+                run.report && !run.drawn
+                    ? platform::report::WritePageReportWorkbook(*run.report, session, run.sql, run.values, run.heading,
+                                                                xlsx, &error, &written)
+                    : platform::report::WriteTableWorkbook(run.drawn ? run.drawn->figures
+                                                                     : platform::report::LoadTable(session.db(), run.sql, run.values),
+                                                           def->summary, xlsx, &error, &written);
+            if (!ok) {
+                ctx.err << "quilla-closing report: " << error << "\n";
                 return 1;
             }
-            sheet.header(table.columns);
-            for (const QVariantList& row : table.rows)
-                sheet.row(row); // numbers as numbers, a null as an empty cell
-            if (!sheet.close()) {
-                ctx.err << "quilla-closing report: " << sheet.error() << "\n";
-                return 1;
-            }
-            ctx.out << "Wrote " << counted(table.rows.size(), "row") << " to " << xlsx << ".\n";
+            ctx.out << "Wrote " << counted(written, "row") << " to " << xlsx << ".\n";
             return 0;
         }
         if (!run.report && !run.drawn) {

@@ -21,7 +21,8 @@ using namespace quilla::platform::report;
 namespace {
 
 // The fields stand in the layout in another order than on paper; "North" stands over
-// the two columns of its area; the page number and the line are not for the sheet.
+// the two columns of its area, "Loose" over the loose units: "Qty" twice is told apart
+// by them, "Bon" needs nothing more; the page number and the line are not for the sheet.
 const char* kSale = R"({
   "name": "rptSheet", "title": "Test Sale Report", "width": 7500,
   "paper": { "width": 11906, "height": 16838, "margins": { "left": 600, "right": 600, "top": 600, "bottom": 600 } },
@@ -41,7 +42,8 @@ const char* kSale = R"({
       { "name": "LbName", "text": "Item Name", "left": 1100, "top": 350, "width": 1700, "height": 240 },
       { "name": "LbQty", "text": "Qty", "left": 3000, "top": 350, "width": 700, "height": 240 },
       { "name": "LbBon", "text": "Bon", "left": 3800, "top": 350, "width": 800, "height": 240 },
-      { "name": "LbUnits", "text": "Units", "left": 4700, "top": 350, "width": 1200, "height": 240 },
+      { "name": "LbLoose", "text": "Loose", "left": 4700, "top": 110, "width": 1200, "height": 240 },
+      { "name": "LbUnits", "text": "Qty", "left": 4700, "top": 350, "width": 1200, "height": 240 },
       { "name": "LbNet", "text": "Net Amount", "left": 6000, "top": 350, "width": 1500, "height": 240 } ]},
     { "name": "Rows", "kind": "detail", "height": 240, "items": [
       { "name": "TxtNet", "type": "field", "field": "Net", "format": "0.00", "left": 6000, "top": 0, "width": 1500, "height": 240, "align": "right" },
@@ -117,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(texts(6), QStringList{"Opening Balance :   5,000.50"});
         // The captions in the printed order, the area's over its pair; bold, frozen,
         // filtered down to the last row of the table.
-        QCOMPARE(texts(7), (QStringList{"Dated", "Item Name", "North Qty", "North Bon", "Units", "Net Amount"}));
+        QCOMPARE(texts(7), (QStringList{"Dated", "Item Name", "North Qty", "Bon", "Loose Qty", "Net Amount"}));
         for (const test::XlsxCell& c : x.rows[6])
             QVERIFY(x.styleBold.value(c.style));
         QCOMPARE(x.frozenRows, 7);

@@ -70,13 +70,14 @@ XlsxContent ReadXlsxTable(const QString& path) {
     const int captions = all.frozenRows - 1;
     for (int r = std::max(0, captions); r < all.rows.size(); ++r) {
         QList<XlsxCell> row = all.rows[r];
-        bool bold = !row.isEmpty();
+        bool bold = false, plain = false; // a total's row: every cell written bold
         for (XlsxCell& c : row) {
-            bold = bold && all.styleBold.value(c.style);
+            if (!c.text.isEmpty())
+                (all.styleBold.value(c.style) ? bold : plain) = true;
             if (c.number && !c.text.isEmpty() && all.styleNumFormat.value(c.style) == QLatin1String("dd-mmm-yyyy"))
                 c.text = QDate(1899, 12, 30).addDays(qint64(c.text.toDouble())).toString(Qt::ISODate);
         }
-        if (r == captions || !bold)
+        if (r == captions || !bold || plain)
             table.rows << row;
     }
     return table;

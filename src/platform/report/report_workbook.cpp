@@ -175,7 +175,11 @@ WorkbookForm FormOf(const Layout& layout, const QHash<const Item*, QString>& hea
     const auto over = [](const Item& label, const Item& field) {
         return overlap(label, field) * 2 >= std::min(label.width, field.width) && overlap(label, field) > 0;
     };
+    // The lowest label over each field is its caption; one just above it is read with it
+    // only where that caption alone names more than one column ("Qty" under each area).
     QSet<const Item*> used;
+    QList<std::pair<const Placed*, const Placed*>> chosen;
+    QHash<QString, int> repeats;
     for (const Item* f : fields) {
         const Placed* primary = nullptr;
         for (const Placed& p : header)
@@ -192,6 +196,14 @@ WorkbookForm FormOf(const Layout& layout, const QHash<const Item*, QString>& hea
                     (!upper || p.item->top > upper->item->top))
                     upper = &p;
             }
+        chosen << std::pair(upper, primary);
+        if (primary)
+            ++repeats[texts.value(primary->item).trimmed()];
+    }
+    for (int k = 0; k < fields.size(); ++k) {
+        auto [upper, primary] = chosen[k];
+        if (primary && repeats.value(texts.value(primary->item).trimmed()) < 2)
+            upper = nullptr;
         QStringList caption;
         for (const Placed* p : {upper, primary})
             if (p) {
@@ -199,7 +211,7 @@ WorkbookForm FormOf(const Layout& layout, const QHash<const Item*, QString>& hea
                 if (const QString t = texts.value(p->item).trimmed(); !t.isEmpty())
                     caption << t;
             }
-        form.columns << WorkbookColumn{caption.join(QLatin1Char(' ')), f};
+        form.columns << WorkbookColumn{caption.join(QLatin1Char(' ')), fields[k]};
     }
 
     form.captionItems = used;
