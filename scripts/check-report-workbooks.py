@@ -127,6 +127,9 @@ def check(name, xlsx, csv_path, pdf_text):
         where = "%s%d" % (chr(ord("A") + c) if c < 26 else "col%d" % c, r + 1)
         if r == caption_row and pdf_words is not None and text and name not in DRAWN:
             missing = [w for w in text.replace(",", " ").split() if w.replace(",", "") not in pdf_words]
+            # A letter-spaced caption ("C u s t o m e r") may come out of the PDF joined.
+            if missing and "".join(text.split()) in "".join(pdf_text.split()):
+                missing = []
             if missing:
                 faults.append("caption %s \"%s\" is not printed (%s)" % (where, text, " ".join(missing)))
         if r <= caption_row:

@@ -407,6 +407,8 @@ void XlsxSheet::amount(int column, double value) {
     // As the screens and printouts show a decimal ("0.##"): rounded half away to the
     // cent, trailing zeros dropped; the cell holds the number that text reads as, so
     // neither the binary noise of a sum nor an exponent form ("1e+05") reaches the sheet.
+    // The rounded value is already the double nearest its decimal (a whole number of
+    // cents divided by 100): the text is made only for the column's width.
     const double d = data::roundHalfAway(value, 2);
     if (std::isfinite(d) && std::fabs(d) < 1e15) {
         char shown[40];
@@ -415,11 +417,8 @@ void XlsxSheet::amount(int column, double value) {
             --end;
         if (end[-1] == '.')
             --end;
-        if (end - shown == 2 && shown[0] == '-' && shown[1] == '0')
-            shown[0] = '0', end = shown + 1;
-        double n = 0;
-        std::from_chars(shown, end, n);
-        number(column, n, int(end - shown));
+        const bool zero = d == 0; // "-0" shows as 0
+        number(column, zero ? 0.0 : d, zero ? 1 : int(end - shown));
         return;
     }
     text(column, FormatValue(value, QStringLiteral("0.##")));
