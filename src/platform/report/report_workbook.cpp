@@ -200,10 +200,29 @@ WorkbookForm FormOf(const Layout& layout, const QHash<const Item*, QString>& hea
         if (primary)
             ++repeats[texts.value(primary->item).trimmed()];
     }
+    // A form (a slip) prints its captions beside the values: the label just left of a
+    // field on its line, its colon left out.
+    const Section* detail = layout.section(SectionKind::Detail);
+    const auto beside = [&](const Item& f) {
+        const Item* best = nullptr;
+        if (detail)
+            for (const Item& it : detail->items)
+                if (it.visible && it.kind == ItemKind::Label && it.top < f.top + f.height && it.top + it.height > f.top &&
+                    it.left + it.width <= f.left + 60 && (!best || it.left > best->left))
+                    best = &it;
+        QString text = best ? best->text.trimmed() : QString();
+        while (text.endsWith(QLatin1Char(':')))
+            text = text.chopped(1).trimmed();
+        return text;
+    };
     for (int k = 0; k < fields.size(); ++k) {
         auto [upper, primary] = chosen[k];
         if (primary && repeats.value(texts.value(primary->item).trimmed()) < 2)
             upper = nullptr;
+        if (!primary) {
+            form.columns << WorkbookColumn{beside(*fields[k]), fields[k]};
+            continue;
+        }
         QStringList caption;
         for (const Placed* p : {upper, primary})
             if (p) {
