@@ -96,7 +96,8 @@ void programWorkbook(const QString& path, qint64 rows) {
     for (int c = 0; c < kColumns; ++c)
         headers << QStringLiteral("Col%1").arg(c);
     platform::XlsxSheet sheet;
-    sheet.open(path, QList<platform::CellAlign>(kColumns, platform::CellAlign::General));
+    sheet.open(path, QList<platform::CellAlign>(kColumns, platform::CellAlign::General),
+               {QStringLiteral("Bench"), QStringLiteral("Bench"), QString(), QString()});
     sheet.header(headers);
     QVariantList row(kColumns);
     char text[64];

@@ -7,8 +7,8 @@
 #include "platform/formatting.h"
 #include "platform/printers.h"
 #include "platform/report/report_output.h"
+#include "platform/report/report_workbook.h"
 #include "platform/report/shop_heading.h"
-#include "platform/spreadsheet/xlsx_sheet.h"
 #include "platform/system_services.h"
 
 #include <QFileInfo>
@@ -222,7 +222,10 @@ QString reportList() {
         "\n"
         "Output: --pdf, --xlsx and --text take - for standard output (nothing else is\n"
         "printed there). --text writes a dot-matrix form's printer bytes (recovery-slip,\n"
-        "recovery-general, debtor-list). --list prints one line per report for scripts:\n"
+        "recovery-general, debtor-list). --xlsx writes the report's rows as the page\n"
+        "prints them: the title and heading lines, the printed captions, dates as dates,\n"
+        "amounts as numbers, the totals below (a list: its columns and rows); a report\n"
+        "longer than a sheet goes on in further sheets. --list prints one line per report for scripts:\n"
         "its name, its --set names (comma-separated) and what it is, separated by tabs.");
     return text;
 }
@@ -316,24 +319,25 @@ int runReport(CommandContext& ctx) {
             return wrote(QStringLiteral("%1 bytes").arg(bytes.size()));
         }
         if (!xlsx.isEmpty()) {
-            const platform::report::ReportTable table =
-                run.drawn ? run.drawn->figures : platform::report::LoadTable(*db, run.sql, run.values);
-            platform::XlsxSheet sheet;
-            QList<platform::CellAlign> align;
-            for (int c = 0; c < table.columns.size(); ++c)
-                align << platform::CellAlign::General;
-            if (!sheet.open(xlsx, align)) {
-                ctx.err << "quilla-closing report: " << sheet.error() << "\n";
+            // The page report's own form (its heading, captions and totals as printed);
+            // a list or a drawn report's figures under their column names.
+            platform::Session session;
+            platform::LoadBusinessHeading(*db, session);
+            session.MainConnection = std::move(db);
+            QString error;
+            qint64 written = 0;
+            const bool ok =
+                run.report && !run.drawn
+                    ? platform::report::WritePageReportWorkbook(*run.report, session, run.sql, run.values, run.heading,
+                                                                xlsx, &error, &written)
+                    : platform::report::WriteTableWorkbook(run.drawn ? run.drawn->figures
+                                                                     : platform::report::LoadTable(session.db(), run.sql, run.values),
+                                                           def->summary, xlsx, &error, &written);
+            if (!ok) {
+                ctx.err << "quilla-closing report: " << error << "\n";
                 return 1;
             }
-            sheet.header(table.columns);
-            for (const QVariantList& row : table.rows)
-                sheet.row(row); // numbers as numbers, a null as an empty cell
-            if (!sheet.close()) {
-                ctx.err << "quilla-closing report: " << sheet.error() << "\n";
-                return 1;
-            }
-            return wrote(counted(table.rows.size(), "row"));
+            return wrote(counted(written, "row"));
         }
         if (!run.report && !run.drawn)
             throw UsageError(QStringLiteral("%1 is a list; write it with --xlsx FILE.").arg(def->name));

@@ -342,7 +342,12 @@ void frmSale::report() {
         ShowPrepared(host_, [&] { return SaleReport(s.db(), criteria(), QDate::currentDate()); });
 }
 
-QString frmSale::exportList(const QString& folder) { return platform::ExportGrid(host_, *MSG, folder); }
+QString frmSale::exportList(const QString& folder) {
+    const SaleCriteria c = criteria();
+    return platform::ExportGrid(host_, *MSG, folder,
+                                platform::DocumentWithPeriod(kTitle, c.from.value_or(QDate()),
+                                                             c.to.value_or(QDate())));
+}
 
 void frmSale::customerInvoices() {
     platform::Session& s = host_.session();

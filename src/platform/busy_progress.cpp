@@ -95,7 +95,7 @@ void BusyProgress::operator()(int done, int steps) const {
 
 bool BusyProgress::cancelled() const { return gate_ && gate_->cancelled(); }
 
-QString ExportGrid(WindowHost& host, const FlexGrid& grid, const QString& folder) {
+QString ExportGrid(WindowHost& host, const FlexGrid& grid, const QString& folder, const QString& document) {
     QString path, failure;
     {
         // The strip and its Cancel go before the user is told: a Cancel beside the
@@ -111,7 +111,7 @@ QString ExportGrid(WindowHost& host, const FlexGrid& grid, const QString& folder
                 work(int(double(done) * scale), int(double(of) * scale));
                 return !work.cancelled();
             },
-            folder, &failure);
+            folder, &failure, document);
     }
     TellExport(path, failure);
     return path;

@@ -39,6 +39,8 @@ private:
 
 // "To Excel" of a window's grid into folder with the main window's progress strip and
 // its Cancel; the workbook written, or empty (the user was told why, or cancelled it).
-QString ExportGrid(WindowHost& host, const FlexGrid& grid, const QString& folder);
+// document names the workbook and heads its sheet ("Sale Report 2026-11-01 to
+// 2026-11-30"); without it, the grid's window's title.
+QString ExportGrid(WindowHost& host, const FlexGrid& grid, const QString& folder, const QString& document = {});
 
 } // namespace quilla::platform

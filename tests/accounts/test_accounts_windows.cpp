@@ -174,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(host->previews[0].texts(0).contains("Opening Balance :  0"));
         // The statement to a spreadsheet, as listed.
         QTemporaryDir exports;
-        const test::XlsxContent book = test::ReadXlsx(win->exportStatement(exports.path()));
+        const test::XlsxContent book = test::ReadXlsxTable(win->exportStatement(exports.path()));
         QCOMPARE(book.rows.size(), 3);
         QCOMPARE(book.rows[2][6].text.toDouble(), -800.0);
     }

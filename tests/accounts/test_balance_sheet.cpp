@@ -204,16 +204,16 @@ private Q_SLOTS:
         QTemporaryDir dir;
         test::CommandRun run = test::RunReport(*t, {"balance-sheet", "--xlsx", dir.filePath("b.xlsx")}, dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        test::XlsxContent book = test::ReadXlsx(dir.filePath("b.xlsx"));
+        test::XlsxContent book = test::ReadXlsxTable(dir.filePath("b.xlsx"));
         QCOMPARE(book.rows.size(), 8);
-        QCOMPARE(book.rows[0][2].text, QString("Assetts"));
+        QCOMPARE(book.rows[0][2].text, QString("Assets")); // the printed caption of Assetts
         QCOMPARE(book.rows[1][2].text, QString("-2620"));
         QCOMPARE(data::CountRows(db(), "CashTransaction", "1=1"), 14);
         run = test::RunReport(*t, {"receivables", "--xlsx", dir.filePath("c.xlsx")}, dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        book = test::ReadXlsx(dir.filePath("c.xlsx"));
+        book = test::ReadXlsxTable(dir.filePath("c.xlsx"));
         QCOMPARE(book.rows.size(), 3);
-        QCOMPARE(book.rows[0][5].text, QString("Typ"));
+        QCOMPARE(book.rows[0][3].text, QString("Type")); // the printed caption of Typ, where it stands
         run = test::RunReport(*t, {"payables", "--pdf", dir.filePath("s.pdf")}, dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
         run = test::RunReport(*t, {"balance-sheet", "--set", "rebuild=2", "--pdf", dir.filePath("x.pdf")}, dir.path());

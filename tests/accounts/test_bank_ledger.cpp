@@ -276,12 +276,12 @@ private Q_SLOTS:
             *t, {"bank-statement", "--set", "bank=1", "--set", "from=2026-03-01", "--set", "to=2026-03-31", "--xlsx", xlsx},
             dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        const test::XlsxContent book = test::ReadXlsx(xlsx);
+        const test::XlsxContent book = test::ReadXlsxTable(xlsx);
         QCOMPARE(book.rows.size(), 2);
         QStringList heads;
         for (const auto& cell : book.rows[0])
             heads << cell.text;
-        QCOMPARE(heads, (QStringList{"SNO", "Dated", "Detail", "Deposite", "withdrawal", "Balance", "USR"}));
+        QCOMPARE(heads, (QStringList{"NBR", "Date", "Details", "Deposite", "Withdrawal", "Balance", "User"}));
         QCOMPARE(book.rows[1][5].text.toDouble(), 5250.0);
 
         run = test::RunReport(*t, {"bank-statement", "--set", "bank=9", "--pdf", dir.filePath("x.pdf")}, dir.path());

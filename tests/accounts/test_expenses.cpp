@@ -138,9 +138,9 @@ private Q_SLOTS:
         const QString xlsx = dir.filePath("exp.xlsx");
         test::CommandRun run = test::RunReport(*t, {"expenses", "--set", "head=1", "--xlsx", xlsx}, dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        const test::XlsxContent book = test::ReadXlsx(xlsx);
+        const test::XlsxContent book = test::ReadXlsxTable(xlsx);
         QCOMPARE(book.rows.size(), 2);
-        QCOMPARE(book.rows[0][6].text, QString("USR"));
+        QCOMPARE(book.rows[0][5].text, QString("User")); // the printed caption of USR
         QCOMPARE(book.rows[1][4].text, QString("March rent"));
         run = test::RunReport(*t, {"expenses", "--set", "head=5", "--pdf", dir.filePath("x.pdf")}, dir.path());
         QCOMPARE(run.code, 2);

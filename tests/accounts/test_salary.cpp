@@ -243,9 +243,10 @@ private Q_SLOTS:
         test::CommandRun run = test::RunReport(*t, {"salary-sheet", "--set", "month=2026-04", "--xlsx", dir.filePath("s.xlsx")},
                                                dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        const test::XlsxContent book = test::ReadXlsx(dir.filePath("s.xlsx"));
+        const test::XlsxContent book = test::ReadXlsxTable(dir.filePath("s.xlsx"));
         QCOMPARE(book.rows.size(), 5);
-        QCOMPARE(book.rows[0][15].text, QString("Mont"));
+        QCOMPARE(book.rows[0][2].text, QString("Month")); // the printed caption of Mont
+        QCOMPARE(book.rows[1][2].text, QString("Apr-2026"));
         run = test::RunReport(*t, {"salary-slip", "--set", "eid=1", "--set", "month=2026-04", "--pdf", dir.filePath("p.pdf")},
                               dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));

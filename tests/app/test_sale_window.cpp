@@ -170,7 +170,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString book = win->exportList(dir.path());
         QVERIFY(!book.isEmpty());
-        const test::XlsxContent x = test::ReadXlsx(book);
+        const test::XlsxContent x = test::ReadXlsxTable(book);
         QCOMPARE(x.rows.size(), 5);
         QCOMPARE(x.rows[0][7].text, QString("Disc"));
         QCOMPARE(host->progressShown, 1);

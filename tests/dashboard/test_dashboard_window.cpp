@@ -197,7 +197,7 @@ private Q_SLOTS:
         const QString xlsx = dir.filePath("dash.xlsx");
         r = test::RunReport(*t, {"dashboard", "--xlsx", xlsx}, dir.path());
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        const auto sheet = test::ReadXlsx(xlsx);
+        const auto sheet = test::ReadXlsxTable(xlsx);
         QStringList heading;
         for (const test::XlsxCell& c : sheet.rows.first())
             heading << c.text;

@@ -208,14 +208,15 @@ private Q_SLOTS:
                                                      "--set", "list=2", "--xlsx", book, "--database", t->url()});
         QVERIFY(p.waitForFinished(60000));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
-        const test::XlsxContent x = test::ReadXlsx(book);
+        const test::XlsxContent x = test::ReadXlsxTable(book);
         QStringList header;
         for (const test::XlsxCell& c : x.rows.value(0))
             header << c.text;
-        QStringList expected{"Code", "Name"};
-        for (int k = 11; k <= 20; ++k)
-            expected << QString("A%1").arg(k) << QString("B%1").arg(k);
-        expected << "TotalVal" << "TotalValP";
+        // The printed captions: the list's one area over its pair, the rest blank.
+        QStringList expected{"Code", "Item Name", "AR11 Qty", "AR11 Bon"};
+        for (int k = 12; k <= 20; ++k)
+            expected << "Qty" << "Bon";
+        expected << "P.Total" << "G.Total";
         QCOMPARE(header, expected);
         QCOMPARE(x.rows.size(), 1 + 3);
         // Panadol: one in area 11, the only area of list 2; twelve in all at trade price.
@@ -223,8 +224,8 @@ private Q_SLOTS:
         QCOMPARE(panadol.value(1).text, QString("Panadol"));
         QCOMPARE(panadol.value(2).text, QString("1"));
         QVERIFY(panadol.value(4).text.isEmpty()); // area 12 does not exist
-        QCOMPARE(panadol.value(22).text, QString("120"));
-        QCOMPARE(panadol.value(23).text, QString("10"));
+        QCOMPARE(panadol.value(22).text, QString("10"));
+        QCOMPARE(panadol.value(23).text, QString("120"));
 
         p.start(qEnvironmentVariable("QUILLA_BIN"), {"report", "area-wise", "--set", "list=3", "--xlsx", book,
                                                      "--database", t->url()});

@@ -201,14 +201,15 @@ private Q_SLOTS:
                                                   "from=2026-03-01", "--set", "to=2026-03-31", "--xlsx", xlsx},
                                              dir.path());
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        const test::XlsxContent book = test::ReadXlsx(xlsx);
+        const test::XlsxContent book = test::ReadXlsxTable(xlsx);
         QCOMPARE(book.rows.size(), 2);
         QStringList header, row;
         for (int i = 0; i < book.rows[0].size(); ++i) {
             header << book.rows[0][i].text;
             row << book.rows[1][i].text;
         }
-        QCOMPARE(header, (QStringList{"Entry", "Dat", "Details", "Debit"}));
+        QCOMPARE(header, (QStringList{"Entry #", "Date", "Details", "Amount"}));
+        QCOMPARE(row.value(1), kDay.toString(Qt::ISODate)); // a date
         QCOMPARE(row.value(2), QString("Cash received"));
         QCOMPARE(row.value(3).toDouble(), 120.5);
 

@@ -152,7 +152,7 @@ private Q_SLOTS:
         const QString xlsx = dir.filePath("month.xlsx");
         std::tie(code, err) = run({"month-wise", "--xlsx", xlsx});
         QVERIFY2(code == 0, qPrintable(err));
-        QCOMPARE(test::ReadXlsx(xlsx).rows.size(), 15);
+        QCOMPARE(test::ReadXlsxTable(xlsx).rows.size(), 15);
 
         for (const QStringList& bad : {QStringList{"no-such"}, QStringList{"month-wise"},
                                        QStringList{"month-wise", "--pdf", pdf, "--xlsx", xlsx},

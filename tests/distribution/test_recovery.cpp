@@ -281,11 +281,11 @@ private Q_SLOTS:
         const QString book = dir.filePath("debtors.xlsx");
         std::tie(code, err) = run({"debtor-list", "--set", "areas=1,2", "--set", "inv-from=101", "--set", "inv-to=105", "--xlsx", book});
         QVERIFY2(code == 0, qPrintable(err));
-        const test::XlsxContent x = test::ReadXlsx(book);
+        const test::XlsxContent x = test::ReadXlsxTable(book);
         QStringList header;
         for (const test::XlsxCell& c : x.rows.value(0))
             header << c.text;
-        QCOMPARE(header, (QStringList{"SNO", "Des", "Detail", "Balance"}));
+        QCOMPARE(header, (QStringList{"C.Code", "Name", "Address", "Balance"}));
         QCOMPARE(x.rows.size(), 1 + 3);
         QCOMPARE(x.rows.value(1).value(1).text, QString("Small Clinic")); // by address: Shop 3 first
 

@@ -304,17 +304,17 @@ private Q_SLOTS:
             const test::CommandRun r = test::RunReport(*t, args, dir.path());
             return std::tuple{r.code, r.out, r.err};
         };
-        // The rows the page report binds, under its column names.
+        // The rows the page report binds, under the captions it prints.
         const QString xlsx = dir.filePath("sale.xlsx");
         auto [code, out, err] = run({"sale", "--set", "from=2026-03-01", "--set", "to=2026-03-31", "--set", "profit=0",
                                      "--set", "customer=1", "--xlsx", xlsx});
         QVERIFY2(code == 0, qPrintable(err));
-        const test::XlsxContent book = test::ReadXlsx(xlsx);
+        const test::XlsxContent book = test::ReadXlsxTable(xlsx);
         QCOMPARE(book.rows.size(), 4);
         QStringList header;
         for (const test::XlsxCell& cell : book.rows[0])
             header << cell.text;
-        QCOMPARE(header, (QStringList{"Dated", "InvNo", "Code", "Name", "Qty", "Unt", "Disc", "NetAmt"}));
+        QCOMPARE(header, (QStringList{"Dated", "Ref No", "Code", "Item Name", "Qty", "Unts", "Disc", "Net Amount"}));
         QCOMPARE(book.rows[3][1].text, QString("7"));
         QCOMPARE(book.rows[3][6].text.toDouble(), -6.0);
 

@@ -235,10 +235,10 @@ private Q_SLOTS:
         const QString xlsx = dir.filePath("s.xlsx");
         const test::CommandRun run = test::RunReport(*t, {"stock-summary", "--set", "refresh=1", "--xlsx", xlsx}, dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        const test::XlsxContent book = test::ReadXlsx(xlsx);
+        const test::XlsxContent book = test::ReadXlsxTable(xlsx);
         QCOMPARE(book.rows.size(), 4);
         QCOMPARE(book.rows[0].size(), 19);
-        QCOMPARE(book.rows[0][18].text, QString("StkQty"));
+        QCOMPARE(book.rows[0][18].text, QString("S.Qty")); // the printed caption of StkQty
         QCOMPARE(book.rows[1][17].text.toDouble(), 100.0); // refreshed: FQty of A1
         t->reopen();
         // The command opened the day as the window does.

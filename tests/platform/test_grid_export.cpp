@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -67,7 +68,8 @@ struct ConsoleOutput {
 };
 
 // One sheet, one row per value: column 0 written the fast way, column 1 the text the
-// old way wrote (the value's text, read as a number when it is a plain decimal).
+// value is shown as (a decimal as the grid and the printouts show it, anything else its
+// own text), read as a number when it is a plain decimal; a grid's date as a date.
 test::XlsxContent bothWays(const QVariantList& values, bool asGrid) {
     QTemporaryDir dir;
     const QString path = dir.filePath("both.xlsx");
@@ -79,10 +81,14 @@ test::XlsxContent bothWays(const QVariantList& values, bool asGrid) {
         sheet.startRow();
         if (asGrid) {
             platform::WriteGridCell(sheet, 0, v);
-            sheet.text(1, platform::GridText(v));
+            if (v.typeId() == QMetaType::QDate) // a grid's date goes out as a date
+                sheet.date(1, v.toDate());
+            else
+                sheet.text(1, platform::GridText(v));
         } else {
             sheet.value(0, v);
-            sheet.text(1, v.isNull() ? QString() : v.toString());
+            const bool decimal = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+            sheet.text(1, v.isNull() ? QString() : decimal ? platform::GridText(v) : v.toString());
         }
     }
     if (!sheet.close())
@@ -161,19 +167,45 @@ private Q_SLOTS:
         QVERIFY(!path.isEmpty());
         QVERIFY(bar.isHidden());
         const test::XlsxContent x = test::ReadXlsx(path);
-        QCOMPARE(x.rows.size(), 4); // the headers and the three lines
-        QCOMPARE(x.rows[0][0].text, QString("S.NO"));
-        QVERIFY(x.styleBold.value(x.rows[0][1].style));
-        QCOMPARE(x.styleBorder.value(x.rows[0][1].style), QString("thin"));
-        for (int r = 1; r <= 3; ++r) // every data row, the last included
+        QCOMPARE(x.rows.size(), 5); // the title, the headers and the three lines
+        QVERIFY(x.rows[0][0].text.startsWith("GRD-")); // a grid in no window: its control's name
+        QCOMPARE(x.rows[1][0].text, QString("S.NO"));
+        QVERIFY(x.styleBold.value(x.rows[1][1].style));
+        QCOMPARE(x.styleBorder.value(x.rows[1][1].style), QString("thin"));
+        QCOMPARE(x.frozenRows, 2);
+        QCOMPARE(x.autoFilter, QString("A2:E5"));
+        for (int r = 2; r <= 4; ++r) // every data row, the last included
             QCOMPARE(x.styleBorder.value(x.rows[r][1].style), QString("hair"));
-        QCOMPARE(x.rows[1][1].text, QString("00001")); // a code stays text
-        QVERIFY(!x.rows[1][1].number);
-        QVERIFY(x.rows[1][4].number); // a price is a number
-        QCOMPARE(x.rows[1][4].text.toDouble(), 12.25);
-        QCOMPARE(x.styleAlign.value(x.rows[1][2].style), QString("left"));
-        QCOMPARE(x.styleAlign.value(x.rows[1][3].style), QString("right"));
+        QCOMPARE(x.rows[2][1].text, QString("00001")); // a code stays text
+        QVERIFY(!x.rows[2][1].number);
+        QVERIFY(x.rows[2][4].number); // a price is a number
+        QCOMPARE(x.rows[2][4].text.toDouble(), 12.25);
+        QCOMPARE(x.styleAlign.value(x.rows[2][2].style), QString("left"));
+        QCOMPARE(x.styleAlign.value(x.rows[2][3].style), QString("right"));
         QVERIFY(x.widths.value(2) >= QString("Item 1").size()); // fitted to the content
+    }
+
+    // A grid in a window is named after its document: the name given, else the window's
+    // title; its dates are dates.
+    void exportIsNamedAfterTheDocument() {
+        QWidget window;
+        window.setWindowTitle("Sale Report");
+        auto* grid = new platform::FlexGrid(&window);
+        grid->setObjectName("MSG");
+        grid->gridModel()->setCells({"S.NO", "Dated", "Amount"}, {{"1", "2026-11-03", "100000"}});
+        QTemporaryDir dir;
+        QCOMPARE(QFileInfo(platform::FlexExcel(*grid, nullptr, dir.path())).fileName(), QString("Sale Report.xlsx"));
+        QString failure;
+        const QString path = platform::WriteGridWorkbook(
+            *grid, {}, dir.path(), &failure,
+            platform::DocumentWithPeriod("Sale Report", QDate(2026, 11, 1), QDate(2026, 11, 30)));
+        QCOMPARE(QFileInfo(path).fileName(), QString("Sale Report 2026-11-01 to 2026-11-30.xlsx"));
+        const test::XlsxContent x = test::ReadXlsx(path);
+        QCOMPARE(x.rows[0][0].text, QString("Sale Report 2026-11-01 to 2026-11-30"));
+        QCOMPARE(test::XlsxSheetNames(path), QStringList{"Sale Report 2026-11-01 to 2026-"});
+        QCOMPARE(x.rows[2][1].text, QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 11, 3))));
+        QCOMPARE(x.styleNumFormat.value(x.rows[2][1].style), QString("dd-mmm-yyyy"));
+        QVERIFY(x.rows[2][2].number);
     }
 
     void exportEdges() {
@@ -182,11 +214,11 @@ private Q_SLOTS:
         items(1);
         platform::FlexGrid one;
         platform::FillGrid(db(), "SELECT Code, Name FROM Stock", {}, &one);
-        QCOMPARE(test::ReadXlsx(platform::FlexExcel(one, nullptr, dir.path())).rows.size(), 2);
+        QCOMPARE(test::ReadXlsx(platform::FlexExcel(one, nullptr, dir.path())).rows.size(), 3);
         // No lines: the header row alone.
         platform::FlexGrid none;
         platform::FillGrid(db(), "SELECT Code, Name FROM Stock WHERE SNO < 0", {}, &none);
-        QCOMPARE(test::ReadXlsx(platform::FlexExcel(none, nullptr, dir.path())).rows.size(), 1);
+        QCOMPARE(test::ReadXlsx(platform::FlexExcel(none, nullptr, dir.path())).rows.size(), 2);
         // More than 26 columns: every one.
         platform::FlexGrid wide;
         QStringList headers, cells;
@@ -196,8 +228,8 @@ private Q_SLOTS:
         }
         wide.gridModel()->setCells(headers, {cells, cells});
         const test::XlsxContent x = test::ReadXlsx(platform::FlexExcel(wide, nullptr, dir.path()));
-        QCOMPARE(x.rows[0].size(), 30);
-        QCOMPARE(x.rows[2][29].text, QString("v29"));
+        QCOMPARE(x.rows[1].size(), 30);
+        QCOMPARE(x.rows[3][29].text, QString("v29"));
     }
 
     // Numbers are written from the values the statement gives, not from their texts: the
@@ -231,6 +263,35 @@ private Q_SLOTS:
         }
     }
 
+    // A round amount or a sum with binary noise is the number the printout shows, never a
+    // text ("1e+05") that a spreadsheet's sum would skip.
+    void amountsAreNumbers_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("100000") << QVariant(100000.0) << "100000";
+        QTest::newRow("1.5e7") << QVariant(1.5e7) << "15000000";
+        QTest::newRow("0.1 + 0.2") << QVariant(0.1 + 0.2) << "0.3";
+        QTest::newRow("balance noise") << QVariant(-58890050.05000005) << "-58890050.05";
+        QTest::newRow("stock noise") << QVariant(913762.2149999992) << "913762.21";
+        QTest::newRow("quantity noise") << QVariant(128.0000000000005) << "128";
+        QTest::newRow("1e20") << QVariant(1e20) << "1E+20";
+        QTest::newRow("whole 100000") << QVariant(qlonglong(100000)) << "100000";
+    }
+    void amountsAreNumbers() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, cell);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("amounts.xlsx");
+        platform::XlsxSheet sheet;
+        QVERIFY(sheet.open(path, {platform::CellAlign::General}));
+        sheet.header({"Amount"});
+        sheet.row(QVariantList{value});
+        QVERIFY2(sheet.close(), qPrintable(sheet.error()));
+        const test::XlsxContent x = test::ReadXlsx(path);
+        QVERIFY(x.rows[1][0].number);
+        QCOMPARE(x.rows[1][0].text, cell);
+    }
+
     // Every row of a grid on a statement, loaded or not, with the strip's bar counting
     // towards the statement's whole; a Cancel half way leaves nothing in the folder.
     void cancelHalfWayLeavesNothing() {
@@ -262,9 +323,9 @@ private Q_SLOTS:
         // Not cancelled: the whole statement, the last row included.
         const QString path = platform::ExportGrid(host, grid, folder);
         const test::XlsxContent x = test::ReadXlsx(path);
-        QCOMPARE(x.rows.size(), 5001);
-        QCOMPARE(x.rows[5000][1].text, QString("05000"));
-        QCOMPARE(x.rows[5000][0].text, QString("5000"));
+        QCOMPARE(x.rows.size(), 5002);
+        QCOMPARE(x.rows[5001][1].text, QString("05000"));
+        QCOMPARE(x.rows[5001][0].text, QString("5000"));
         QCOMPARE(everythingIn(folder), QStringList{QFileInfo(path).fileName()});
     }
 

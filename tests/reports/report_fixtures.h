@@ -69,10 +69,10 @@ inline void LoadNearExpiryFixture(const data::Database& db, const QDate& today) 
              {++sno, code, batch, today.addDays(days), qty});
 }
 
-// The texts of a workbook's first sheet, row by row.
+// The texts of a report workbook's table (captions and rows, dates as ISO dates), row by row.
 inline QList<QStringList> XlsxTexts(const QString& path) {
     QList<QStringList> out;
-    for (const QList<XlsxCell>& row : ReadXlsx(path).rows) {
+    for (const QList<XlsxCell>& row : ReadXlsxTable(path).rows) {
         QStringList texts;
         for (const XlsxCell& cell : row)
             texts << cell.text;

@@ -160,12 +160,12 @@ private Q_SLOTS:
                                                   "to=2026-03-31", "--xlsx", xlsx},
                                              dir.path());
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        const test::XlsxContent book = test::ReadXlsx(xlsx);
+        const test::XlsxContent book = test::ReadXlsxTable(xlsx);
         QCOMPARE(book.rows.size(), 4);
         QStringList header;
         for (const test::XlsxCell& c : book.rows[0])
             header << c.text;
-        QCOMPARE(header, (QStringList{"dat", "Details", "BillTot", "Credit", "Balance", "Debit", "Entry", "ret"}));
+        QCOMPARE(header, (QStringList{"Date", "Entry #", "Detail", "Invoice Total", "Credit", "Debit", "Ret", "Balance"}));
         r = test::RunReport(*t, {"supplier-account", "--set", "sid=3", "--pdf", dir.filePath("s.pdf")}, dir.path());
         QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 page to"), qPrintable(r.out + r.err));
         r = test::RunReport(*t, {"customer-account", "--pdf", dir.filePath("c.pdf")}, dir.path());

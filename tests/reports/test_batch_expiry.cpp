@@ -253,7 +253,7 @@ private Q_SLOTS:
                                                dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
         QCOMPARE(test::XlsxTexts(book),
-                 (QList<QStringList>{{"Code", "Name", "Company", "Batch", "Qty", "Expiry"},
+                 (QList<QStringList>{{"Code", "ITEM NAME", "Company", "BATCH", "QTY", "EXPIRY DATE"},
                                      {"A1", "Amoxil 250mg Capsules", "Getz Pharma", "GA-11", "100", "2027-03-01"},
                                      {"A1", "Amoxil 250mg Capsules", "Getz Pharma", "GA-12", "60", "2027-03-31"}}));
         run = test::RunReport(*t, {"expiry", "--set", "month=2027-3x", "--pdf", dir.filePath("e.pdf")}, dir.path());
@@ -265,7 +265,7 @@ private Q_SLOTS:
         QVERIFY2(run.code == 0, qPrintable(run.err));
         const QList<QStringList> rows = test::XlsxTexts(near);
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[0], (QStringList{"Code", "Name", "Company", "Batch", "Expiry", "Qty", "TP", "Value"}));
+        QCOMPARE(rows[0], (QStringList{"Code", "Item Name", "Company", "Batch", "Expiry", "Qty", "T.P.", "Value"}));
         QCOMPARE(rows[1].mid(0, 4), (QStringList{"S9", "Sinemet", "Searle Pharma", "SN-1"}));
         QCOMPARE(rows[1].mid(5), (QStringList{"3", "20", "60"}));
         run = test::RunReport(*t, {"near-expiry", "--set", "days=90", "--pdf", dir.filePath("n.pdf")}, dir.path());

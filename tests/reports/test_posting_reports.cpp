@@ -141,7 +141,7 @@ private Q_SLOTS:
             const QString xlsx = dir.filePath("r.xlsx");
             test::CommandRun r = test::RunReport(*t, args + QStringList{"--xlsx", xlsx}, dir.path());
             QVERIFY2(r.code == 0, qPrintable(args.join(' ') + r.err));
-            QCOMPARE(test::ReadXlsx(xlsx).rows.size(), count + 1);
+            QCOMPARE(test::ReadXlsxTable(xlsx).rows.size(), count + 1);
             r = test::RunReport(*t, args + QStringList{"--pdf", dir.filePath("r.pdf")}, dir.path());
             QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 page to"), qPrintable(args.join(' ') + r.out + r.err));
         }

@@ -184,7 +184,7 @@ private Q_SLOTS:
         test::CommandRun run = test::RunReport(*t, {"purchase", "--set", "supplier=7", "--xlsx", book}, dir.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
         const QList<QStringList> rows = test::XlsxTexts(book);
-        QCOMPARE(rows.value(0), (QStringList{"Dated", "Crd", "Code", "Name", "Purch", "Disc", "NetAmt"}));
+        QCOMPARE(rows.value(0), (QStringList{"Dated", "Ref No", "Code", "Item Name", "Qty", "Disc", "Net Amount"}));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[1].mid(1), (QStringList{"12", "P1", "Panadol Extra", "33", "2.5", "292.5"}));
 

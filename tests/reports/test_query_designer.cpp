@@ -198,7 +198,7 @@ private Q_SLOTS:
             const QString xlsx = dir.filePath(QString("r%1.xlsx").arg(i));
             test::CommandRun r = test::RunReport(*t, runs[i] + QStringList{"--xlsx", xlsx}, dir.path());
             QVERIFY2(r.code == 0, qPrintable(runs[i].join(' ') + r.err));
-            QCOMPARE(test::ReadXlsx(xlsx).rows.size(), rows[i] + 1);
+            QCOMPARE(test::ReadXlsxTable(xlsx).rows.size(), rows[i] + 1);
             r = test::RunReport(*t, runs[i] + QStringList{"--pdf", dir.filePath("r.pdf")}, dir.path());
             QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 page to"), qPrintable(runs[i].join(' ') + r.out + r.err));
         }

@@ -174,14 +174,14 @@ private Q_SLOTS:
                                                   "to=2026-03-31", "--xlsx", xlsx},
                                              dir.path());
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        const test::XlsxContent book = test::ReadXlsx(xlsx);
+        const test::XlsxContent book = test::ReadXlsxTable(xlsx);
         QCOMPARE(book.rows.size(), 8);
         QStringList header, last;
         for (int i = 0; i < book.rows[0].size(); ++i) {
             header << book.rows[0][i].text;
             last << book.rows[7][i].text;
         }
-        QCOMPARE(header, (QStringList{"SNO", "Dat", "Detail", "RefNo", "Des", "StIn", "StOut", "Net"}));
+        QCOMPARE(header, (QStringList{"S.No", "Date", "Details", "Ref. No", "Type", "Stock In", "Stock Out", "Balance"}));
         QCOMPARE(last.mid(2), (QStringList{"Branch B", "61", "Transfer Out", "0/ 0", "1/ 0", "6/ 3"}));
         r = test::RunReport(*t, {"stock-ledger", "--set", "code=AMX", "--pdf", dir.filePath("l.pdf")}, dir.path());
         QVERIFY2(r.code == 0 && r.out.contains("Wrote 1 page to"), qPrintable(r.out + r.err));

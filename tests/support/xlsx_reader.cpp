@@ -1,5 +1,6 @@
 #include "support/xlsx_reader.h"
 
+#include <QDate>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -62,7 +63,38 @@ QByteArray ZipEntry(const QString& path, const QString& name) {
     throw std::runtime_error("no such entry");
 }
 
-XlsxContent ReadXlsx(const QString& path) {
+XlsxContent ReadXlsxTable(const QString& path) {
+    XlsxContent all = ReadXlsx(path);
+    XlsxContent table = all;
+    table.rows.clear();
+    const int captions = all.frozenRows - 1;
+    for (int r = std::max(0, captions); r < all.rows.size(); ++r) {
+        QList<XlsxCell> row = all.rows[r];
+        bool bold = false, plain = false; // a total's row: every cell written bold
+        for (XlsxCell& c : row) {
+            if (!c.text.isEmpty())
+                (all.styleBold.value(c.style) ? bold : plain) = true;
+            if (c.number && !c.text.isEmpty() && all.styleNumFormat.value(c.style) == QLatin1String("dd-mmm-yyyy"))
+                c.text = QDate(1899, 12, 30).addDays(qint64(c.text.toDouble())).toString(Qt::ISODate);
+        }
+        if (r == captions || !bold || plain)
+            table.rows << row;
+    }
+    return table;
+}
+
+QStringList XlsxSheetNames(const QString& path) {
+    QStringList names;
+    QXmlStreamReader x(ZipEntry(path, QStringLiteral("xl/workbook.xml")));
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("sheet"))
+            names << x.attributes().value(QLatin1String("name")).toString();
+    }
+    return names;
+}
+
+XlsxContent ReadXlsx(const QString& path, int sheet) {
     XlsxContent c;
     QStringList shared;
     try {
@@ -75,7 +107,7 @@ XlsxContent ReadXlsx(const QString& path) {
     } catch (const std::runtime_error&) {
         // constant-memory workbooks keep their strings inline
     }
-    QXmlStreamReader x(ZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QXmlStreamReader x(ZipEntry(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
     XlsxCell* cell = nullptr;
     QString type;
     while (!x.atEnd()) {
@@ -83,7 +115,11 @@ XlsxContent ReadXlsx(const QString& path) {
         if (!x.isStartElement())
             continue;
         const QStringView n = x.name();
-        if (n == QLatin1String("col")) {
+        if (n == QLatin1String("autoFilter")) {
+            c.autoFilter = x.attributes().value(QLatin1String("ref")).toString();
+        } else if (n == QLatin1String("pane")) {
+            c.frozenRows = x.attributes().value(QLatin1String("ySplit")).toInt();
+        } else if (n == QLatin1String("col")) {
             const int from = x.attributes().value(QLatin1String("min")).toInt() - 1;
             const int to = x.attributes().value(QLatin1String("max")).toInt() - 1;
             for (int col = from; col <= to; ++col)
@@ -116,6 +152,9 @@ XlsxContent ReadXlsx(const QString& path) {
     QXmlStreamReader st(ZipEntry(path, QStringLiteral("xl/styles.xml")));
     QList<bool> fontBold;
     QList<QString> borders;
+    // The formats built into the file format are not written out.
+    QMap<int, QString> numFormats{{1, QStringLiteral("0")}, {2, QStringLiteral("0.00")}, {3, QStringLiteral("#,##0")},
+                                  {4, QStringLiteral("#,##0.00")}, {14, QStringLiteral("m/d/yyyy")}};
     QString section;
     while (!st.atEnd()) {
         st.readNext();
@@ -124,6 +163,9 @@ XlsxContent ReadXlsx(const QString& path) {
             if (n == QLatin1String("fonts") || n == QLatin1String("borders") || n == QLatin1String("cellXfs") ||
                 n == QLatin1String("cellStyleXfs"))
                 section = n.toString();
+            else if (n == QLatin1String("numFmt"))
+                numFormats[st.attributes().value(QLatin1String("numFmtId")).toInt()] =
+                    st.attributes().value(QLatin1String("formatCode")).toString();
             else if (section == QLatin1String("fonts") && n == QLatin1String("font"))
                 fontBold << false;
             else if (section == QLatin1String("fonts") && n == QLatin1String("b"))
@@ -136,6 +178,7 @@ XlsxContent ReadXlsx(const QString& path) {
                 c.styleBold << fontBold.value(st.attributes().value(QLatin1String("fontId")).toInt());
                 c.styleBorder << borders.value(st.attributes().value(QLatin1String("borderId")).toInt());
                 c.styleAlign << QString();
+                c.styleNumFormat << numFormats.value(st.attributes().value(QLatin1String("numFmtId")).toInt());
             } else if (section == QLatin1String("cellXfs") && n == QLatin1String("alignment")) {
                 c.styleAlign.last() = st.attributes().value(QLatin1String("horizontal")).toString();
             }

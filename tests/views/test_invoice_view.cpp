@@ -218,7 +218,7 @@ private Q_SLOTS:
         v.Text4->setText("1");
         key(v, Qt::Key_Return);
         QTemporaryDir dir;
-        const test::XlsxContent x = test::ReadXlsx(v.exportLines(dir.path()));
+        const test::XlsxContent x = test::ReadXlsxTable(v.exportLines(dir.path()));
         QCOMPARE(x.rows.size(), 3);
         QCOMPARE(x.rows[0][0].text, QString("SNO"));
         QCOMPARE(x.rows[0].size(), 10); // the visible captions only

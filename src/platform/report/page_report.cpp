@@ -1,4 +1,5 @@
 #include "platform/report/page_report.h"
+#include "platform/report/report_workbook.h"
 #include "platform/report/shop_heading.h"
 
 #include <QDir>
@@ -70,6 +71,14 @@ RenderedReport BindPageReport(PageReport& report, const Session& s, const QStrin
         SetReportHeading(report, s);
     const ReportTable table = LoadTable(s.db(), sql, values);
     return LayOut(report.layout(), table, QDate::currentDate());
+}
+
+bool WritePageReportWorkbook(PageReport& report, const Session& s, const QString& sql, const QVariantList& values,
+                             bool heading, const QString& path, QString* error, qint64* rows) {
+    if (heading)
+        SetReportHeading(report, s);
+    const ReportTable table = LoadTable(s.db(), sql, values);
+    return WriteReportWorkbook(report.layout(), table, QDate::currentDate(), path, error, rows);
 }
 
 ReportFailure DescribeReportFailure(const std::exception& error) {

@@ -40,6 +40,11 @@ void SetMonogram(PageReport& report, const Session& session);
 RenderedReport BindPageReport(PageReport& report, const Session& session, const QString& sql,
                               const QVariantList& values, bool heading);
 
+// The same report as a workbook (WriteReportWorkbook) at path: false with *error saying
+// why when it could not. *rows: the report's rows written. Throws data::DatabaseError.
+bool WritePageReportWorkbook(PageReport& report, const Session& session, const QString& sql, const QVariantList& values,
+                             bool heading, const QString& path, QString* error, qint64* rows = nullptr);
+
 // The message a failure to show a report gets: "Printer Page" for a report that does
 // not fit the paper, "Printer Page??" for any other.
 struct ReportFailure {

@@ -78,12 +78,14 @@ struct Totals {
     }
 };
 
-class Pass {
+class Pass : private SectionValues {
 public:
-    Pass(const Layout& l, const ReportTable& t, const QDate& today) : l_(l), t_(t), today_(today) {}
+    Pass(const Layout& l, const ReportTable& t, const QDate& today, const SectionVisit* visit = nullptr)
+        : l_(l), t_(t), today_(today), visit_(visit) {}
 
     RenderedReport run() {
-        checkWidth();
+        if (!visit_)
+            checkWidth();
         bindDetail();
         const Section* detail = l_.section(SectionKind::Detail);
         const Section* groupHeader = l_.section(SectionKind::GroupHeader);
@@ -117,6 +119,8 @@ public:
             place(*groupFooter, t_.rows.last(), &group);
         if (const Section* footer = l_.section(SectionKind::ReportFooter))
             place(*footer, t_.rows.isEmpty() ? none : t_.rows.last(), &group);
+        if (visit_)
+            return out_;
         finishPage();
         fillPageNumbers();
         if (l_.fitHeight && out_.pages.size() == 1) {
@@ -188,6 +192,13 @@ private:
     int footerHeight() const { return footerHeight_; }
 
     void startPage(bool first, const QVariantList& row) {
+        if (visit_) {
+            if (const Section* h = l_.section(SectionKind::ReportHeader))
+                place(*h, row, nullptr);
+            if (const Section* h = l_.section(SectionKind::PageHeader))
+                place(*h, row, nullptr);
+            return;
+        }
         out_.pages.append(RenderedPage{});
         y_ = l_.marginTop;
         lastRow_ = row;
@@ -212,6 +223,12 @@ private:
     void place(const Section& s, const QVariantList& row, const Totals* group) {
         if (!s.visible || s.height <= 0)
             return;
+        if (visit_) {
+            row_ = &row;
+            group_ = group;
+            (*visit_)(s, row, *this);
+            return;
+        }
         const Arranged a = arrange(s, row, group);
         if (y_ + a.height > l_.paperHeight - l_.marginBottom - footerHeight()) {
             finishPage();
@@ -221,19 +238,41 @@ private:
         lastRow_ = row;
     }
 
-    QString valueText(const Item& it, const QVariantList& row, const Totals* group) {
+    QVariant fieldValue(const Item& it, const QVariantList& row, const Totals* group) {
         const int c = fieldOf(it);
-        if (it.aggregate == Aggregate::Count) {
-            const Totals& t = it.groupScope && group ? *group : report_;
-            return FormatValue(t.count, it.format);
-        }
-        if (it.aggregate == Aggregate::Sum) {
-            const Totals& t = it.groupScope && group ? *group : report_;
-            return FormatValue(t.sums.value(c, 0.0), it.format.isEmpty() ? QStringLiteral("0.00") : it.format);
-        }
+        const Totals& t = it.groupScope && group ? *group : report_;
+        if (it.aggregate == Aggregate::Count)
+            return t.count;
+        if (it.aggregate == Aggregate::Sum)
+            return t.sums.value(c, 0.0);
         if (c < 0 || c >= row.size())
-            return QString();
-        return FormatValue(row[c], it.format);
+            return QVariant();
+        return row[c];
+    }
+
+    QString valueText(const Item& it, const QVariantList& row, const Totals* group) {
+        return FormatValue(fieldValue(it, row, group), it.aggregate == Aggregate::Sum && it.format.isEmpty()
+                                                           ? QStringLiteral("0.00")
+                                                           : it.format);
+    }
+
+    QString labelText(const Item& it) const {
+        QString text = it.text;
+        text.replace(QLatin1String("%D"), FormatDate(today_, QStringLiteral("dd-MMM-yyyy")));
+        return text;
+    }
+
+    // The section being visited, for a walk without pages.
+    int column(const Item& it) override { return it.kind == ItemKind::Field ? fieldOf(it) : -1; }
+    QVariant value(const Item& it) override {
+        return it.kind == ItemKind::Label   ? QVariant(labelText(it))
+               : it.kind == ItemKind::Field ? fieldValue(it, *row_, group_)
+                                            : QVariant();
+    }
+    QString text(const Item& it) override {
+        return it.kind == ItemKind::Label   ? labelText(it)
+               : it.kind == ItemKind::Field ? valueText(it, *row_, group_)
+                                            : QString();
     }
 
     // A section's elements, placed from the section's top (y 0), and the height it takes.
@@ -264,8 +303,7 @@ private:
             QString text;
             switch (it.kind) {
             case ItemKind::Label:
-                text = it.text;
-                text.replace(QLatin1String("%D"), FormatDate(today_, QStringLiteral("dd-MMM-yyyy")));
+                text = labelText(it);
                 break;
             case ItemKind::Field:
                 text = valueText(it, row, group);
@@ -347,6 +385,9 @@ private:
     const Layout& l_;
     const ReportTable& t_;
     QDate today_;
+    const SectionVisit* visit_;
+    const QVariantList* row_ = nullptr;
+    const Totals* group_ = nullptr;
     RenderedReport out_;
     QHash<const Item*, int> bound_;
     Totals report_;
@@ -360,6 +401,10 @@ private:
 
 RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today) {
     return Pass(layout, table, today).run();
+}
+
+void WalkReport(const Layout& layout, const ReportTable& table, const QDate& today, const SectionVisit& visit) {
+    Pass(layout, table, today, &visit).run();
 }
 
 QFont ReportFont(const FontSpec& spec) {

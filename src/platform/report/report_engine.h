@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace quilla::platform::report {
 
 // The rows a report is bound to.
@@ -64,6 +66,26 @@ public:
 // headers and footers, sums and counts, and %D, %p, %P filled in. Throws ReportTooWide
 // when the report does not fit the paper, LayoutError for a field the rows lack.
 RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today);
+
+// What the items of one section show where it is printed, for an output that is not
+// made of pages (the workbook).
+class SectionValues {
+public:
+    virtual ~SectionValues() = default;
+    // The column of the rows a field item shows; -1 for anything else.
+    virtual int column(const Item& item) = 0;
+    // A text item's value here: a field's value, sum or count, a label's caption.
+    virtual QVariant value(const Item& item) = 0;
+    // And the text the printout shows for it (not shortened to its box).
+    virtual QString text(const Item& item) = 0;
+};
+using SectionVisit = std::function<void(const Section& section, const QVariantList& row, SectionValues& values)>;
+
+// The layout pass without pages: each visible section in the order it is printed, the
+// report and page headers once (the page header as on the first page), the detail once
+// per row, group headers and footers where a group starts and ends, the report footer
+// last; page footers are left out. Throws LayoutError for a field the rows lack.
+void WalkReport(const Layout& layout, const ReportTable& table, const QDate& today, const SectionVisit& visit);
 
 // The font an item is measured and painted with, at one pixel per twip: the layout pass
 // fits texts with it and the paint routine draws with it (unhinted, so a text is as wide

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QStandardPaths>
 
@@ -45,33 +46,27 @@ void WriteGridCell(XlsxSheet& sheet, int column, const QVariant& value) {
         sheet.number(column, 0.0, 1);
         return;
     }
-    if (value.typeId() == QMetaType::Double) {
-        // GridText's "0.##" without its text objects: rounded half away to the cent, put
-        // in fixed form, trailing zeros dropped; the number is what that text reads as.
-        const double d = data::roundHalfAway(value.toDouble(), 2);
-        if (std::isfinite(d) && std::fabs(d) < 1e15) {
-            char shown[40];
-            char* end = std::to_chars(shown, shown + sizeof shown, d, std::chars_format::fixed, 2).ptr;
-            while (end[-1] == '0')
-                --end;
-            if (end[-1] == '.')
-                --end;
-            if (end - shown == 2 && shown[0] == '-' && shown[1] == '0')
-                shown[0] = '0', end = shown + 1;
-            double n = 0;
-            std::from_chars(shown, end, n);
-            sheet.number(column, n, int(end - shown));
-            return;
-        }
-    }
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float ||
-        value.typeId() == QMetaType::QDate)
-        sheet.text(column, GridText(value));
+    if (const QDate d = SheetDate(value); d.isValid())
+        sheet.date(column, d);
     else
         sheet.value(column, value);
 }
 
-QString WriteGridWorkbook(const FlexGrid& grid, const ExportProgress& progress, const QString& folder, QString* failure) {
+QString DocumentWithPeriod(const QString& title, const QDate& from, const QDate& to) {
+    if (!from.isValid() || !to.isValid())
+        return title;
+    return QStringLiteral("%1 %2 to %3").arg(title, from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+}
+
+QString GridDocumentName(const FlexGrid& grid, const QString& document) {
+    if (!document.trimmed().isEmpty())
+        return document.trimmed();
+    const QWidget* window = grid.window();
+    return window && window != &grid ? window->windowTitle().trimmed() : QString();
+}
+
+QString WriteGridWorkbook(const FlexGrid& grid, const ExportProgress& progress, const QString& folder, QString* failure,
+                          const QString& document) {
     failure->clear();
     const int cols = grid.Cols();
     QList<CellAlign> alignments;
@@ -83,15 +78,23 @@ QString WriteGridWorkbook(const FlexGrid& grid, const ExportProgress& progress, 
                                           : CellAlign::General);
     }
     QDir().mkpath(folder);
+    const QString name = GridDocumentName(grid, document);
+    // A file's name holds no folder separator; the document's own name says what it is.
+    QString file = name;
+    file.replace(QLatin1Char('/'), QLatin1Char('-'));
+    file.replace(QLatin1Char('\\'), QLatin1Char('-'));
     const QString path = QDir(folder).filePath(
-        QStringLiteral("%1-%2.xlsx")
-            .arg(grid.objectName().isEmpty() ? QStringLiteral("grid") : grid.objectName(),
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))));
+        !file.isEmpty() ? file + QStringLiteral(".xlsx")
+                        : QStringLiteral("%1-%2.xlsx")
+                              .arg(grid.objectName().isEmpty() ? QStringLiteral("grid") : grid.objectName(),
+                                   QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))));
+    const QString title = name.isEmpty() ? QFileInfo(path).completeBaseName() : name;
     XlsxSheet sheet;
-    if (!sheet.open(path, alignments)) {
+    if (!sheet.open(path, alignments, {title, title, QString(), QString()})) {
         *failure = sheet.error();
         return QString();
     }
+    sheet.headingLine(title, true);
     QStringList headers;
     for (int c = 0; c < cols; ++c)
         headers << grid.TextMatrix(0, c);

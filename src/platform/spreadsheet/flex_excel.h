@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QDate;
 class QProgressBar;
 class QVariant;
 
@@ -33,11 +34,20 @@ QString FlexExcel(const FlexGrid& grid, QProgressBar* progress, const QString& f
 // told: the writing (the workbook's path; empty with *failure the reason, or with
 // *failure empty when the progress answered to stop), and the telling (the workbook
 // opened or its place named, or the failure shown).
-QString WriteGridWorkbook(const FlexGrid& grid, const ExportProgress& progress, const QString& folder, QString* failure);
+// The workbook is named after the document (the grid's window's title when none is
+// given; its control's name and the time for a grid in no window) and carries its name
+// as the sheet's title and name, then the grid's headings as captions.
+QString WriteGridWorkbook(const FlexGrid& grid, const ExportProgress& progress, const QString& folder, QString* failure,
+                          const QString& document = {});
+// A document's name with its period: "Sale Report 2026-11-01 to 2026-11-30"; the title
+// alone without one.
+QString DocumentWithPeriod(const QString& title, const QDate& from, const QDate& to);
+// The document a grid's export is named after: the one given, else its window's title.
+QString GridDocumentName(const FlexGrid& grid, const QString& document);
 void TellExport(const QString& path, const QString& failure);
 
 // Writes the value a grid cell holds as the grid shows it (GridText): a null as 0,
-// decimals to the cent, other numbers as they are.
+// decimals to the cent, other numbers as they are, dates as dates.
 void WriteGridCell(XlsxSheet& sheet, int column, const QVariant& value);
 
 // Where exports go: Documents/Quilla Exports, created when missing.
