@@ -113,7 +113,14 @@ frmOptions::frmOptions(frmMD& md, QWidget* parent) : QWidget(parent), md_(md) {
             const QString kept = settings.keepShortGeneralOptions();
             model_.save(settings, nullptr);
             model_.readFiles(settings);
-            platform::Messages::information(QStringLiteral("Settings Saved"), QStringLiteral("Save"));
+            // The first start's box says what it saved, where a bare "Settings Saved" before
+            // the user changed anything would puzzle.
+            platform::Messages::information(
+                QStringLiteral("Settings Saved\n\nThis workstation's settings were completed with their defaults "
+                               "(printer and invoice style, general options, purchase view, program style) in %1. "
+                               "Change them here and press \"Save Settings\".")
+                    .arg(QDir::toNativeSeparators(settings.path(QStringLiteral("VSS")))),
+                QStringLiteral("Save"));
             if (!kept.isEmpty())
                 platform::Messages::information(
                     QStringLiteral("The settings file %1 had fewer lines than it should; the options it "

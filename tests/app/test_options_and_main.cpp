@@ -55,7 +55,10 @@ private Q_SLOTS:
             md.options();
         }
         QCOMPARE(w->shown.size(), 1);
-        QCOMPARE(w->lastText(), QString("Settings Saved"));
+        // It says what was saved, and where.
+        QVERIFY2(w->lastText().startsWith("Settings Saved\n") && w->lastText().contains("invoice style") &&
+                     w->lastText().contains(w->session.settings().path("VSS")),
+                 qPrintable(w->lastText()));
         QCOMPARE(sf::readLines(opGen).size(), 14);
         // Saved as "&Save Settings" saves: a laser printer's selected style, not the new file's 1.
         QCOMPARE(sf::readLines(w->session.settings().path("VSS/PrtSet.mmc")).value(3), QString("6"));
@@ -76,7 +79,7 @@ private Q_SLOTS:
             md.options();
         }
         QCOMPARE(w->shown.size(), 2);
-        QCOMPARE(w->shown[0].text, QString("Settings Saved"));
+        QVERIFY(w->shown[0].text.startsWith("Settings Saved\n"));
         QVERIFY2(w->shown[1].text.contains(opGen + ".bak"), qPrintable(w->shown[1].text));
         QCOMPARE(sf::readLines(opGen + ".bak"), (QStringList{"N", "Y", "Y"}));
         QCOMPARE(sf::readLines(opGen).size(), 14);
