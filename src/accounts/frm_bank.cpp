@@ -10,6 +10,7 @@
 #include "platform/key_filters.h"
 #include "platform/messages.h"
 #include "platform/spreadsheet/flex_excel.h"
+#include "platform/controls.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -136,7 +137,9 @@ QWidget* frmBank::buildEntries(EntryTab& tab, const char* const names[], const Q
     tab.detail->setObjectName(QLatin1String(names[3]));
     tab.detail->setTabChangesFocus(true);
     tab.detail->setMaximumHeight(tab.detail->fontMetrics().lineSpacing() * 5 + 12);
-    tab.amount = numberBox(names[4], page);
+    tab.amount = distribution::Edit(names[4], page);
+    platform::MakeAmountBox(tab.amount);
+    tab.amount->setMaximumWidth(tab.amount->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999,999.99")) + 16);
     form->addRow(QStringLiteral("Bank Name:"), tab.bankList);
     form->addRow(QStringLiteral("TSNO."), tab.number);
     form->addRow(QStringLiteral("Date:"), tab.date);
@@ -207,6 +210,7 @@ QWidget* frmBank::buildReports() {
     Option1 = distribution::Option("Option1", QStringLiteral("All"), frame, true);
     Option2 = distribution::Option("Option2", QStringLiteral("Deposite"), frame);
     Option3 = distribution::Option("Option3", QStringLiteral("Withdrawal"), frame);
+    platform::OneChoice({Option1, Option2, Option3});
     for (QRadioButton* o : {Option1, Option2, Option3})
         types->addWidget(o);
     form->addRow(QStringLiteral("Transaction Type:"), types);
@@ -437,7 +441,10 @@ void frmBank::saveEntry(EntryTab& tab) {
         tab.detail->setFocus();
         return;
     }
-    const double amount = tab.amount->text().trimmed().toDouble();
+    const std::optional<double> typed = platform::ReadAmount(tab.amount, QStringLiteral("Amount"));
+    if (!typed)
+        return;
+    const double amount = *typed;
     if (amount == 0) {
         error(QStringLiteral("Enter the Amount, please"), QStringLiteral("Null Value"));
         tab.amount->setFocus();

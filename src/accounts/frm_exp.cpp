@@ -8,6 +8,7 @@
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
 #include "platform/messages.h"
+#include "platform/controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,9 +79,9 @@ QWidget* frmExp::buildEntries() {
     Text2->setTabChangesFocus(true);
     Text2->setMaximumHeight(Text2->fontMetrics().lineSpacing() * 5 + 12);
     Text3 = distribution::Edit("Text3", page);
-    Text3->installEventFilter(new platform::KeyFilter(platform::DigitsOnlyKey, Text3));
+    platform::MakeAmountBox(Text3);
     Text3->installEventFilter(this);
-    Text3->setMaximumWidth(Text3->fontMetrics().horizontalAdvance(QStringLiteral("999999999999")) + 16);
+    Text3->setMaximumWidth(Text3->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999,999.99")) + 16);
     form->addRow(QStringLiteral("SNO."), Text1);
     form->addRow(QStringLiteral("Date:"), DTPicker1);
     form->addRow(QStringLiteral("Exp. Head:"), Combo1);
@@ -353,7 +354,10 @@ void frmExp::save() {
         Text3->setFocus();
         return;
     }
-    const Expense e{DTPicker1->date(), *head, Text2->toPlainText(), Text3->text().trimmed().toDouble()};
+    const std::optional<double> amount = platform::ReadAmount(Text3, kExp);
+    if (!amount)
+        return;
+    const Expense e{DTPicker1->date(), *head, Text2->toPlainText(), *amount};
     const std::optional<int> sno = SaveExpense(host_.session().db(), loaded_, e, host_.session().CurrentUser);
     if (!sno) {
         // The head went since the list was filled.

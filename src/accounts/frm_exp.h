@@ -36,7 +36,7 @@ public:
     QDateEdit* DTPicker1 = nullptr;    // "Date:"
     QComboBox* Combo1 = nullptr;       // "Exp. Head:", "code      name"
     QPlainTextEdit* Text2 = nullptr;   // "Details:"
-    QLineEdit* Text3 = nullptr;        // "Amount:", digits only
+    QLineEdit* Text3 = nullptr;        // "Amount:", an amount box (rupees and paise)
     QPushButton* Command1 = nullptr;   // "&Save"
     QPushButton* Command2 = nullptr;   // "&Clear"
     QPushButton* Command3 = nullptr;   // "&Edit"

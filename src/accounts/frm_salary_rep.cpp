@@ -9,6 +9,7 @@
 #include "platform/key_filters.h"
 #include "platform/messages.h"
 #include "platform/rights.h"
+#include "platform/controls.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -73,6 +74,7 @@ frmSalaryRep::frmSalaryRep(platform::WindowHost& host, QWidget* parent) : QWidge
     Option2->setObjectName(QStringLiteral("Option2"));
     Option3 = new QRadioButton(QStringLiteral("All"), search);
     Option3->setObjectName(QStringLiteral("Option3"));
+    platform::OneChoice({Option1, Option2, Option3});
     Option1->setChecked(true);
     sv->addWidget(Text2, 1);
     sv->addWidget(Option1);

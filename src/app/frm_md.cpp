@@ -35,6 +35,7 @@
 #include "printing/print_invoice.h"
 #include "platform/calculator.h"
 #include "platform/printers.h"
+#include "platform/controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,6 +86,10 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     area_ = new QMdiArea(central);
     area_->setObjectName(QStringLiteral("MDIArea"));
     area_->setBackground(QColor(0x2b, 0x2b, 0x2b));
+    // A window larger than a small screen (1024 x 768) scrolls rather than losing its
+    // buttons past the edge.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(progressStrip_);
     layout->addWidget(area_, 1);
     setCentralWidget(central);
@@ -93,6 +98,7 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
             lastFront_ = sub;
     });
 
+    platform::InstallKeyboardRules();
     registerWindow(QStringLiteral("frmLogin"), [this] { return new frmLogin(*this); });
     registerWindow(QStringLiteral("frmMain"), [this] { return new frmMain(*this); });
     registerWindow(QStringLiteral("frmAdmin"), [this] { return new frmAdmin(*this); });

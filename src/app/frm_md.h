@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -68,6 +69,12 @@ public:
     void setMenusEnabled(bool enabled);
 
     bool hasWindow(const QString& name) const { return factories_.contains(name); }
+    // The names of every window registered, in name order.
+    QStringList windowNames() const {
+        QStringList names = factories_.keys();
+        names.sort();
+        return names;
+    }
     // Registers how a window is made; later windows register theirs here.
     void registerWindow(const QString& name, std::function<QWidget*()> make);
 

@@ -1,4 +1,5 @@
 #include "app/frm_options.h"
+#include "platform/controls.h"
 #include "platform/file_dialogs.h"
 
 #include "app/frm_md.h"
@@ -191,6 +192,12 @@ QAbstractButton* frmOptions::option(const QString& name, const QString& caption,
     auto* b = new QRadioButton(caption, parent);
     b->setObjectName(name);
     buttons_.insert(name, b);
+    // The options of one frame are one choice.
+    auto* choice = parent->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!choice)
+        choice = platform::OneChoice({});
+    choice->setParent(parent);
+    choice->addButton(b);
     connect(b, &QRadioButton::toggled, this, [this] { markDirty(); });
     return b;
 }

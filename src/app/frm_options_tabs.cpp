@@ -209,11 +209,9 @@ QWidget* frmOptions::printerTab() {
     auto set = [this, styles](const QString& title, const auto& layouts) {
         auto* box = new QGroupBox(title, styles);
         auto* l = new QVBoxLayout(box);
-        auto* group = new QButtonGroup(box); // one selected within each set
         for (const LayoutCaption& c : layouts) {
             QAbstractButton* b = option(platform::OptionModel::layoutControl(c.number), QLatin1String(c.caption), box);
-            group->addButton(b);
-            l->addWidget(b);
+            l->addWidget(b); // the set's options are one choice: they share the box
         }
         return box;
     };

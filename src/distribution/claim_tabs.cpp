@@ -6,6 +6,7 @@
 #include "platform/key_filters.h"
 #include "platform/messages.h"
 #include "platform/spreadsheet/flex_excel.h"
+#include "platform/controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,9 +48,10 @@ ClaimTab::ClaimTab(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     Text2 = Edit("Text2", kind, QStringLiteral("3.00"));
     Text2->setAlignment(Qt::AlignRight);
     Text2->setMaximumWidth(80);
-    Text2->installEventFilter(new platform::KeyFilter(platform::DecimalKey, Text2));
+    platform::MakeAmountBox(Text2);
     Option5 = Option("Option5", QStringLiteral("Bonus:"), kind);
     Option4 = Option("Option4", QStringLiteral("Trade Price"), kind);
+    platform::OneChoice({Option6, Option5, Option4});
     k->addWidget(Option6, 0, 0);
     k->addWidget(new QLabel(QStringLiteral("Lower Limit in %"), kind), 0, 1);
     k->addWidget(Text2, 0, 2);
@@ -61,6 +63,7 @@ ClaimTab::ClaimTab(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     auto* d = new QVBoxLayout(docs);
     Option7 = Option("Option7", QStringLiteral("Only Sale"), docs);
     Option8 = Option("Option8", QStringLiteral("Sale and Return"), docs, true);
+    platform::OneChoice({Option7, Option8});
     d->addWidget(Option7);
     d->addWidget(Option8);
     d->addStretch(1);
@@ -101,7 +104,10 @@ std::optional<ClaimCriteria> ClaimTab::criteria() {
             return std::nullopt;
         std::tie(c.company, c.companyText) = *company;
     }
-    c.limit = Text2->text().toDouble(); // 0 when it holds no number
+    const std::optional<double> limit = platform::ReadAmount(Text2, QStringLiteral("Lower Limit in %"));
+    if (!limit)
+        return std::nullopt;
+    c.limit = *limit; // an empty box is no limit
     c.withReturns = Option8->isChecked();
     return c;
 }

@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "platform/report/show_page_report.h"
 #include "platform/spreadsheet/flex_excel.h"
+#include "platform/controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +84,7 @@ DebtorTab::DebtorTab(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     Option13->setObjectName(QStringLiteral("Option13"));
     Option14 = new QRadioButton(QStringLiteral("Installed Printer"), range);
     Option14->setObjectName(QStringLiteral("Option14"));
+    platform::OneChoice({Option13, Option14});
     Option14->setChecked(true);
     r->addWidget(Option13, 3, 0, 1, 2);
     r->addWidget(Option14, 4, 0, 1, 2);

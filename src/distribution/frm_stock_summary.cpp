@@ -5,6 +5,7 @@
 #include "distribution/stock_summary.h"
 #include "platform/busy_progress.h"
 #include "platform/formatting.h"
+#include "platform/controls.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,6 +44,7 @@ frmStockSummary::frmStockSummary(platform::WindowHost& host, QWidget* parent) : 
     Option1->setChecked(true);
     Option2 = new QRadioButton(QStringLiteral("Quantity Difference"), frame);
     Option2->setObjectName(QStringLiteral("Option2"));
+    platform::OneChoice({Option1, Option2});
     v->addWidget(Option1);
     v->addWidget(Option2);
     auto* buttons = new QHBoxLayout;

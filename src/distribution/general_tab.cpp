@@ -5,6 +5,7 @@
 #include "platform/key_filters.h"
 #include "platform/list_fill.h"
 #include "platform/messages.h"
+#include "platform/controls.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -57,6 +58,7 @@ GeneralTab::GeneralTab(platform::WindowHost& host, QWidget* parent) : QWidget(pa
             Option26 = Option("Option26", QStringLiteral("Expenses"), sub);
             for (QRadioButton* s : {Option24, Option25, Option26})
                 subRow->addWidget(s);
+            platform::OneChoice({Option24, Option25, Option26});
             subRow->addStretch(1);
             typeColumn->addWidget(sub);
             sub->setEnabled(false);
@@ -67,6 +69,10 @@ GeneralTab::GeneralTab(platform::WindowHost& host, QWidget* parent) : QWidget(pa
                 showFrames();
         });
     }
+    QList<QAbstractButton*> typeOptions;
+    for (QRadioButton* o : std::as_const(types))
+        typeOptions << o;
+    platform::OneChoice(typeOptions);
     typeColumn->addStretch(1);
     top->addWidget(typeBox);
 

@@ -2,6 +2,7 @@
 
 #include "distribution/window_parts.h"
 #include "platform/key_filters.h"
+#include "platform/controls.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -37,6 +38,7 @@ std::tuple<QRadioButton*, QRadioButton*, QRadioButton*> KindOptions(QGridLayout*
         row->addWidget(options[i]);
     }
     options[2]->setChecked(true);
+    platform::OneChoice({options[0], options[1], options[2]});
     row->addStretch(1);
     grid->addLayout(row, 0, 0, 1, 2);
     return {options[0], options[1], options[2]};

@@ -9,6 +9,7 @@
 #include "platform/report/show_page_report.h"
 #include "platform/busy_progress.h"
 #include "platform/spreadsheet/flex_excel.h"
+#include "platform/controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,6 +68,7 @@ PersonSaleTab::PersonSaleTab(platform::WindowHost& host, Person person, QWidget*
     c->addWidget(useArea, row++, 0, 1, 2);
     onlySale = Option(name("Option10", "Option11"), QStringLiteral("Only Sale"), crit, false);
     saleReturn = Option(name("Option9", "Option12"), QStringLiteral("Sale and Return"), crit, true);
+    platform::OneChoice({onlySale, saleReturn});
     c->addWidget(onlySale, row, 0, 1, 2);
     c->addWidget(saleReturn, row++, 2, 1, 3);
     top->addWidget(crit);

@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/report/show_page_report.h"
 #include "platform/spreadsheet/flex_excel.h"
+#include "platform/controls.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -82,6 +83,7 @@ StockSaleTab::StockSaleTab(platform::WindowHost& host, QWidget* parent) : QWidge
     Option2->setObjectName(QStringLiteral("Option2"));
     Option3 = new QRadioButton(QStringLiteral("Cost Price"), criteriaBox);
     Option3->setObjectName(QStringLiteral("Option3"));
+    platform::OneChoice({Option1, Option2, Option3});
     Option1->setChecked(true);
     for (QRadioButton* o : {Option1, Option2, Option3})
         basis->addWidget(o);

@@ -5,6 +5,7 @@
 #include "platform/key_filters.h"
 #include "platform/busy_progress.h"
 #include "platform/spreadsheet/flex_excel.h"
+#include "platform/controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,7 @@ SummaryTab::SummaryTab(platform::WindowHost& host, QWidget* parent) : QWidget(pa
     Option17 = Option("Option17", QStringLiteral("All (Sale+Return)"), crit);
     Option16 = Option("Option16", QStringLiteral("Sale"), crit, true);
     Option15 = Option("Option15", QStringLiteral("Return"), crit);
+    platform::OneChoice({Option17, Option16, Option15});
     g->addWidget(Option17, 0, 0, 1, 2);
     g->addWidget(Option16, 0, 2);
     g->addWidget(Option15, 0, 3);

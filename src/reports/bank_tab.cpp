@@ -4,6 +4,7 @@
 #include "distribution/tab_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/list_fill.h"
+#include "platform/controls.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,6 +24,7 @@ BankTab::BankTab(platform::WindowHost& host, QWidget* parent) : QWidget(parent),
     all = distribution::Option("optBankAll", QStringLiteral("All"), this, true);
     deposits = distribution::Option("optDeposite", QStringLiteral("Deposite"), this);
     withdrawals = distribution::Option("optWithdrawal", QStringLiteral("Withdrawal"), this);
+    platform::OneChoice({all, deposits, withdrawals});
     entries = new platform::FlexGrid(this);
     entries->setObjectName(QStringLiteral("grdBank"));
     list = distribution::Button("cmdBankList", QStringLiteral("List"), this);

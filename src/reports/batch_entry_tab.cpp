@@ -5,6 +5,7 @@
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
 #include "platform/messages.h"
+#include "platform/controls.h"
 
 #include <QDateEdit>
 #include <QDebug>
@@ -70,8 +71,7 @@ BatchEntryTab::BatchEntryTab(platform::WindowHost& host, QWidget* parent) : QWid
     row->setColumnStretch(1, 3);
     for (QLineEdit* price : {Text4, Text5, Text6}) {
         price->setText(kZero);
-        price->setAlignment(Qt::AlignRight);
-        price->installEventFilter(new platform::KeyFilter(platform::DecimalKey, price));
+        platform::MakeAmountBox(price);
     }
     Command3 = distribution::Button("Command3", QStringLiteral("Add"), this);
     Command4 = distribution::Button("Command4", QStringLiteral("Clear"), this);
@@ -153,8 +153,13 @@ void BatchEntryTab::add() {
     for (QLineEdit* price : {Text4, Text5, Text6})
         if (price->text().trimmed().isEmpty())
             price->setText(kZero);
-    BatchRecord r{Text1->text(), Text3->text(), DTPicker2->date(),
-                  PriceOf(Text4->text()), PriceOf(Text5->text()), PriceOf(Text6->text())};
+    // A price that is not a number is told, never saved as 0.
+    const auto retail = platform::ReadAmount(Text4, QStringLiteral("Retail"));
+    const auto tp = retail ? platform::ReadAmount(Text5, QStringLiteral("TP")) : std::nullopt;
+    const auto salePrice = tp ? platform::ReadAmount(Text6, QStringLiteral("Sale Price")) : std::nullopt;
+    if (!salePrice)
+        return;
+    BatchRecord r{Text1->text(), Text3->text(), DTPicker2->date(), *retail, *tp, *salePrice};
     try {
         if (!ItemExists(s.db(), r.code)) {
             platform::Messages::error(QStringLiteral("There is no item with the code %1.").arg(r.code.trimmed()),

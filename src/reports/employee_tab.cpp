@@ -2,6 +2,7 @@
 
 #include "distribution/tab_parts.h"
 #include "platform/grid/flex_grid.h"
+#include "platform/controls.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -14,6 +15,7 @@ EmployeeTab::EmployeeTab(platform::WindowHost& host, QWidget* parent) : QWidget(
     activeOnly = distribution::Option("optActiveOnly", QStringLiteral("Active Only"), this, true);
     inactive = distribution::Option("optInActive", QStringLiteral("In Active"), this);
     all = distribution::Option("optAllEmployees", QStringLiteral("All employees"), this);
+    platform::OneChoice({activeOnly, inactive, all});
     employees = new platform::FlexGrid(this);
     employees->setObjectName(QStringLiteral("grdEmpList"));
     employees->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/spreadsheet/flex_excel.h"
 #include "reports/batch_expiry.h"
+#include "platform/controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,6 +122,7 @@ QWidget* frmPurchRep::buildCriteria(QWidget* page) {
     Option1 = Option("Option1", QStringLiteral("Purchase"), Frame1);
     Option2 = Option("Option2", QStringLiteral("Purch.Return"), Frame1);
     Option3 = Option("Option3", QStringLiteral("All"), Frame1, true);
+    platform::OneChoice({Option1, Option2, Option3});
     for (QRadioButton* o : {Option1, Option2, Option3})
         kinds->addWidget(o);
     kinds->addStretch(1);
@@ -163,6 +165,7 @@ QWidget* frmPurchRep::buildCriteria(QWidget* page) {
     shapeRow->setContentsMargins(0, 0, 0, 0);
     Option4 = Option("Option4", QStringLiteral("Detailed"), shapes, true);
     Option5 = Option("Option5", QStringLiteral("Summarized"), shapes);
+    platform::OneChoice({Option4, Option5});
     shapeRow->addWidget(Option4);
     shapeRow->addWidget(Option5);
     shapeRow->addStretch(1);

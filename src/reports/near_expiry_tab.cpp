@@ -9,6 +9,7 @@
 #include "platform/spreadsheet/flex_excel.h"
 #include "reports/batch_entry_tab.h"
 #include "reports/near_expiry.h"
+#include "platform/controls.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@ NearExpiryTab::NearExpiryTab(platform::WindowHost& host, QWidget* parent) : QWid
     Option1 = distribution::Option("Option1", QStringLiteral("30 Days"), frame);
     Option2 = distribution::Option("Option2", QStringLiteral("60 Days"), frame);
     Option3 = distribution::Option("Option3", QStringLiteral("90 Days"), frame, true);
+    platform::OneChoice({Option1, Option2, Option3});
     Command5 = distribution::Button("Command5", QStringLiteral("Show List"), frame);
     Command6 = distribution::Button("Command6", QStringLiteral("Report"), frame);
     Command7 = distribution::Button("Command7", QStringLiteral("To &Excell"), frame);

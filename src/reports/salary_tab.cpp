@@ -7,6 +7,7 @@
 #include "platform/list_fill.h"
 #include "platform/messages.h"
 #include "reports/centre_reports.h"
+#include "platform/controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +45,7 @@ SalaryTab::SalaryTab(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     checkEmployee = distribution::CheckBox("chkEmployee", QStringLiteral("Employee"), this);
     active = distribution::Option("optActive", QStringLiteral("Active"), this, true);
     all = distribution::Option("optAll", QStringLiteral("All"), this);
+    platform::OneChoice({active, all});
     auto* nameLabel = new QLabel(QStringLiteral("Name:"), this);
     employeeName = distribution::Edit("txtEmpName", this);
     employees = new platform::FlexGrid(this);

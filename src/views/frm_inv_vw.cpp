@@ -11,6 +11,7 @@
 #include "views/document_grid.h"
 #include "views/invoice_view_logic.h"
 #include "views/view_parts.h"
+#include "platform/controls.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -94,6 +95,7 @@ frmInvVw::frmInvVw(platform::WindowHost& host, QWidget* parent) : QWidget(parent
     Option1->setObjectName(QStringLiteral("Option1"));
     Option2 = new QRadioButton(QStringLiteral("%age"), totals);
     Option2->setObjectName(QStringLiteral("Option2"));
+    platform::OneChoice({Option1, Option2});
     Option1->setEnabled(false);
     Option2->setEnabled(false);
     Text10 = box("Text10", totals);

@@ -10,6 +10,7 @@
 #include "app/frm_md.h"
 #include "app_fixture.h"
 #include "platform/report/report_preview.h"
+#include "window_walk.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -225,21 +226,6 @@ void loadFixture(const data::Database& d) {
     exec(d, "INSERT INTO warranty (sno, txt) VALUES (1, 'No return after 7 days')");
 }
 
-// Brings the page holding w to the front of every tab and stack it sits in.
-void reveal(QWidget* w) {
-    for (QWidget* child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
-        if (auto* stack = qobject_cast<QStackedWidget*>(p)) {
-            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
-                const int i = tabs->indexOf(child);
-                if (i >= 0 && tabs->isTabEnabled(i) && tabs->currentIndex() != i)
-                    tabs->setCurrentIndex(i);
-            } else if (stack->indexOf(child) >= 0 && stack->currentWidget() != child) {
-                stack->setCurrentWidget(child);
-            }
-        }
-    }
-}
-
 // The page w sits on: the nearest tab or stack page, else the window.
 QWidget* pageOf(QWidget* w, QWidget* window) {
     for (QWidget* child = w, *p = w->parentWidget(); p && child != window; child = p, p = p->parentWidget())
@@ -279,26 +265,6 @@ QMap<QObject*, QStringList> listsOf(QWidget* window) {
     }
     return lists;
 }
-
-// Modal boxes a button may open (file and print dialogs) are answered with Cancel.
-class ModalCloser : public QObject {
-public:
-    ModalCloser() {
-        timer_.setInterval(30);
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->reject();
-                else
-                    modal->close();
-            }
-        });
-        timer_.start();
-    }
-
-private:
-    QTimer timer_;
-};
 
 struct WindowRun {
     int boxes = 0;
@@ -386,7 +352,7 @@ class TestHostileInput : public QObject {
     // every box of the page at once, with each button of the page pressed.
     WindowRun drive(const QString& name, const QList<Hostile>& texts, const QList<Hostile>& pressed) {
         WindowRun run;
-        ModalCloser closer;
+        test::ModalCloser closer;
         QElapsedTimer clock;
         clock.start();
         QPointer<QWidget> window = md->openChild(name);
@@ -430,7 +396,7 @@ class TestHostileInput : public QObject {
             for (const Hostile& h : texts) {
                 if (!box || !window)
                     break;
-                reveal(box);
+                test::reveal(box);
                 if (!box->isEnabled())
                     continue;
                 const auto before = listsOf(window);
@@ -479,7 +445,7 @@ class TestHostileInput : public QObject {
                 for (const QPointer<QAbstractButton>& b : buttons) {
                     if (!b || !window || !page || !isInside(b, page))
                         continue;
-                    reveal(b);
+                    test::reveal(b);
                     if (!b->isEnabled())
                         continue;
                     ++run.presses;

@@ -7,13 +7,21 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace quilla::platform::report {
+
+namespace {
+constexpr int kFitWidth = 0; // the zoom entry that fits the page to the window's width
+} // namespace
 
 ReportPreview::ReportPreview(RenderedReport report, QWidget* parent)
     : QWidget(parent), report_(std::move(report)) {
@@ -34,13 +42,15 @@ ReportPreview::ReportPreview(RenderedReport report, QWidget* parent)
     Last = button("Last", QStringLiteral(">|"));
     Zoom = new QComboBox(this);
     Zoom->setObjectName(QStringLiteral("Zoom"));
+    Zoom->addItem(QStringLiteral("Fit Width"), kFitWidth);
     for (int z : {50, 75, 100, 125, 150, 200})
         Zoom->addItem(QStringLiteral("%1%").arg(z), z);
-    Zoom->setCurrentIndex(2);
+    Zoom->setCurrentIndex(Zoom->findData(100));
     bar->addWidget(Zoom);
     bar->addStretch(1);
     PrintButton = button("Print", QStringLiteral("Print"));
     PdfButton = button("SaveAsPdf", QStringLiteral("Save as PDF"));
+    CloseButton = button("Close", QStringLiteral("Close"));
     layout->addLayout(bar);
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignHCenter);
@@ -55,6 +65,7 @@ ReportPreview::ReportPreview(RenderedReport report, QWidget* parent)
     connect(Last, &QPushButton::clicked, this, [this] { showPage(int(report_.pages.size()) - 1); });
     connect(Zoom, &QComboBox::currentIndexChanged, this, [this] { render(); });
     connect(PrintButton, &QPushButton::clicked, this, [this] { print(); });
+    connect(CloseButton, &QPushButton::clicked, this, [this] { closePreview(); });
     connect(PdfButton, &QPushButton::clicked, this, [this] {
         const QString path = platform::AskSaveFileName(this, QStringLiteral("Save as PDF"),
                                                           report_.title + QStringLiteral(".pdf"),
@@ -70,9 +81,17 @@ void ReportPreview::showPage(int page) {
     render();
 }
 
+double ReportPreview::dotsPerInch() const {
+    const int zoom = Zoom->currentData().toInt();
+    if (zoom != kFitWidth || report_.pageWidth <= 0)
+        return 96.0 * zoom / 100.0;
+    // The page's width in inches spread over the viewport, less a scroll bar's room.
+    const int room = scroll_->viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
+    return std::max(24.0, room * 1440.0 / report_.pageWidth);
+}
+
 void ReportPreview::render() {
-    const double dpi = 96.0 * Zoom->currentData().toInt() / 100.0;
-    const QImage image = PageImage(report_, page_, dpi);
+    const QImage image = PageImage(report_, page_, dotsPerInch());
     image_->setPixmap(QPixmap::fromImage(image));
     image_->resize(image.size());
     PageLabel->setText(QStringLiteral("Page %1 of %2").arg(page_ + 1).arg(report_.pages.size()));
@@ -80,6 +99,35 @@ void ReportPreview::render() {
     Previous->setEnabled(page_ > 0);
     Next->setEnabled(page_ + 1 < report_.pages.size());
     Last->setEnabled(page_ + 1 < report_.pages.size());
+}
+
+void ReportPreview::closePreview() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void ReportPreview::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        closePreview();
+        return;
+    case Qt::Key_Home:
+        showPage(0);
+        return;
+    case Qt::Key_End:
+        showPage(int(report_.pages.size()) - 1);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (Zoom->currentData().toInt() == kFitWidth)
+        render();
 }
 
 void ReportPreview::print() {

@@ -11,7 +11,9 @@ class QScrollArea;
 
 namespace quilla::platform::report {
 
-// The preview of a laid-out report: pages, zoom, "Print" and "Save as PDF".
+// The preview of a laid-out report: pages, zoom (or the page fitted to the window's
+// width), "Print", "Save as PDF" and "Close". Keys: Home and End go to the first and last
+// page, Esc closes the preview.
 class ReportPreview : public QWidget {
     Q_OBJECT
 
@@ -30,11 +32,19 @@ public:
     QPushButton* Last = nullptr;        // last page
     QPushButton* PrintButton = nullptr; // to the chosen printer
     QPushButton* PdfButton = nullptr;   // saved as a PDF file
-    QComboBox* Zoom = nullptr;          // the page's scale
+    QPushButton* CloseButton = nullptr; // closes the preview
+    QComboBox* Zoom = nullptr;          // the page's scale, or "Fit Width"
     QLabel* PageLabel = nullptr;        // "page n of m"
+
+    void closePreview();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();
+    double dotsPerInch() const;
 
     RenderedReport report_;
     int page_ = 0;

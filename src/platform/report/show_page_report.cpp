@@ -7,6 +7,12 @@ namespace quilla::platform::report {
 
 bool ShowPageReport(WindowHost& host, PageReport& report, const QString& sql, const QVariantList& values,
                     bool heading) {
+    if (!host.session().connected()) {
+        // Logged out (the login window is up again): nothing to read the report from.
+        Messages::error(QStringLiteral("Log in first: there is no database to read the report from."),
+                        QStringLiteral("Report"));
+        return false;
+    }
     try {
         RenderedReport rendered = BindPageReport(report, host.session(), sql, values, heading);
         auto* preview = new ReportPreview(std::move(rendered));

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QLineEdit;
+
+namespace quilla::platform {
+
+// Options that are one choice: one exclusive group of their own, so that exactly one of
+// them stays ticked whatever other options share their frame. The group belongs to the
+// first option's parent. Every set of options of every window is made one this way.
+QButtonGroup* OneChoice(const QList<QAbstractButton*>& options);
+
+// The keyboard rules every window keeps, installed once for the whole program:
+// Enter (and the keypad's Enter) presses the focused push or tool button, as Space does,
+// so that a clerk who never takes the mouse still saves; a focused button shows its focus
+// ring however it got the focus.
+void InstallKeyboardRules();
+
+// The largest amount a box takes: a double keeps every paisa of it, not of much more.
+inline constexpr double kLargestAmount = 999999999999.99;
+
+// An amount as a clerk types it: digits with at most one decimal point and at most
+// `decimals` decimals ("125.75", "125.", ".5"), no sign, no separators, at most
+// kLargestAmount. Empty text is 0. Anything else is refused with the reason in words.
+std::optional<double> ParseAmount(const QString& text, QString* why = nullptr, int decimals = 2);
+
+// Makes a line edit the one kind of amount box every window uses: it takes digits and
+// one decimal point (typed or pasted), right-aligned, and nothing above kLargestAmount.
+void MakeAmountBox(QLineEdit* box, int decimals = 2);
+
+// The amount in a box; nothing after telling the user in words why it is not one (a text
+// put in by the program itself, such as "900.5.5" loaded from elsewhere, is checked too).
+std::optional<double> ReadAmount(QLineEdit* box, const QString& title);
+
+} // namespace quilla::platform
