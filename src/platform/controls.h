@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/formatting.h" // kLargestAmount
+
 #include <QList>
 #include <QString>
 
@@ -21,9 +23,6 @@ QButtonGroup* OneChoice(const QList<QAbstractButton*>& options);
 // so that a clerk who never takes the mouse still saves; a focused button shows its focus
 // ring however it got the focus.
 void InstallKeyboardRules();
-
-// The largest amount a box takes: a double keeps every paisa of it, not of much more.
-inline constexpr double kLargestAmount = 999999999999.99;
 
 // An amount as a clerk types it: digits with at most one decimal point and at most
 // `decimals` decimals ("125.75", "125.", ".5"), no sign, no separators, at most
