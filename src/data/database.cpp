@@ -29,7 +29,23 @@ QString errorText(const QSqlError& error) {
         text = error.driverText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
-    return text;
+    // PostgreSQL quotes the statement where it failed ("LINE 1: INSERT …" and a caret
+    // under it): that is the statement, kept for --verbose, not the reason; Qt's driver
+    // adds the error's code on a line of its own ("(42P01)"), which is kept as nativeCode.
+    static const QRegularExpression code(QStringLiteral("^\\([0-9A-Z]{5}\\)$"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size();) {
+        if (code.match(lines[i].trimmed()).hasMatch()) {
+            lines.removeAt(i);
+        } else if (lines[i].startsWith(QLatin1String("LINE "))) {
+            lines.removeAt(i);
+            if (i < lines.size() && lines[i].trimmed() == QLatin1String("^"))
+                lines.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    return lines.join(QLatin1Char('\n')).trimmed();
 }
 
 // Catalog names reach CREATE DATABASE as an identifier, which cannot be bound.

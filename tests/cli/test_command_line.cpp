@@ -235,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(plain.code, 1);
         QVERIFY2(plain.err.startsWith("quilla-closing bank-entry: ") && plain.err.contains("bstat", Qt::CaseInsensitive),
                  qPrintable(plain.err));
-        QCOMPARE(plain.err.count('\n'), 1);
+        QVERIFY2(plain.err.count(QLatin1Char(10)) == 1, qPrintable(plain.err));
         QVERIFY2(!plain.err.contains("INSERT") && !plain.err.contains("SELECT") && !plain.err.contains("Unable to"),
                  qPrintable(plain.err));
         const Run verbose = quilla({"bank-entry", "%D", "--bank=1", "--amount=5", "--detail=x", "--verbose"});

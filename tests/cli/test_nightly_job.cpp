@@ -77,19 +77,21 @@ private Q_SLOTS:
         QCOMPARE(files(day), dayFiles());
         // The stock summary of 2 March: 85 at its start (100 now, less the 15 moved since),
         // 20 bought, 3 sold, 102 computed and 102 at its end.
-        const test::XlsxContent stock = test::ReadXlsx(QDir(day).filePath("stock.xlsx"));
+        const test::XlsxContent stock = test::ReadXlsxTable(QDir(day).filePath("stock.xlsx"));
         QStringList header, row;
         for (const test::XlsxCell& c : stock.rows.value(0))
             header << c.text;
         for (const test::XlsxCell& c : stock.rows.value(1))
             row << c.text;
-        QCOMPARE(header, (QStringList{"Code", "Name", "Qty", "Cost", "Net", "PQty", "PNet", "PRQty", "PRNet", "Sqty",
-                                      "SNet", "SRQty", "SRNet", "TRQty", "TRNet", "TROQty", "TRONet", "FQty", "StkQty"}));
+        // The printed captions (the sheet is the page report's form).
+        QCOMPARE(header, (QStringList{"Code", "Item Name", "Qty", "Cost", "Net", "+ Qty", "Purchase Net", "- Qty",
+                                      "Purch. Ret Net", "- Qty", "Sale Net", "+ Qty", "Sale Ret Net", "+ Qty", "TR In Net",
+                                      "- Qty", "TR Out Net", "F.Qty", "S.Qty"}));
         QCOMPARE(row, (QStringList{"A1", "Amoxil", "85", "5", "425", "20", "100", "0", "0", "3", "15", "0", "0", "0", "0",
                                    "0", "0", "102", "102"}));
         QCOMPARE(stock.rows.size(), 2);
         // The day's invoices: invoice 1 only.
-        const test::XlsxContent invoices = test::ReadXlsx(QDir(day).filePath("invoices.xlsx"));
+        const test::XlsxContent invoices = test::ReadXlsxTable(QDir(day).filePath("invoices.xlsx"));
         QCOMPARE(invoices.rows.size(), 2);
         QCOMPARE(invoices.rows[1].value(0).text, QString("1"));
         QCOMPARE(backupFiles().size(), 1);

@@ -159,7 +159,7 @@ private Q_SLOTS:
                                        QStringList{"month-wise", "--set", "x=1", "--pdf", pdf}}) {
             std::tie(code, err) = run(bad);
             QCOMPARE(code, 2);
-            QVERIFY(err.contains("Usage: quilla-closing report"));
+            QVERIFY2(err.endsWith("Try 'quilla-closing report --help'.\n"), qPrintable(err));
         }
         t->reopen();
     }

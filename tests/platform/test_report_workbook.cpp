@@ -139,7 +139,7 @@ private Q_SLOTS:
              {"913762.21", true, "#,##0.00"}},
             // The report footer: its captions under the column they stand over.
             {{"", false, ""}, {"", false, ""}, {"", false, ""}, {"", false, ""}, {"Amount Total :", false, ""},
-             {"1091617.12", true, "#,##0.00"}}, // as printed: "1,091,617.12"
+             {"1091617.11", true, "#,##0.00"}}, // as printed: the sum of the printed rows, "1,091,617.11"
             {{"", false, ""}, {"", false, ""}, {"", false, ""}, {"", false, ""}, {"Net Profit:", false, ""},
              {"1234.5", true, "#,##0.00"}},
         };
