@@ -76,8 +76,16 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole)
         return cell(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(columnAlignment(index.column()) | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole) {
+        // A column without an alignment of its own is "general": numbers stand right, so
+        // that amounts line up by their units, and texts left.
+        Qt::Alignment a = columnAlignment(index.column());
+        if (!alignments_.contains(index.column())) {
+            double ignored = 0;
+            a = ParseNumber(cell(index.row(), index.column()), &ignored) ? Qt::AlignRight : Qt::AlignLeft;
+        }
+        return QVariant::fromValue(a | Qt::AlignVCenter);
+    }
     return {};
 }
 
@@ -122,8 +130,11 @@ QString GridModel::cell(int row, int column) const {
     return rows_[row].value(column);
 }
 
-void GridModel::setColumnAlignment(int column, Qt::Alignment alignment) {
-    alignments_[column] = alignment;
+void GridModel::setColumnAlignment(int column, std::optional<Qt::Alignment> alignment) {
+    if (alignment)
+        alignments_[column] = *alignment;
+    else
+        alignments_.remove(column);
     if (!rows_.isEmpty())
         Q_EMIT dataChanged(index(0, column), index(int(rows_.size()) - 1, column), {Qt::TextAlignmentRole});
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 namespace quilla::platform {
@@ -37,8 +38,10 @@ public:
 
     QStringList headers() const { return headers_; } // "S.NO" and the result's names
     QString cell(int row, int column) const;          // a loaded data row
-    void setColumnAlignment(int column, Qt::Alignment alignment);
-    Qt::Alignment columnAlignment(int column) const;
+    // A column's alignment; none makes it "general" (numbers right, texts left), as
+    // every column is until it is given one.
+    void setColumnAlignment(int column, std::optional<Qt::Alignment> alignment);
+    Qt::Alignment columnAlignment(int column) const; // left for a general column
 
     // Every row of the grid, loaded or not, in order: a grid bound to a statement reads it
     // again from the start without keeping the rows, and visits the values as the
