@@ -457,6 +457,22 @@ private Q_SLOTS:
         grid.setColAlignment(3, 9); // general again
         QCOMPARE(alignment(0, 3), Qt::Alignment(Qt::AlignRight));
         QCOMPARE(grid.ColAlignment(3), 9);
+
+        // Money columns: separators and two decimals on screen, right; the cell keeps the value.
+        grid.gridModel()->setMoneyColumns({"Deposite", "NetAmt"});
+        grid.gridModel()->setCells({"S.NO", "Code", "Name", "Deposite", "NetAmt", "Batch"},
+                                   {{"1", "I0012", "Amoxil 250", "2298250", "95601.2", "B7"},
+                                    {"2", "TP 50", "Panadol", "-1234567.5", "0", "7"}});
+        grid.setColAlignment(3, 1);
+        auto shown = [&](int row, int column) { return grid.gridModel()->index(row, column).data().toString(); };
+        QCOMPARE(shown(0, 3), QString("2,298,250.00"));
+        QCOMPARE(shown(0, 4), QString("95,601.20"));
+        QCOMPARE(shown(1, 3), QString("-1,234,567.50"));
+        QCOMPARE(shown(1, 4), QString("0.00"));
+        QCOMPARE(shown(0, 5), QString("B7"));
+        QCOMPARE(shown(1, 5), QString("7"));
+        QCOMPARE(alignment(0, 3), Qt::Alignment(Qt::AlignRight));
+        QCOMPARE(grid.TextMatrix(1, 3), QString("2298250"));
     }
 
     // The preview: Home and End page, "Fit Width" fits the page to the window, Esc and

@@ -74,13 +74,18 @@ int GridModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole)
-        return cell(index.row(), index.column());
+    if (role == Qt::DisplayRole) {
+        const QString text = cell(index.row(), index.column());
+        double amount = 0;
+        if (isMoneyColumn(index.column()) && ParseNumber(text, &amount))
+            return FormatValue(amount, QStringLiteral("#,##0.00"));
+        return text;
+    }
     if (role == Qt::TextAlignmentRole) {
         // A column without an alignment of its own is "general": numbers stand right, so
         // that amounts line up by their units, and texts left.
         Qt::Alignment a = columnAlignment(index.column());
-        if (!alignments_.contains(index.column())) {
+        if (!alignments_.contains(index.column()) || isMoneyColumn(index.column())) {
             double ignored = 0;
             a = ParseNumber(cell(index.row(), index.column()), &ignored) ? Qt::AlignRight : Qt::AlignLeft;
         }
@@ -128,6 +133,12 @@ QString GridModel::cell(int row, int column) const {
     if (row < 0 || row >= rows_.size())
         return {};
     return rows_[row].value(column);
+}
+
+void GridModel::setMoneyColumns(const QStringList& headings) {
+    beginResetModel();
+    money_ = headings;
+    endResetModel();
 }
 
 void GridModel::setColumnAlignment(int column, std::optional<Qt::Alignment> alignment) {
