@@ -111,6 +111,7 @@ QWidget* frmBank::buildAccounts() {
     left->addStretch(1);
     row->addLayout(left);
     MSF1 = new platform::FlexGrid(page);
+    MSF1->gridModel()->setMoneyColumns({QStringLiteral("bal")});
     MSF1->setObjectName(QStringLiteral("MSF1"));
     row->addWidget(MSF1, 1);
     for (QLineEdit* e : {Text2, Text3, Text4})
@@ -175,6 +176,7 @@ QWidget* frmBank::buildEntries(EntryTab& tab, const char* const names[], const Q
     bannerRow->addWidget(tab.balance);
     right->addWidget(banner);
     tab.grid = new platform::FlexGrid(page);
+    tab.grid->gridModel()->setMoneyColumns({QStringLiteral("Deposite"), QStringLiteral("Withdrawal"), QStringLiteral("Balance")});
     tab.grid->setObjectName(QLatin1String(names[8]));
     tab.grid->setAccessibleName(amountCaption);
     right->addWidget(tab.grid, 1);
@@ -226,6 +228,7 @@ QWidget* frmBank::buildReports() {
     left->addStretch(1);
     row->addLayout(left);
     MSR = new platform::FlexGrid(page);
+    MSR->gridModel()->setMoneyColumns({QStringLiteral("Deposite"), QStringLiteral("withdrawal"), QStringLiteral("Balance")});
     MSR->setObjectName(QStringLiteral("MSR"));
     row->addWidget(MSR, 1);
 

@@ -45,6 +45,7 @@ frmBSheet::frmBSheet(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     setWindowTitle(kTitle);
     QVBoxLayout* body = AccountsFrame(this, QStringLiteral("Balance Sheet"));
     DG1 = new platform::FlexGrid(this);
+    DG1->gridModel()->setMoneyColumns({QStringLiteral("Assetts"), QStringLiteral("Liabilitie")});
     DG1->setObjectName(QStringLiteral("DG1"));
     body->addWidget(DG1, 1);
 

@@ -110,6 +110,7 @@ QWidget* frmExp::buildEntries() {
     top->addStretch(1);
     right->addLayout(top);
     DataGrid1 = GridWithTotal("DataGrid1", "Label8", page, right, &Label8);
+    DataGrid1->gridModel()->setMoneyColumns({QStringLiteral("Amount")});
     row->addLayout(right, 1);
 
     connect(Command1, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { save(); }); });
@@ -157,6 +158,7 @@ QWidget* frmExp::buildSearch() {
     row->addLayout(left);
     auto* right = new QVBoxLayout;
     MSF1 = GridWithTotal("MSF1", "Label12", page, right, &Label12);
+    MSF1->gridModel()->setMoneyColumns({QStringLiteral("Amount")});
     row->addLayout(right, 1);
 
     connect(Command6, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { showList(); }); });

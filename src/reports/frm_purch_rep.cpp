@@ -87,6 +87,7 @@ frmPurchRep::frmPurchRep(platform::WindowHost& host, QWidget* parent) : QWidget(
     row->addWidget(buildCriteria(this));
     auto* right = new QVBoxLayout;
     MSG = new platform::FlexGrid(this);
+    MSG->gridModel()->setMoneyColumns({QStringLiteral("Purch"), QStringLiteral("Disc"), QStringLiteral("NetAmt")});
     MSG->setObjectName(QStringLiteral("MSG"));
     MSG->viewport()->installEventFilter(this);
     right->addWidget(MSG, 1);

@@ -10,6 +10,7 @@
 #include "distribution/claim_tabs.h"
 #include "distribution/general_tab.h"
 #include "platform/controls.h"
+#include "platform/grid/flex_grid.h"
 #include "platform/report/report_preview.h"
 #include "window_walk.h"
 
@@ -431,6 +432,47 @@ private Q_SLOTS:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         QVERIFY(checked > 100);
+    }
+
+    // A grid column without an alignment of its own is "general": numbers right (an
+    // amount lines up by its units), texts and codes left; a column given one keeps it.
+    void gridsStandNumbersRight() {
+        platform::FlexGrid grid;
+        grid.gridModel()->setCells({"S.NO", "Code", "Name", "Deposite", "NetAmt", "Batch"},
+                                   {{"1", "I0012", "Amoxil 250", "2298250", "95601.2", "B7"},
+                                    {"2", "TP 50", "Panadol", "-12.5", "0", "7"}});
+        auto alignment = [&](int row, int column) {
+            return Qt::Alignment(grid.gridModel()->index(row, column).data(Qt::TextAlignmentRole).toInt()) &
+                   Qt::AlignHorizontal_Mask;
+        };
+        const QList<std::tuple<int, int, Qt::Alignment>> cases{
+            {0, 1, Qt::AlignLeft}, {0, 2, Qt::AlignLeft},  {0, 3, Qt::AlignRight}, {0, 4, Qt::AlignRight},
+            {1, 1, Qt::AlignLeft}, {1, 3, Qt::AlignRight}, {1, 4, Qt::AlignRight}, {0, 5, Qt::AlignLeft}};
+        for (const auto& [row, column, wanted] : cases)
+            QVERIFY2(alignment(row, column) == wanted, qPrintable(QString("row %1 column %2").arg(row).arg(column)));
+        grid.setColAlignment(3, 1); // left, as the window asks
+        grid.setColAlignment(5, 7); // right
+        QCOMPARE(alignment(0, 3), Qt::Alignment(Qt::AlignLeft));
+        QCOMPARE(alignment(0, 5), Qt::Alignment(Qt::AlignRight));
+        grid.setColAlignment(3, 9); // general again
+        QCOMPARE(alignment(0, 3), Qt::Alignment(Qt::AlignRight));
+        QCOMPARE(grid.ColAlignment(3), 9);
+
+        // Money columns: separators and two decimals on screen, right; the cell keeps the value.
+        grid.gridModel()->setMoneyColumns({"Deposite", "NetAmt"});
+        grid.gridModel()->setCells({"S.NO", "Code", "Name", "Deposite", "NetAmt", "Batch"},
+                                   {{"1", "I0012", "Amoxil 250", "2298250", "95601.2", "B7"},
+                                    {"2", "TP 50", "Panadol", "-1234567.5", "0", "7"}});
+        grid.setColAlignment(3, 1);
+        auto shown = [&](int row, int column) { return grid.gridModel()->index(row, column).data().toString(); };
+        QCOMPARE(shown(0, 3), QString("2,298,250.00"));
+        QCOMPARE(shown(0, 4), QString("95,601.20"));
+        QCOMPARE(shown(1, 3), QString("-1,234,567.50"));
+        QCOMPARE(shown(1, 4), QString("0.00"));
+        QCOMPARE(shown(0, 5), QString("B7"));
+        QCOMPARE(shown(1, 5), QString("7"));
+        QCOMPARE(alignment(0, 3), Qt::Alignment(Qt::AlignRight));
+        QCOMPARE(grid.TextMatrix(1, 3), QString("2298250"));
     }
 
     // The preview: Home and End page, "Fit Width" fits the page to the window, Esc and

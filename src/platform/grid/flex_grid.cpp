@@ -39,10 +39,10 @@ int FlexGrid::colWidth(int column) const {
 
 void FlexGrid::setColAlignment(int column, int flex) {
     flexAlignments_[column] = flex;
-    const Qt::Alignment a = flex >= 0 && flex <= 2   ? Qt::AlignLeft
-                            : flex >= 3 && flex <= 5 ? Qt::AlignHCenter
-                            : flex >= 6 && flex <= 8 ? Qt::AlignRight
-                                                     : Qt::AlignLeft;
+    const std::optional<Qt::Alignment> a = flex >= 0 && flex <= 2   ? Qt::AlignLeft
+                                           : flex >= 3 && flex <= 5 ? Qt::AlignHCenter
+                                           : flex >= 6 && flex <= 8 ? Qt::AlignRight
+                                                                    : std::optional<Qt::Alignment>(); // general
     model_->setColumnAlignment(column, a);
 }
 

@@ -74,10 +74,23 @@ int GridModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole)
-        return cell(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(columnAlignment(index.column()) | Qt::AlignVCenter);
+    if (role == Qt::DisplayRole) {
+        const QString text = cell(index.row(), index.column());
+        double amount = 0;
+        if (isMoneyColumn(index.column()) && ParseNumber(text, &amount))
+            return FormatValue(amount, QStringLiteral("#,##0.00"));
+        return text;
+    }
+    if (role == Qt::TextAlignmentRole) {
+        // A column without an alignment of its own is "general": numbers stand right, so
+        // that amounts line up by their units, and texts left.
+        Qt::Alignment a = columnAlignment(index.column());
+        if (!alignments_.contains(index.column()) || isMoneyColumn(index.column())) {
+            double ignored = 0;
+            a = ParseNumber(cell(index.row(), index.column()), &ignored) ? Qt::AlignRight : Qt::AlignLeft;
+        }
+        return QVariant::fromValue(a | Qt::AlignVCenter);
+    }
     return {};
 }
 
@@ -122,8 +135,17 @@ QString GridModel::cell(int row, int column) const {
     return rows_[row].value(column);
 }
 
-void GridModel::setColumnAlignment(int column, Qt::Alignment alignment) {
-    alignments_[column] = alignment;
+void GridModel::setMoneyColumns(const QStringList& headings) {
+    beginResetModel();
+    money_ = headings;
+    endResetModel();
+}
+
+void GridModel::setColumnAlignment(int column, std::optional<Qt::Alignment> alignment) {
+    if (alignment)
+        alignments_[column] = *alignment;
+    else
+        alignments_.remove(column);
     if (!rows_.isEmpty())
         Q_EMIT dataChanged(index(0, column), index(int(rows_.size()) - 1, column), {Qt::TextAlignmentRole});
 }

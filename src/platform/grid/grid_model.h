@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 namespace quilla::platform {
@@ -37,8 +38,15 @@ public:
 
     QStringList headers() const { return headers_; } // "S.NO" and the result's names
     QString cell(int row, int column) const;          // a loaded data row
-    void setColumnAlignment(int column, Qt::Alignment alignment);
-    Qt::Alignment columnAlignment(int column) const;
+    // A column's alignment; none makes it "general" (numbers right, texts left), as
+    // every column is until it is given one.
+    void setColumnAlignment(int column, std::optional<Qt::Alignment> alignment);
+    Qt::Alignment columnAlignment(int column) const; // left for a general column
+    // Columns, by their heading, that hold amounts: shown with separators and two
+    // decimals ("2,298,250.00"), standing right, whatever statement fills the grid
+    // later. cell() and the rows an export visits keep the value as it came.
+    void setMoneyColumns(const QStringList& headings);
+    bool isMoneyColumn(int column) const { return money_.contains(headers_.value(column)); }
 
     // Every row of the grid, loaded or not, in order: a grid bound to a statement reads it
     // again from the start without keeping the rows, and visits the values as the
@@ -62,6 +70,7 @@ private:
     QStringList headers_;
     QList<QStringList> rows_;
     QHash<int, Qt::Alignment> alignments_;
+    QStringList money_;
 };
 
 // The text a grid shows for a value: nulls as 0, fractional numbers to the cent (no
