@@ -10,6 +10,16 @@ namespace quilla::data {
 namespace {
 
 constexpr int kIterations = 120000;
+
+// Test-only: QUILLA_TEST_PASSWORD_ITERATIONS lowers the cost of new hashes so that the
+// tests that log in many times do not spend their time hashing (the test environment
+// sets it; one test unsets it and checks the real cost). Never set it on a workstation:
+// hashes made under it are weak. The count travels inside each hash, so verifying works
+// whatever it was made with.
+int iterations() {
+    const int lowered = qEnvironmentVariableIntValue("QUILLA_TEST_PASSWORD_ITERATIONS");
+    return lowered > 0 ? lowered : kIterations;
+}
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
@@ -34,11 +44,12 @@ QString HashPassword(const QString& password) {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()),
                                           kSaltBytes / int(sizeof(quint32)));
+    const int count = iterations();
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kScheme)
-        .arg(kIterations)
+        .arg(count)
         .arg(QString::fromLatin1(salt.toBase64()),
-             QString::fromLatin1(derive(password, salt, kIterations).toBase64()));
+             QString::fromLatin1(derive(password, salt, count).toBase64()));
 }
 
 bool IsPasswordHash(const QString& stored) {

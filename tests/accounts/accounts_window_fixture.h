@@ -4,6 +4,7 @@
 // boxes, a host with every right, and a window opened and made active.
 
 #include "app_fixture.h"
+#include "support/active_window.h"
 #include "support/fake_host.h"
 
 #include <QApplication>
@@ -37,11 +38,7 @@ struct AccountsWindowFixture {
 
     template <typename Window> std::unique_ptr<Window> open() {
         auto win = std::make_unique<Window>(*host);
-        win->resize(1400, 800);
-        win->show();
-        QApplication::setActiveWindow(win.get());
-        if (!QTest::qWaitForWindowActive(win.get()))
-            qWarning("the window did not become active");
+        test::ShowActive(*win);
         return win;
     }
 };

@@ -28,7 +28,7 @@ class TestBalanceSheet : public test::DatabaseTestCase {
     Q_OBJECT
 
     QList<QVariantList> cashBook() {
-        return test::ResultRows(db(), "SELECT SNO, Dat, Details, Kind, AmtIn, AMTOut, Balance, USR FROM CashTransaction "
+        return test::StoredRows(db(), "SELECT SNO, Dat, Details, Kind, AmtIn, AMTOut, Balance, USR FROM CashTransaction "
                                       "ORDER BY SNO");
     }
     QList<QVariantList> lines(const QString& ws) {
@@ -118,6 +118,21 @@ private Q_SLOTS:
         exec(db(), "DROP TABLE Advance");
         QVERIFY_THROWS_EXCEPTION(data::DatabaseError, RebuildCashBook(db(), "Boss"));
         QCOMPARE(cashBook(), before);
+    }
+
+    // The cash book and the sheet are rebuilt in one transaction: when the sheet's half
+    // fails after the cash book's half has run, the cash book is as it was before.
+    void aSheetFailingAfterTheCashBookKeepsThePreviousCashBook() {
+        fillSources();
+        exec(db(), "INSERT INTO CashTransaction (SNO, Dat, Details, Kind, AmtIn, AMTOut, Balance, USR) VALUES "
+                   "(1, '2026-02-01', 'old book', 'Opening', 75, 0, 75, 'Earlier')");
+        const QList<QVariantList> before = cashBook();
+        // The sheet's rows go to the work table, which the cash book never touches.
+        exec(db(), "ALTER TABLE General RENAME TO GeneralAway");
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, RebuildBalanceSheet(db(), kHere, "Boss"));
+        QCOMPARE(cashBook(), before);
+        exec(db(), "ALTER TABLE GeneralAway RENAME TO General");
+        QCOMPARE(lines(kHere), QList<QVariantList>());
     }
 
     void theSevenLinesForThisWorkstationOnly() {

@@ -33,7 +33,7 @@ class TestBankLedger : public test::DatabaseTestCase {
     Q_OBJECT
 
     // Nbr, BSNO and Bal of every entry, in number order.
-    QList<QVariantList> balances() { return test::ResultRows(db(), "SELECT Nbr, BSNO, Bal FROM BStat ORDER BY Nbr"); }
+    QList<QVariantList> balances() { return test::StoredRows(db(), "SELECT Nbr, BSNO, Bal FROM BStat ORDER BY Nbr"); }
 
     int save(std::optional<int> loaded, int bank, const QDate& d, const QString& detail, double amount, EntryKind kind) {
         const std::optional<int> n = SaveEntry(db(), loaded, {bank, d, detail, amount, kind}, "Clerk");
@@ -74,6 +74,22 @@ private Q_SLOTS:
         // Another bank's number deletes nothing.
         QVERIFY(!DeleteEntry(db(), 2, 4));
         QCOMPARE(data::CountRows(db(), "BStat", "1=1"), 3);
+    }
+
+    // The rule the ledger keeps: running balances accumulate in date order (entry number
+    // within a day), so a back-dated entry (saved last, dated first) comes first, whatever
+    // its number. Every balance differs from the number order's (1000, 700, 745.5).
+    void runningBalancesFollowDatesThenNumbers() {
+        QCOMPARE(save({}, 1, kMar10, "cash", 1000, EntryKind::Deposit), 1);
+        QCOMPARE(save({}, 1, kMar20, "cheque 12", 300, EntryKind::Withdrawal), 2);
+        QCOMPARE(save({}, 1, kMar1, "cash, back-dated", 45.5, EntryKind::Deposit), 3);
+        const QList<QVariantList> byDate{{1.0, 1.0, 1045.5}, {2.0, 1.0, 745.5}, {3.0, 1.0, 45.5}};
+        QCOMPARE(balances(), byDate);
+        QCOMPARE(CurrentBalance(db(), 1), 745.5);
+        // Recomputed from stale balances, the same.
+        exec(db(), "UPDATE BStat SET Bal = 0");
+        RecomputeBalances(db());
+        QCOMPARE(balances(), byDate);
     }
 
     void numbersAreGlobalAndSavingAgainEditsTheSameRow() {

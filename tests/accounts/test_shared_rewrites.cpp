@@ -14,7 +14,7 @@
 
 using namespace quilla;
 using quilla::test::exec;
-using quilla::test::ResultRows;
+using quilla::test::StoredRows;
 
 class TestSharedRewrites : public test::DatabaseTestCase {
     Q_OBJECT
@@ -52,10 +52,11 @@ class TestSharedRewrites : public test::DatabaseTestCase {
     }
 
 private Q_SLOTS:
-    void init() {
+    // Registered for PostgreSQL only: SQLite's writing transaction holds the whole file,
+    // so its writers never meet.
+    void initTestCase() {
         if (!test::onPostgres())
-            QSKIP("SQLite's writing transaction holds the whole file: writers never meet");
-        freshDatabase();
+            QFAIL("these writers meet on a database server only (QUILLA_TEST_BACKEND=postgresql)");
     }
 
     // Two balance sheets rebuilding the cash book at once leave it as one rebuild does.
@@ -66,7 +67,7 @@ private Q_SLOTS:
         exec(db(), "INSERT INTO Exp (SNO, Dat, EHead, HName, Details, Amount, USR) VALUES "
                    "(1, '2026-03-02', 1, 'Rent', 'March', 1000, 'Clerk')");
         const int rows = accounts::RebuildCashBook(db(), "Alone");
-        const QList<QVariantList> alone = ResultRows(db(), "SELECT SNO, Dat, Details, AmtIn, AMTOut, Balance "
+        const QList<QVariantList> alone = StoredRows(db(), "SELECT SNO, Dat, Details, AmtIn, AMTOut, Balance "
                                                            "FROM CashTransaction ORDER BY SNO");
         QCOMPARE(int(alone.size()), rows);
         QVERIFY(rows >= 3);
@@ -74,7 +75,7 @@ private Q_SLOTS:
         const QString failure = meet([](const data::Database& on) { accounts::RebuildCashBook(on, "First"); },
                                      [](const data::Database& on) { accounts::RebuildCashBook(on, "Second"); });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(ResultRows(db(), "SELECT SNO, Dat, Details, AmtIn, AMTOut, Balance FROM CashTransaction ORDER BY SNO"),
+        QCOMPARE(StoredRows(db(), "SELECT SNO, Dat, Details, AmtIn, AMTOut, Balance FROM CashTransaction ORDER BY SNO"),
                  alone);
     }
 
@@ -84,7 +85,7 @@ private Q_SLOTS:
         const QString failure = meet([](const data::Database& on) { printing::QueueRemotePrint(on, 52, "Counter 1"); },
                                      [](const data::Database& on) { printing::QueueRemotePrint(on, 73, "Counter 2"); });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(ResultRows(db(), "SELECT sno, LC, NBR, USR FROM RemPrint ORDER BY sno"),
+        QCOMPARE(StoredRows(db(), "SELECT sno, LC, NBR, USR FROM RemPrint ORDER BY sno"),
                  (QList<QVariantList>{{4.0, 1.0, 31.0, "Earlier"}, {5.0, 1.0, 52.0, "Counter 1"}, {6.0, 1.0, 73.0, "Counter 2"}}));
     }
 };

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTcpServer>
 
 using namespace quilla;
@@ -77,7 +78,14 @@ private Q_SLOTS:
         QVERIFY(w.session.CurrentUser.isEmpty());
     }
 
+    // The one login at the real cost: the other tests lower it (test-only setting).
     void plainTextPasswordIsReplacedByItsHash() {
+        const QByteArray lowered = qgetenv("QUILLA_TEST_PASSWORD_ITERATIONS");
+        qunsetenv("QUILLA_TEST_PASSWORD_ITERATIONS");
+        auto restore = qScopeGuard([&] {
+            if (!lowered.isEmpty())
+                qputenv("QUILLA_TEST_PASSWORD_ITERATIONS", lowered);
+        });
         t->reopen();
         exec(db(), "INSERT INTO usr (UID, Name, PW) VALUES (3, 'Old', 'secret')");
         t->close();
@@ -86,6 +94,7 @@ private Q_SLOTS:
         const QString stored = data::ScalarLookup(w.session.db(), "usr", "PW", "UID = 3").toString();
         QVERIFY(data::IsPasswordHash(stored));
         QVERIFY(data::VerifyPassword("secret", stored));
+        QCOMPARE(stored.section('$', 1, 1), QString("120000"));
         QCOMPARE(int(app::Login(w.session, w.entry(*t, "Old", "secret")).outcome), int(app::LoginOutcome::LoggedIn));
     }
 

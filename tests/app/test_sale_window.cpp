@@ -12,6 +12,7 @@
 #include "distribution/list_search.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/list_fill.h"
+#include "support/active_window.h"
 #include "support/fake_host.h"
 #include "support/sale_fixture.h"
 #include "support/xlsx_reader.h"
@@ -43,11 +44,7 @@ class TestSaleWindow : public QObject {
     // The window on screen and in front, so that keys reach it.
     std::unique_ptr<distribution::frmSale> openSale() {
         auto win = std::make_unique<distribution::frmSale>(*host);
-        win->resize(1400, 800);
-        win->show();
-        QApplication::setActiveWindow(win.get());
-        if (!QTest::qWaitForWindowActive(win.get()))
-            qWarning("the sale window did not become active");
+        test::ShowActive(*win);
         return win;
     }
     static void march(distribution::frmSale& win) {

@@ -60,6 +60,12 @@ class TestWindowKeys : public QObject {
         QMdiSubWindow* sub = md->area()->activeSubWindow();
         return sub && sub->widget() ? sub->widget()->objectName() : QString();
     }
+    // The window in front once what is already posted has been handled, waiting (up to
+    // five seconds) for the one expected: a focus change may take a round of events.
+    bool frontBecomes(const QString& expected) const {
+        QCoreApplication::processEvents();
+        return QTest::qWaitFor([&] { return front() == expected; });
+    }
 
 private Q_SLOTS:
     void init() {
@@ -156,7 +162,7 @@ private Q_SLOTS:
             subOf(md->child(closed))->close();
         }
         QWidget* v = md->openChild("frmInvVw");
-        QTest::qWait(20); // the view takes the focus
+        QVERIFY2(frontBecomes("frmInvVw"), qPrintable(front())); // the view takes the focus
         auto* preview = new QLabel("page");
         preview->setObjectName("preview");
         preview->setFocusPolicy(Qt::StrongFocus);
@@ -166,21 +172,18 @@ private Q_SLOTS:
         QApplication::setActiveWindow(nullptr);
         md->showChild(preview);
         QApplication::setActiveWindow(md.get());
-        QTest::qWait(20);
-        QCOMPARE(front(), preview->objectName());
+        QVERIFY2(frontBecomes(preview->objectName()), qPrintable(front()));
         QVERIFY(front() != QString("frmInvVw"));
         subOf(preview)->close();
-        QTest::qWait(20);
         // Back on the view the preview came from, maximised; the closed ones stay closed.
-        QCOMPARE(front(), QString("frmInvVw"));
+        QVERIFY2(frontBecomes("frmInvVw"), qPrintable(front()));
         QVERIFY(subOf(v)->isMaximized());
         for (const char* closed : {"frmOptions", "frmPrinter"})
             QVERIFY2(subOf(md->child(closed))->isHidden(), closed);
         auto* number = v->findChild<QLineEdit*>("Text4");
         number->setFocus();
         QTest::keyClick(number, Qt::Key_F8);
-        QTest::qWait(20);
-        QCOMPARE(front(), QString("frmMain"));
+        QVERIFY2(frontBecomes("frmMain"), qPrintable(front()));
         QVERIFY(subOf(md->child("frmMain"))->isMaximized());
         for (const char* closed : {"frmOptions", "frmPrinter", "frmInvVw"})
             QVERIFY2(subOf(md->child(closed))->isHidden(), closed);
@@ -212,8 +215,7 @@ private Q_SLOTS:
         md->showLogin();
         auto* admin = static_cast<app::frmAdmin*>(md->openChild("frmAdmin"));
         QTest::mouseClick(admin->Command2, Qt::LeftButton);
-        QTest::qWait(20);
-        QCOMPARE(front(), QString("frmLogin"));
+        QVERIFY2(frontBecomes("frmLogin"), qPrintable(front()));
         QVERIFY(subOf(md->child("frmLogin"))->isMaximized());
     }
 };

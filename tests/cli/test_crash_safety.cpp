@@ -43,7 +43,10 @@ struct Work {
     std::function<void(const data::Database&)> makeStale;
 };
 
-// The rows of each table, in an order of their own, as one digest per table.
+// The rows of each table, in an order of their own, as one digest per table. Amounts to
+// the cent: two uninterrupted runs of the same work on PostgreSQL store sums (a
+// supplier's balance over 60,000 rows, the area-wise quantities) that differ in their
+// last binary digits, the rows being added in another order.
 QStringList snapshot(const data::Database& db, const QStringList& tables) {
     QStringList out;
     for (const QString& table : tables) {
@@ -288,6 +291,8 @@ private Q_SLOTS:
         if (!t)
             return;
         QVERIFY(sound(true));
+        QVERIFY2(!test::onPostgres() || total_.watched > 0,
+                 "no run was caught inside a writing statement, so none was killed there");
         qInfo("%s: %d kills survived (%d at commit points, %d timed, %d in a statement)",
               test::onPostgres() ? "PostgreSQL" : "SQLite",
               total_.commitPoints + total_.timed + total_.watched, total_.commitPoints,
@@ -392,9 +397,11 @@ private Q_SLOTS:
                     return;
             }
 
-            // On PostgreSQL, while the server runs one of its writing statements.
+            // On PostgreSQL, while the server runs one of its writing statements: three
+            // such kills, in up to ten runs (a run may end between two looks). Counted:
+            // a test run without any such kill fails (cleanupTestCase).
             if (test::onPostgres()) {
-                for (int i = 0; i < 3; ++i) {
+                for (int run = 0; run < 10 && f.watched < 3; ++run) {
                     if (!again())
                         return;
                     QProcess* p = start(w);

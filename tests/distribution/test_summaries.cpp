@@ -94,6 +94,23 @@ private Q_SLOTS:
                  (QList<QVariantList>{{"A1", "Amoxil", 3.5}}));
     }
 
+    // An item renamed between two sales keeps a row per name it was sold under: one row
+    // per code would print one of the names against both quantities.
+    void anItemSoldUnderTwoNamesHasARowPerName() {
+        exec(db(), "INSERT INTO InvM (InvNo, Dat, CID, TAr, SMID) VALUES (13, ?, 2, 2, 2)", {kDay});
+        exec(db(), "INSERT INTO Invoice (InvNo, SNO, Code, Name, Qty, Bon, Net) VALUES (13, 1, 'A1', 'Amoxil 500', 3, 0, 141)");
+        QCOMPARE(rows(db(), SummaryStatement(SummaryKind::SaleStock, range(SummaryDocuments::Sale))),
+                 (QList<QVariantList>{{"A1", "Amoxil", 50.0, 5.0, 1.0, 6.0, 250.0},
+                                      {"A1", "Amoxil 500", 50.0, 3.0, 0.0, 3.0, 150.0},
+                                      {"P1", "Panadol", 10.0, 10.0, 2.0, 12.0, 100.0}}));
+        QCOMPARE(rows(db(), SummaryStatement(SummaryKind::Quantity, range(SummaryDocuments::Sale))),
+                 (QList<QVariantList>{{"A1", "Amoxil", 6.0}, {"A1", "Amoxil 500", 3.0}, {"P1", "Panadol", 12.0}}));
+        QCOMPARE(rows(db(), SummaryStatement(SummaryKind::ItemWise, range(SummaryDocuments::All))),
+                 (QList<QVariantList>{{"A1", "Amoxil", 50.0, 5.0, 1.0, 6.0, 3.0, 3.0, 150.0},
+                                      {"A1", "Amoxil 500", 50.0, 3.0, 0.0, 3.0, 0.0, 3.0, 150.0},
+                                      {"P1", "Panadol", 10.0, 10.0, 2.0, 12.0, 0.0, 12.0, 120.0}}));
+    }
+
     void conditionsUseTheCustomersAreaAndTheSalesman() {
         SummaryCriteria c = range(SummaryDocuments::Sale);
         c.area = 1;

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -24,7 +25,9 @@
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <grp.h>
 #include <optional>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,6 +35,34 @@ using namespace quilla;
 using quilla::test::exec;
 
 namespace {
+
+// Runs one test function of this program again, in a process of its own, as the
+// unprivileged user nobody: for what the superuser (as the tests run in CI) is never
+// refused. Its exit code (-1 when it did not run to its end) and what it printed.
+int runAsNobody(const QString& function, QString* printed) {
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) {
+        *printed = QStringLiteral("this machine has no user nobody");
+        return -1;
+    }
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), QDir::tempPath());
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QDir::tempPath());
+    p.setChildProcessModifier([uid, gid] {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            _exit(126);
+    });
+    p.start(QCoreApplication::applicationFilePath(), {function});
+    const bool ended = p.waitForFinished(600000);
+    *printed = QString::fromLocal8Bit(p.readAll());
+    return ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
 
 // Everything in a folder, hidden files (a temporary ".NAME.part") included.
 QStringList everythingIn(const QString& folder) {
@@ -360,8 +391,16 @@ private Q_SLOTS:
         } else if (how == "proc") {
             folder = "/proc/quilla-exports";
         } else if (how == "read-only") {
-            if (geteuid() == 0)
-                QSKIP("the superuser writes into any folder");
+            if (geteuid() == 0) {
+                // The superuser writes into any folder: the case runs again as nobody.
+                const QString function = QStringLiteral("failedWritesLeaveNothing:") + QTest::currentDataTag();
+                QString printed;
+                QVERIFY2(runAsNobody(function, &printed) == 0, qPrintable(printed));
+                // It ran, and was not skipped there either.
+                QVERIFY2(printed.contains(QStringLiteral("PASS   : TestGridExport::") + function.section(':', 0, 0)),
+                         qPrintable(printed));
+                return;
+            }
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         } else {
             // Every file this process writes stops growing at 16 KB, as on a full disk.

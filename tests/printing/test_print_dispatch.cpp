@@ -7,6 +7,7 @@
 #include "printing/printer_queue.h"
 #include "printing/print_invoice.h"
 #include "support/golden_invoice.h"
+#include "support/process_state.h"
 #include "support/stand_in.h"
 #include "support/test_database.h"
 
@@ -52,14 +53,6 @@ void storeGoldenInvoice(const data::Database& db, bool full) {
     exec(db, "INSERT INTO warranty (sno, txt) VALUES (1, ?), (2, 'Another note')", {golden::kNote});
     for (int nbr = 1; nbr <= 4; ++nbr)
         exec(db, "UPDATE Info SET Valu = ? WHERE Nbr = ?", {golden::kHeading[nbr - 1], nbr});
-}
-
-// Whether the process is asleep in the kernel's timed sleep. For a print server that has
-// announced itself and finds the queue full, that is SQLite waiting for the writing lock
-// after reading the queue: it sleeps nowhere else before its first claim.
-bool sleepingProcess(qint64 pid) {
-    QFile f(QStringLiteral("/proc/%1/wchan").arg(pid));
-    return f.open(QIODevice::ReadOnly) && f.readAll().contains("nanosleep");
 }
 
 // A stand-in for the CUPS client on the print servers' path: it keeps each job as a file
@@ -330,7 +323,10 @@ private Q_SLOTS:
                                      60000);
         } else {
             for (QProcess& p : servers)
-                QTRY_VERIFY_WITH_TIMEOUT(p.bytesAvailable() > 0 && sleepingProcess(p.processId()), 60000);
+                // Asleep: for a print server that has announced itself and finds the queue
+                // full, that is SQLite waiting for the writing lock after reading the queue:
+                // it sleeps nowhere else before its first claim.
+                QTRY_VERIFY_WITH_TIMEOUT(p.bytesAvailable() > 0 && test::InTimedSleep(p.processId()), 60000);
         }
         // Released, one claims the first invoice and its print is held; the other decides
         // meanwhile, on rows the winner has claimed but not yet printed and deleted. Both

@@ -7,6 +7,7 @@
 #include "data/settings_files/settings_file.h"
 #include "printing/ports.h"
 #include "printing/print_invoice.h"
+#include "support/process_state.h"
 #include "support/stand_in.h"
 #include "support/test_database.h"
 
@@ -357,7 +358,9 @@ private Q_SLOTS:
         auto* server = new QProcess(this);
         server->start(bin(), {"print-server", "--interval", "600000", "--settings-root", root, "--database", t->url()});
         QVERIFY(server->waitForReadyRead(20000)); // "Serving the remote print queue ..."
-        QTest::qWait(200);                        // asleep in its interval
+        // Asleep in its interval: past its first look at the (empty) queue, it sleeps
+        // nowhere else.
+        QVERIFY(waitFor([&] { return test::InTimedSleep(server->processId()); }, 20000));
         server->terminate();
         QVERIFY2(server->waitForFinished(3000), "the server outlived SIGTERM by seconds");
         QCOMPARE(server->exitStatus(), QProcess::NormalExit);
@@ -405,7 +408,12 @@ private Q_SLOTS:
         QVERIFY(waitFor([&] { return invoicesIn(paper).contains(100); }, 30000));
 
         pg("halt");
-        QTest::qWait(1500); // several polls into the outage
+        // Into the outage: the server has found the database gone.
+        QString log;
+        QVERIFY2(waitFor([&] {
+            log += QString::fromUtf8(server->readAllStandardError());
+            return log.contains("lost the database");
+        }, 30000), qPrintable(log));
         pg("resume");
         QElapsedTimer back;
         back.start();
@@ -417,7 +425,7 @@ private Q_SLOTS:
         qInfo("printing resumed %lld ms after the database server came back", qint64(back.elapsed()));
         server->terminate();
         QVERIFY(server->waitForFinished(5000));
-        const QString log = QString::fromUtf8(server->readAllStandardError());
+        log += QString::fromUtf8(server->readAllStandardError());
         QVERIFY2(log.count("lost the database") == 1, qPrintable(log));
         QCOMPARE(log.count("reconnected"), 1);
         QVERIFY2(!log.contains("SELECT") && !log.contains("not open"), qPrintable(log)); // causes, not statements

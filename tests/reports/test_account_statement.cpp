@@ -105,6 +105,26 @@ private Q_SLOTS:
         QCOMPARE(r.report->layout().item("LbClosing")->text, QString("342.94"));
     }
 
+    // A row dated on the From day is the period's first row, not part of the opening; a
+    // row on the To day is the period's last. Abid Store: 600 owed before the period.
+    void rowsOnThePeriodsFirstAndLastDays() {
+        exec(db(), "INSERT INTO CustAcc (SNO, Dat, Entry, Details, BillTot, Credit, Debit, Ret, Loc, CID) VALUES "
+                   "(1, '2026-02-27', 50, 'Sale Invoice # 50', 600, 0, 0, 0, 1, 17), "
+                   "(2, '2026-03-01', 51, 'Cash received', 0, 0, 250, 0, 0, 17), "
+                   "(3, '2026-03-31', 52, 'Sale Invoice # 52', 80.25, 0, 0, 0, 1, 17), "
+                   "(4, '2026-04-01', 53, 'Cash received', 0, 0, 30, 0, 0, 17)");
+        const AccountStatement s = ComputeAccountStatement(db(), Party::Customer, 17, kFrom, kTo);
+        QCOMPARE(s.opening, 600.0);
+        QCOMPARE(s.closing, 430.25);
+        const distribution::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
+        QCOMPARE(r.report->layout().item("LbOpening")->text, QString("Opening Balance :  600"));
+        QCOMPARE(r.report->layout().item("LbClosing")->text, QString("430.25"));
+        // dat, Details, BillTot, Credit, Balance, Debit, Entry, ret
+        QCOMPARE(test::ResultRows(db(), r.sql, r.values),
+                 (QList<QVariantList>{{"2026-03-01", "Cash received", 0.0, 0.0, 350.0, 250.0, 51.0, 0.0},
+                                      {"2026-03-31", "Sale Invoice # 52", 80.25, 0.0, 430.25, 0.0, 52.0, 0.0}}));
+    }
+
     void customerStatement() {
         const AccountStatement s = ComputeAccountStatement(db(), Party::Customer, 7, kFrom, kTo);
         const distribution::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));

@@ -70,6 +70,9 @@ private Q_SLOTS:
              {"11/A1", "11/P1", "12/P1", "5/A1", "13/A1"}, 1062.5, 68},
             {"March", [](PurchaseCriteria& c) { c.from = QDate(2026, 3, 1); c.to = QDate(2026, 3, 31); },
              {"11/A1", "11/P1", "12/P1", "5/A1"}, 872.5, 63},
+            // Card 11 is dated on the period's first day, card 12 on its last: both are in.
+            {"2 to 20 March", [](PurchaseCriteria& c) { c.from = QDate(2026, 3, 2); c.to = QDate(2026, 3, 20); },
+             {"11/A1", "11/P1", "12/P1"}, 967.5, 65},
             {"cards 11 to 12", [](PurchaseCriteria& c) { c.cardFrom = 11; c.cardTo = 12; },
              {"11/A1", "11/P1", "12/P1"}, 967.5, 65},
             {"company 1", [](PurchaseCriteria& c) { c.company = Choice{1, ""}; }, {"11/A1", "5/A1", "13/A1"}, 570, 15},

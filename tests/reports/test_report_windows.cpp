@@ -12,6 +12,7 @@
 #include "reports/frm_expiry.h"
 #include "reports/frm_purch_rep.h"
 #include "reports/near_expiry_tab.h"
+#include "support/active_window.h"
 #include "support/fake_host.h"
 
 #include <QAction>
@@ -40,11 +41,7 @@ class TestReportWindows : public QObject {
 
     template <typename Window> std::unique_ptr<Window> open() {
         auto win = std::make_unique<Window>(*host);
-        win->resize(1400, 800);
-        win->show();
-        QApplication::setActiveWindow(win.get());
-        if (!QTest::qWaitForWindowActive(win.get()))
-            qWarning("the window did not become active");
+        test::ShowActive(*win);
         return win;
     }
     static QStringList row(const platform::FlexGrid* g, int r) {

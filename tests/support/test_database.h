@@ -12,7 +12,8 @@ namespace quilla::test {
 bool onPostgres();
 
 // A fresh, empty database of the run's server: a file in a temporary folder, or a new
-// database on the test server that is dropped again when this object goes.
+// database on the test server that is dropped again when this object goes. On the
+// server, one with the schema is a copy of a template the test process makes once.
 class TestDatabase {
 public:
     explicit TestDatabase(bool withSchema = true);
@@ -56,14 +57,19 @@ void exec(const data::Database& db, const QString& sql, const QVariantList& valu
 
 // A statement's rows as servers agree on them: dates as ISO text, numbers (also numbers
 // a server hands back as text) as doubles to the cent, other texts as they are, nulls as
-// "<null>". For comparing every column of a report's rows.
+// "<null>". For comparing every column of a report's rows, as they are printed.
 QList<QVariantList> ResultRows(const data::Database& db, const QString& sql, const QVariantList& values = {});
+// The same with numbers exactly as stored, not rounded: for comparing stored amounts
+// (balances a rewrite leaves), where a fraction of a cent off is wrong too.
+QList<QVariantList> StoredRows(const data::Database& db, const QString& sql, const QVariantList& values = {});
 
 // What the sqlite3 shell, run as another process on the embedded database at path,
 // prints for the statements; "failed: " and its complaint when it fails.
 QString OtherSqliteProcess(const QString& path, const QString& sql);
 
 // main() of a database test: skips (exit 77) on PostgreSQL when no server is configured.
+// An exception that escapes a test function fails that function, with its text, and the
+// functions after it still run.
 int runDatabaseTest(QObject& test, int argc, char** argv);
 
 } // namespace quilla::test
