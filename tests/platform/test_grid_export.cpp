@@ -58,7 +58,19 @@ int runAsNobody(const QString& function, QString* printed) {
         if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
             _exit(126);
     });
-    p.start(QCoreApplication::applicationFilePath(), {function});
+    // A copy of this program that nobody may run: the checkout may lie in a folder only
+    // its owner enters (the superuser's home, as on a CI machine).
+    QTemporaryDir place(QDir::tempPath() + QStringLiteral("/quilla-as-nobody-XXXXXX"));
+    const QString copy = place.filePath(QStringLiteral("test"));
+    if (!place.isValid() || !QFile::copy(QCoreApplication::applicationFilePath(), copy) ||
+        !QFile::setPermissions(place.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup) ||
+        !QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
+                                         QFile::ReadGroup | QFile::ExeGroup)) {
+        *printed = QStringLiteral("cannot place a copy of the test for nobody in %1").arg(place.path());
+        return -1;
+    }
+    p.start(copy, {function});
     const bool ended = p.waitForFinished(600000);
     *printed = QString::fromLocal8Bit(p.readAll());
     return ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
