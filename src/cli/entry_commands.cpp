@@ -2,6 +2,7 @@
 
 #include "accounts/bank_ledger.h"
 #include "accounts/expenses.h"
+#include "platform/controls.h"
 #include "platform/formatting.h"
 
 #include <QDate>
@@ -11,18 +12,17 @@ namespace quilla::cli {
 
 namespace {
 
-// An amount as the entry boxes take it: more than zero, in whole cents.
+// An amount as the entry boxes take it (the boxes' own rule), and more than zero.
 double amountOf(const CommandContext& ctx) {
     const QString text = ctx.value(QStringLiteral("amount"));
-    double value = 0;
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (!platform::ParseNumber(text, &value) || !(value > 0) || (point >= 0 && text.size() - point - 1 > 2))
-        throw UsageError(
-            QStringLiteral("--amount takes an amount above zero with at most two decimals, not \"%1\".").arg(text));
-    if (value > platform::kLargestAmount)
+    if (const std::optional<double> value = platform::ParseAmount(text); value && *value > 0)
+        return *value;
+    double shown = 0;
+    if (platform::ParseNumber(text, &shown) && shown > platform::kLargestAmount)
         throw UsageError(QStringLiteral("--amount takes at most %1, not \"%2\": a larger amount cannot be kept to the cent.")
                              .arg(platform::FormatValue(platform::kLargestAmount, QStringLiteral("#,##0.00")), text));
-    return value;
+    throw UsageError(
+        QStringLiteral("--amount takes an amount above zero with at most two decimals, not \"%1\".").arg(text));
 }
 
 // --date YYYY-MM-DD, today when not given.

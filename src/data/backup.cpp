@@ -77,16 +77,6 @@ void copyPages(sqlite3* from, sqlite3* to, const QString& what, const BackupProg
         throw BackupError(QStringLiteral("Cannot %1: %2.").arg(what, QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish))));
 }
 
-int sqliteTables(sqlite3* db) {
-    sqlite3_stmt* st = nullptr;
-    int n = -1;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    return n;
-}
-
 // The reason a verified file is not a backup of this program, or empty.
 QString notOurs(const QStringList& tables, int version) {
     static const char* const kDocuments[] = {"schemaversion", "invm", "invoice", "stock", "customer"};
@@ -134,11 +124,12 @@ int verifySqlite(const QString& file) {
     else
         verdict = QString::fromUtf8(sqlite3_errmsg(db.get()));
     sqlite3_finalize(st);
-    const int tables = sqliteTables(db.get());
+    const QStringList names = sqliteTableNames(db.get());
+    const int tables = int(names.size());
     if (verdict != QLatin1String("ok") || tables <= 0)
         throw BackupError(QStringLiteral("The backup %1 is not usable: %2.")
                               .arg(QDir::toNativeSeparators(file), tables == 0 ? QStringLiteral("it holds no tables") : verdict));
-    const QString why = notOurs(sqliteTableNames(db.get()), sqliteSchemaVersion(db.get()));
+    const QString why = notOurs(names, sqliteSchemaVersion(db.get()));
     if (!why.isEmpty())
         throw BackupError(QStringLiteral("The backup %1 is not usable: %2.").arg(QDir::toNativeSeparators(file), why));
     return tables;
@@ -263,7 +254,7 @@ void removeStaleParts(const QString& folder) {
             continue;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             remove(path);
-            for (const char* companion : {"-journal", "-wal", "-shm"})
+            for (const char* companion : kSQLiteCompanions)
                 remove(path + QLatin1String(companion));
         }
         ::close(fd);
@@ -284,7 +275,7 @@ public:
             ::flock(fd_, LOCK_EX | LOCK_NB);
     }
     ~PartGuard() {
-        for (const char* companion : {"-journal", "-wal", "-shm"})
+        for (const char* companion : kSQLiteCompanions)
             QFile::remove(path_ + QLatin1String(companion));
         if (fd_ >= 0)
             ::close(fd_);

@@ -138,8 +138,6 @@ std::string openedName(Registry& r, const QString& path) {
     return {};
 }
 
-const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
-
 } // namespace
 
 void InstallSQLiteLockKeeper() {
@@ -170,7 +168,7 @@ bool IsLiveDatabaseFile(const QString& path) {
     if (::stat(nativePath(path).c_str(), &st) == 0 && r.holders.count(FileId{st.st_dev, st.st_ino}))
         return true;
     // A companion file that does not exist now is SQLite's all the same.
-    for (const char* companion : kCompanions) {
+    for (const char* companion : kSQLiteCompanions) {
         const QString suffix = QString::fromLatin1(companion);
         if (path.endsWith(suffix) && !openedName(r, path.chopped(suffix.size())).empty())
             return true;

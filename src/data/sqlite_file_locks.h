@@ -21,6 +21,9 @@ namespace quilla::data {
 // Installed before the first SQLite file is opened; idempotent and thread-safe.
 void InstallSQLiteLockKeeper();
 
+// The files SQLite keeps beside a database: its name with one of these added.
+inline constexpr const char* kSQLiteCompanions[] = {"-wal", "-shm", "-journal"};
+
 // Whether path names a file SQLite holds open in this process (the database, its -wal,
 // -shm or -journal), by identity, so that another spelling or a link to it counts too;
 // also the companion names of an open database that do not exist at the moment.

@@ -64,15 +64,8 @@ bool writeDirect(const QString& path, const QString& named, const QByteArray& by
 
 } // namespace
 
-// Replacing the open database (or its journal) would destroy it under its connections.
-constexpr auto kLiveDatabase = "it is a file of the open database; choose another name or folder";
-
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error, const QString& named) {
     const QString what = named.isEmpty() ? path : named;
-    if (data::IsLiveDatabaseFile(path)) {
-        *error = QStringLiteral("Cannot write %1: %2.").arg(what, QLatin1String(kLiveDatabase));
-        return false;
-    }
     if (isSpecial(QFileInfo(path)))
         return writeDirect(path, what, bytes, error);
     FileReplacement file(path, what);
@@ -103,8 +96,9 @@ bool FileReplacement::begin(QString* error) {
     const QFileInfo info(target_);
     if (info.isDir())
         return fail(QStringLiteral("it is a folder"), error);
+    // Replacing the open database (or its journal) would destroy it under its connections.
     if (data::IsLiveDatabaseFile(target_))
-        return fail(QLatin1String(kLiveDatabase), error);
+        return fail(QStringLiteral("it is a file of the open database; choose another name or folder"), error);
     direct_ = isSpecial(info);
     const QString folder = direct_ ? QDir::tempPath() : info.absolutePath();
     QTemporaryFile reserve(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
