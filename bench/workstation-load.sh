@@ -4,15 +4,19 @@
 # bank entries, expenses, invoices queued for the print server), one print server
 # serving the queue. Reports the operations per minute of each kind, the slowest
 # operation, and whether every save and every queued invoice arrived exactly once.
+# With --runs-per-name N, N loops share each workstation name (the desktop program and
+# a script on one computer); afterwards up to --solo-checks reports are run again alone
+# and must come out cell for cell as they did under load.
 #
 #   bench/workstation-load.sh --database postgresql://USER@HOST:PORT/CATALOG
-#       [--workstations 8] [--seconds 300] [--bin build/src/quilla-closing] [--work DIR]
+#       [--workstations 8] [--seconds 300] [--runs-per-name 1] [--solo-checks 40]
+#       [--bin build/src/quilla-closing] [--work DIR]
 #
 # The database needs the demo business (quilla-closing init, then demo-data); the run
 # adds bank entries and expenses to it. psql must reach the same database.
 set -euo pipefail
 
-database="" workstations=8 seconds=300 bin="" work=""
+database="" workstations=8 seconds=300 bin="" work="" runs=1 solo_checks=40
 while [ $# -gt 0 ]; do
   case "$1" in
   --database) database=$2; shift 2 ;;
@@ -20,7 +24,10 @@ while [ $# -gt 0 ]; do
   --seconds) seconds=$2; shift 2 ;;
   --bin) bin=$2; shift 2 ;;
   --work) work=$2; shift 2 ;;
-  *) echo "usage: $0 --database URL [--workstations N] [--seconds S] [--bin PATH] [--work DIR]" >&2; exit 2 ;;
+  --runs-per-name) runs=$2; shift 2 ;;
+  --solo-checks) solo_checks=$2; shift 2 ;;
+  *) echo "usage: $0 --database URL [--workstations N] [--seconds S] [--runs-per-name N] [--solo-checks K]" \
+          "[--bin PATH] [--work DIR]" >&2; exit 2 ;;
   esac
 done
 [ -n "$database" ] || { echo "$0: --database is needed" >&2; exit 2; }
@@ -72,9 +79,9 @@ month() { date -d "$(date +%Y-%m-01) -$1 month" +%Y-%m-%d; }
 
 # One workstation: operations in turn, each logged as "kind start end exit-code detail".
 workstation() {
-  local w=$1 name="WS-$1" until=$2 k=$(( $1 - 1 )) n=0
+  local w=$1 name="WS-$1" until=$2 r=$3 k=$(( $1 - 1 + $3 * 3 )) n=0
   local common=(--workstation "$name" --settings-root "$work/$name" --database "$database")
-  local log="$work/$name.log"
+  local log="$work/$name-$r.log" run="$name-$r"
   : >"$log"
   while [ "$(now_ms)" -lt "$until" ]; do
     local kind=${kinds[$(( k % ${#kinds[@]} ))]} detail="" args=()
@@ -83,29 +90,33 @@ workstation() {
     area-wise)
       local back=$(( (w + n) % 12 ))
       args=(report area-wise --set "from=$(month $((back + 1)))" --set "to=$(date -d "$(month "$back") -1 day" +%F)"
-            --set list=1 --xlsx "$work/$name-area.xlsx") ;;
-    recovery-slip) args=(report recovery-slip --set "areas=$(( (w + n) % 8 + 1 ))" --xlsx "$work/$name-recovery.xlsx") ;;
-    month-wise) args=(report month-wise --xlsx "$work/$name-month.xlsx") ;;
-    balance-sheet) args=(report balance-sheet --xlsx "$work/$name-sheet.xlsx") ;;
+            --set list=1 --xlsx "$work/out/$run-$n-area.xlsx") ;;
+    recovery-slip) args=(report recovery-slip --set "areas=$(( (w + n) % 8 + 1 ))" --xlsx "$work/out/$run-$n-recovery.xlsx") ;;
+    month-wise) args=(report month-wise --xlsx "$work/out/$run-$n-month.xlsx") ;;
+    balance-sheet) args=(report balance-sheet --xlsx "$work/out/$run-$n-sheet.xlsx") ;;
     stock-ledger)
       args=(report stock-ledger --set "code=$(printf 'I%05d' $(( (w * 7 + n) % items + 1 )))" --set "from=$(month 12)"
-            --set "to=$(date +%F)" --xlsx "$work/$name-ledger.xlsx") ;;
+            --set "to=$(date +%F)" --xlsx "$work/out/$run-$n-ledger.xlsx") ;;
     bank-entry)
-      detail="$name bench $n"
+      detail="$run bench $n"
       args=(bank-entry --bank $(( (w + n) % banks + 1 )) --amount "$w$n.$(( n % 90 + 10 ))" --detail "$detail") ;;
     expense)
-      detail="$name bench $n"
+      detail="$run bench $n"
       args=(expense --head $(( (w + n) % heads + 1 )) --amount "$n$w.$(( n % 90 + 10 ))" --details "$detail") ;;
     print-invoice)
       # Invoice numbers no two workstations share, so each should print once.
-      detail=$(( (n * workstations + w) % invoices + 1 ))
+      detail=$(( (n * workstations * runs + (w - 1) * runs + r) % invoices + 1 ))
       args=(print-invoice "$detail") ;;
     esac
     local start rc=0 end
     start=$(now_ms)
-    "$bin" "${args[@]}" "${common[@]}" >"$work/$name.out" 2>"$work/$name.err" || rc=$?
+    "$bin" "${args[@]}" "${common[@]}" >"$work/$run.out" 2>"$work/$run.err" || rc=$?
     end=$(now_ms)
-    if [ "$rc" -ne 0 ]; then { echo "== $kind"; cat "$work/$name.err"; } >>"$work/$name.failures"; fi
+    if [ "$rc" -ne 0 ]; then { echo "== $kind"; cat "$work/$run.err"; } >>"$work/$run.failures"; fi
+    # Reports that the saves leave alone, to be run again alone afterwards.
+    case "$kind" in area-wise|recovery-slip|month-wise|stock-ledger)
+      [ "$rc" -ne 0 ] || printf '%s\n' "$name ${args[*]}" >>"$work/$run.reports" ;;
+    esac
     [ "$kind" = bank-entry ] || [ "$kind" = expense ] && detail="$detail|${args[4]}"
     echo "$kind $start $end $rc $detail" >>"$log"
   done
@@ -114,9 +125,12 @@ workstation() {
 started=$(now_ms)
 until=$(( started + seconds * 1000 ))
 pids=()
+mkdir -p "$work/out" "$work/solo"
 for ((w = 1; w <= workstations; w++)); do
-  workstation "$w" "$until" &
-  pids+=($!)
+  for ((r = 1; r <= runs; r++)); do
+    workstation "$w" "$until" "$r" &
+    pids+=($!)
+  done
 done
 for p in "${pids[@]}"; do wait "$p"; done
 ended=$(now_ms)
@@ -131,9 +145,23 @@ kill -TERM "$server"
 wait "$server" || true
 
 cat "$work"/WS-*.log >"$work/all.log"
+
+# Each report kept, run again alone under its workstation name: the cells must be the same
+# (the workbook's properties carry the time it was written, the sheets do not).
+sheets() { unzip -p "$1" 'xl/worksheets/*.xml' | md5sum; }
+solo_same=0 solo_differ=0
+while read -r name args; do
+  read -r -a argv <<<"$args"
+  under_load=${argv[-1]}
+  argv[-1]="$work/solo/$(basename "$under_load")"
+  "$bin" "${argv[@]}" --workstation "$name" --settings-root "$work/$name" --database "$database" --quiet \
+    2>>"$work/solo.err" || true
+  if [ "$(sheets "$under_load")" = "$(sheets "${argv[-1]}")" ]; then solo_same=$((solo_same + 1));
+  else solo_differ=$((solo_differ + 1)); echo "differs alone: $name $args" >>"$work/solo.differences"; fi
+done < <(cat "$work"/WS-*.reports 2>/dev/null | shuf -n "$solo_checks" --random-source=<(yes))
 minutes=$(awk -v ms=$((ended - started)) 'BEGIN { printf "%.2f", ms / 60000 }')
 
-echo "Workstation load: $workstations workstations, $(( (ended - started) / 1000 )) s, $database"
+echo "Workstation load: $workstations workstations, $runs run(s) per name, $(( (ended - started) / 1000 )) s, $database"
 echo
 echo "| operation | done | failed | per minute | mean s | slowest s |"
 echo "|---|---:|---:|---:|---:|---:|"
@@ -144,7 +172,7 @@ awk -v min="$minutes" '
 awk -v min="$minutes" '$4 == 0 { all++ } END { printf "| all | %d | | %.1f | | |\n", all, all / min }' "$work/all.log"
 echo
 slowest=$(awk '$4 == 0 { t = $3 - $2; if (t > m) { m = t; line = $1; n = FILENAME } }
-  END { sub(/.*\//, "", n); sub(/\.log$/, "", n); printf "%s on %s %.2f", line, n, m / 1000 }' "$work"/WS-*.log)
+  END { sub(/.*\//, "", n); sub(/-[0-9]+\.log$/, "", n); printf "%s on %s %.2f", line, n, m / 1000 }' "$work"/WS-*.log)
 echo "Slowest operation: ${slowest% *} in ${slowest##* } s."
 echo "Queue drained $(awk -v ms=$((drained - ended)) 'BEGIN { printf "%.1f", ms / 1000 }') s after the last operation."
 echo
@@ -176,6 +204,7 @@ check "invoices queued and printed (once each)" "$(echo "$queued" | grep -c . ||
 check "invoices printed that were not queued, or twice" "" "$(diff <(echo "$queued") <(echo "$printed") | grep '^[<>]' | head -3 || true)"
 check "invoices left in the queue" 0 "$(sql "SELECT count(*) FROM RemPrint")"
 check "invoices on the printer's paper" "$(echo "$queued" | grep -c . || true)" "$(grep -c 'Invoice No :' "$work/printer.prn" || true)"
+check "reports run again alone that came out otherwise under load (of $((solo_same + solo_differ)))" 0 "$solo_differ"
 failed=$(awk '$4 != 0' "$work/all.log" | wc -l)
 check "failed operations" 0 "$failed"
 [ "$failed" -eq 0 ] || echo "(see $work/WS-*.failures)"

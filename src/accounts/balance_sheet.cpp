@@ -39,6 +39,8 @@ QList<BalanceSheetLine> BalanceSheetLines(const data::Database& db) {
 }
 
 BalanceSheetTotals ComputeBalanceSheet(const data::Database& db, const QString& workstation, bool justRebuilt) {
+    // Cash in hand and in the bank from one moment: a deposit saved between the two reads
+    // would count on one side only.
     db.transaction([&] {
         if (!justRebuilt)
             RenumberCashBook(db);
@@ -53,7 +55,7 @@ BalanceSheetTotals ComputeBalanceSheet(const data::Database& db, const QString& 
             bound << l.sno << l.detail << l.assets << l.liabilities << workstation;
         }
         db.run(QStringLiteral("INSERT INTO General (SNO, Detail, A1, B1, CompN) VALUES ") + values, bound);
-    });
+    }, data::Database::Reads::OneSnapshot);
     return BalanceSheetTotalsOf(db, workstation);
 }
 
@@ -63,7 +65,7 @@ BalanceSheetTotals RebuildBalanceSheet(const data::Database& db, const QString& 
     db.transaction([&] {
         RebuildCashBook(db, user, steps);
         totals = ComputeBalanceSheet(db, workstation, true);
-    });
+    }, data::Database::Reads::OneSnapshot);
     return totals;
 }
 

@@ -89,6 +89,7 @@ void RenumberCashBook(const data::Database& db) {
     const QString row = db.dialect().rowIdentity();
     const QString order = QStringLiteral("ORDER BY Dat NULLS FIRST, SNO NULLS FIRST, %1").arg(row);
     db.transaction([&] {
+        data::HoldTable(db, QStringLiteral("CashTransaction"));
         db.run(QStringLiteral("UPDATE CashTransaction SET SNO = r.n, Balance = r.b FROM ("
                               " SELECT %1 AS rrow, ROW_NUMBER() OVER w AS n,"
                               " SUM(COALESCE(AmtIn, 0) - COALESCE(AMTOut, 0)) OVER w AS b"

@@ -1,6 +1,7 @@
 #include "accounts/frm_bsheet.h"
 
 #include "accounts/account_parts.h"
+#include "data/work_rows_lock.h"
 #include "distribution/tab_parts.h"
 #include "distribution/window_parts.h"
 #include "platform/busy_progress.h"
@@ -114,6 +115,7 @@ bool frmBSheet::refresh() {
 bool frmBSheet::rebuild() {
     platform::Session& s = host_.session();
     try {
+        const data::WorkRowsLock workRows(s.db(), workstation());
         platform::BusyProgress work(host_, 2);
         totals_ = RebuildBalanceSheet(s.db(), workstation(), s.CurrentUser,
                                       [&work](int done, int steps) { work(done, steps); });
@@ -130,7 +132,9 @@ bool frmBSheet::compute(bool justRebuilt) {
     platform::Session& s = host_.session();
     if (!s.connected())
         return false;
+    std::optional<data::WorkRowsLock> workRows; // until the grid has read the rows
     try {
+        workRows.emplace(s.db(), workstation());
         if (!justRebuilt) // a rebuild computed the sheet with the cash book
             totals_ = ComputeBalanceSheet(s.db(), workstation());
     } catch (const data::DatabaseError& e) {

@@ -2,6 +2,7 @@
 #include "cli/report_command_parts.h"
 
 #include "data/lookups.h"
+#include "data/work_rows_lock.h"
 #include "data/settings_files/local_settings.h"
 #include "platform/file_output.h"
 #include "platform/formatting.h"
@@ -293,17 +294,22 @@ int runReport(CommandContext& ctx) {
     auto db = OpenForCommand(ctx, data::Database::OpenMode::MustExist);
     if (!db)
         return 1;
+    platform::Session session;
+    session.MainConnection = std::move(db);
+    session.DataFolder = platform::DataFolder();
     try {
-        ReportRun run = def->prepare(*db, sets);
+        // From the first work row a report deletes to the last row it reads: another run
+        // under this workstation's name (the desktop program, a second script) waits.
+        const data::WorkRowsLock workRows(session.db(), CommandWorkstation());
+        ReportRun run = def->prepare(session.db(), sets);
         for (const QString& note : run.notes)
             ctx.err << "quilla-closing report: " << note << "\n";
+        platform::LoadBusinessHeading(session.db(), session);
         if (!textFile.isEmpty()) {
             if (!run.text)
                 throw UsageError(QStringLiteral("%1 has no dot-matrix form; use --pdf or --print.").arg(def->name));
-            platform::Session heading;
-            platform::LoadBusinessHeading(*db, heading);
             distribution::TextFormHeading h;
-            h.info = {heading.BusinessName, heading.AddressLine1, heading.AddressLine2, heading.ContactLine};
+            h.info = {session.BusinessName, session.AddressLine1, session.AddressLine2, session.ContactLine};
             h.today = QDate::currentDate();
             // A workstation that never saved its print settings feeds the default lines.
             const data::LocalSettings settings(ctx.common.settingsRoot);
@@ -321,9 +327,6 @@ int runReport(CommandContext& ctx) {
         if (!xlsx.isEmpty()) {
             // The page report's own form (its heading, captions and totals as printed);
             // a list or a drawn report's figures under their column names.
-            platform::Session session;
-            platform::LoadBusinessHeading(*db, session);
-            session.MainConnection = std::move(db);
             QString error;
             qint64 written = 0;
             const bool ok =
@@ -342,10 +345,6 @@ int runReport(CommandContext& ctx) {
         if (!run.report && !run.drawn)
             throw UsageError(QStringLiteral("%1 is a list; write it with --xlsx FILE.").arg(def->name));
         RequireFonts(QStringLiteral("the report"));
-        platform::Session session;
-        session.MainConnection = std::move(db);
-        session.DataFolder = platform::DataFolder();
-        platform::LoadBusinessHeading(session.db(), session);
         QString error;
         // --print: the printer named, else the default one.
         std::optional<QPrinter> target;

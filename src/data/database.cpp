@@ -339,9 +339,10 @@ bool Database::alive() const {
     return q.exec(QStringLiteral("SELECT 1")) && q.next();
 }
 
-void Database::begin() const {
+void Database::begin(Reads reads) const {
     refuseWritingIntoLostFiles();
-    run(dialect_.beginWrite());
+    run(reads == Reads::OneSnapshot && !dialect_.isSQLite() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
+                                                             : dialect_.beginWrite());
 }
 void Database::commit() const {
     passCommitPoint();

@@ -86,12 +86,18 @@ public:
     // Runs work inside one writing transaction: committed when it returns, rolled back
     // (and the exception passed on) when it throws. Inside another transaction the work
     // simply joins it, so a failure anywhere undoes the whole outer unit.
-    template <typename Work> void transaction(Work&& work) const {
+    // Reads::OneSnapshot: every statement of the work reads the database as it stood when
+    // the first one started (PostgreSQL otherwise shows each statement what others have
+    // committed meanwhile; SQLite's transactions read one state anyway). Tables the work
+    // writes must be kept from other writers first (HoldTable, WorkRowsLock), or the
+    // server refuses the write. Joining an outer transaction, the outer one decides.
+    enum class Reads { Current, OneSnapshot };
+    template <typename Work> void transaction(Work&& work, Reads reads = Reads::Current) const {
         if (depth_ > 0) {
             work();
             return;
         }
-        begin();
+        begin(reads);
         ++depth_;
         try {
             work();
@@ -106,7 +112,7 @@ public:
 
 private:
     Database(DatabaseTarget target, QString connectionName);
-    void begin() const;
+    void begin(Reads reads) const;
     void commit() const;
     void rollback() const;
     // On SQLite: throws when a file of the database this connection writes into no

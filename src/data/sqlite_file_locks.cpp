@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -193,6 +194,41 @@ QStringList LostDatabaseFiles(const QString& databasePath) {
             lost << shown;
     }
     return lost;
+}
+
+bool LockDatabaseByte(const QString& databasePath, qint64 offset, bool take, QString* error) {
+    Registry& r = registry();
+    int holderFd = -1;
+    {
+        std::lock_guard lock(r.mutex);
+        const std::string name = openedName(r, databasePath);
+        for (const auto& [fd, file] : r.byDescriptor) {
+            if (name.empty() || file.path != name)
+                continue;
+            LockHolder& holder = r.holders[file.id];
+            if (holder.fd < 0)
+                holder.fd = r.fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            holderFd = holder.fd;
+            break;
+        }
+    }
+    if (holderFd < 0) {
+        if (error)
+            *error = QStringLiteral("the database %1 is not open in this program").arg(databasePath);
+        return false;
+    }
+    struct flock lock {};
+    lock.l_type = take ? F_WRLCK : F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = 1;
+    int rc;
+    do
+        rc = r.fcntl(holderFd, take ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0 && error)
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    return rc == 0;
 }
 
 QString RefuseLiveDatabaseFile(const QString& path, const QString& what) {

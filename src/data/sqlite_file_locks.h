@@ -38,4 +38,12 @@ QStringList LostDatabaseFiles(const QString& databasePath);
 // empty when path is not one. what: how the message calls the action ("save the PDF").
 QString RefuseLiveDatabaseFile(const QString& path, const QString& what);
 
+// Takes (waiting while another process holds it) or drops an exclusive lock on one byte
+// of the open database's file, far above the bytes SQLite locks, so that processes can
+// agree on something of their own without a file of their own. The lock lives on this
+// module's descriptor, like SQLite's, and ends at the latest when SQLite closes the file.
+// Returns false with the reason in *error (the database is not open here, a read-only
+// file, an interrupted wait).
+bool LockDatabaseByte(const QString& databasePath, qint64 offset, bool take, QString* error);
+
 } // namespace quilla::data

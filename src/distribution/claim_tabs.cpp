@@ -1,5 +1,6 @@
 #include "distribution/claim_tabs.h"
 
+#include "data/work_rows_lock.h"
 #include "distribution/tab_parts.h"
 #include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
@@ -162,7 +163,10 @@ void CompanyWiseTab::purchaseAndSaleReport() {
         return;
     const QDate from = DTC1->date(), to = DTC2->date();
     CompanyWiseSummary sum;
+    // Held until the report has read the rows written here.
+    std::optional<data::WorkRowsLock> workRows;
     try {
+        workRows.emplace(s.db(), s.ComputerName);
         const platform::BusyProgress work(host_, 3);
         sum = WriteCompanyWise(s.db(), s.ComputerName, from, to, std::cref(work));
     } catch (const data::DatabaseError& e) {

@@ -1,5 +1,7 @@
 #include "distribution/debtor_tab.h"
 
+#include "data/work_rows_lock.h"
+
 #include "distribution/tab_parts.h"
 #include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
@@ -222,6 +224,7 @@ void DebtorTab::recoverySlip(bool general) {
             toPort(RecoverySlipText(textHeading(), *c, invoices));
             return;
         }
+        const data::WorkRowsLock workRows(s.db(), s.ComputerName);
         WriteRecoverySummary(s.db(), s.ComputerName, *c, general);
         PreparedReport r = general ? RecoveryGeneralReport(s.ComputerName, *c)
                                    : RecoverySlipReport(s.ComputerName, *c, QDate::currentDate());
@@ -257,6 +260,7 @@ void DebtorTab::debtorList() {
             toPort(DebtorListText(textHeading(), c, debtors));
             return;
         }
+        const data::WorkRowsLock workRows(s.db(), s.ComputerName);
         WriteDebtorList(s.db(), s.ComputerName, debtors);
         PreparedReport r = DebtorListReport(s.ComputerName, c);
         platform::report::ShowPageReport(host_, *r.report, r.sql, r.values, true);
@@ -271,6 +275,7 @@ QString DebtorTab::exportDebtorList() {
         const auto chosen = chosenDebtors();
         if (!chosen)
             return {};
+        const data::WorkRowsLock workRows(s.db(), s.ComputerName);
         WriteDebtorList(s.db(), s.ComputerName, chosen->second);
         const Statement st = DebtorListStatement(s.ComputerName);
         platform::FillGrid(s.db(), st.sql, st.values, exportGrid_);

@@ -1,5 +1,7 @@
 #include "distribution/frm_grid.h"
 
+#include "data/work_rows_lock.h"
+
 #include "distribution/month_wise.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/messages.h"
@@ -57,7 +59,9 @@ void MonthWiseReport(platform::WindowHost& host) {
     platform::Session& s = host.session();
     if (!s.connected())
         return;
+    std::optional<data::WorkRowsLock> workRows; // until the preview has read the rows
     try {
+        workRows.emplace(s.db(), s.ComputerName);
         WriteMonthWiseSummary(s.db(), s.ComputerName, MonthWiseRows(s.db()));
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(e.message(), QStringLiteral("Printer Page??"));

@@ -4,6 +4,7 @@
 #include "data/stock_quantity.h"
 #include "distribution/distribution_reports.h"
 #include "distribution/stock_statements.h"
+#include "data/work_rows_lock.h"
 #include "distribution/tab_parts.h"
 #include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
@@ -212,6 +213,7 @@ void StockSaleTab::generate() {
         return;
     AreaSaleGeneration g;
     try {
+        const data::WorkRowsLock workRows(s.db(), s.ComputerName);
         const platform::BusyProgress work(host_, 5);
         g = GenerateAreaSale(s.db(), s.ComputerName, *c, std::cref(work));
     } catch (const data::DatabaseError& e) {

@@ -1,6 +1,7 @@
 #include "distribution/tab_parts.h"
 
 #include "data/lookups.h"
+#include "distribution/window_parts.h"
 #include "platform/messages.h"
 #include "platform/report/page_report.h"
 #include "platform/report/show_page_report.h"
@@ -108,12 +109,7 @@ QLineEdit* Edit(const char* name, QWidget* parent, const QString& text) {
 }
 
 void ShowReport(platform::WindowHost& host, const std::function<PreparedReport()>& prepare, bool heading) {
-    try {
-        PreparedReport r = prepare();
-        platform::report::ShowPageReport(host, *r.report, r.sql, r.values, heading);
-    } catch (const std::exception& e) {
-        ShowReportFailure(e);
-    }
+    ShowPrepared(host, prepare, heading);
 }
 
 std::optional<std::pair<int, QString>> ChosenEntry(QComboBox* list, const QString& message, const QString& title) {

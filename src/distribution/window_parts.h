@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/work_rows_lock.h"
 #include "distribution/distribution_reports.h"
 #include "platform/messages.h"
 #include "platform/report/show_page_report.h"
@@ -7,14 +8,19 @@
 #include <QMdiSubWindow>
 
 #include <functional>
+#include <optional>
 
 namespace quilla::distribution {
 
 // Prepares a report and shows its preview; whatever fails on the way (the statement, the
 // layout, the paper) is told as the report engine words it. Returns whether it opened.
+// The workstation's work rows stay this run's from the preparation to the last row read.
 inline bool ShowPrepared(platform::WindowHost& host, const std::function<PreparedReport()>& prepare,
                          bool heading = true) {
     try {
+        std::optional<data::WorkRowsLock> workRows;
+        if (host.session().connected())
+            workRows.emplace(host.session().db(), host.session().ComputerName);
         PreparedReport r = prepare();
         return platform::report::ShowPageReport(host, *r.report, r.sql, r.values, heading);
     } catch (const std::exception& e) {

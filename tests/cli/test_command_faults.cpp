@@ -215,6 +215,8 @@ private Q_SLOTS:
         const Run cut = w.run(command + QStringList{small + "/out"});
         QVERIFY2(!cut.crashed && cut.code == 1, qPrintable(cut.out + cut.err));
         QCOMPARE(filesIn(small), QStringList{"filler"});
+        // Said once, in words: the libraries' own console lines only with --verbose.
+        QVERIFY2(!cut.err.contains("[ERROR]") && cut.err.trimmed().count('\n') == 0, qPrintable(cut.err));
     }
 
     // A read-only database folder or settings folder is named as the cause.

@@ -4,6 +4,7 @@
 
 #include "data/settings_files/local_settings.h"
 #include "data/settings_files/settings_file.h"
+#include "support/concurrent_runs.h"
 #include "support/test_database.h"
 #include "support/xlsx_reader.h"
 
@@ -20,69 +21,12 @@
 #include <functional>
 
 using namespace quilla;
+using test::bin;
+using test::Outcome;
+using test::runTogether;
+using test::sheetRows;
 
 namespace {
-
-QString bin() { return qEnvironmentVariable("QUILLA_BIN"); }
-
-struct Outcome {
-    QStringList args;
-    int code = -1;
-    QString out, err;
-    QString text() const { return args.join(' ') + " -> " + QString::number(code) + "\n" + out + err; }
-};
-
-// Runs the chains side by side: the commands of one chain one after the other, every
-// chain at once, as so many workstations would. Returns each chain's outcomes in order.
-QList<QList<Outcome>> runTogether(const QList<QList<QStringList>>& chains) {
-    QList<QList<Outcome>> results(chains.size());
-    QEventLoop loop;
-    int running = int(chains.size());
-    std::function<void(int, int)> start = [&](int c, int i) {
-        if (i >= chains[c].size()) {
-            if (--running == 0)
-                loop.quit();
-            return;
-        }
-        auto* p = new QProcess(&loop);
-        auto done = [&, p, c, i](int code) {
-            results[c] << Outcome{chains[c][i], code, QString::fromUtf8(p->readAllStandardOutput()),
-                                  QString::fromUtf8(p->readAllStandardError())};
-            p->deleteLater();
-            start(c, i + 1);
-        };
-        QObject::connect(p, &QProcess::finished, &loop, [done](int code, QProcess::ExitStatus status) {
-            done(status == QProcess::NormalExit ? code : -1);
-        });
-        QObject::connect(p, &QProcess::errorOccurred, &loop, [done](QProcess::ProcessError e) {
-            if (e == QProcess::FailedToStart)
-                done(-2);
-        });
-        p->start(bin(), chains[c][i]);
-    };
-    for (int c = 0; c < chains.size(); ++c)
-        start(int(c), 0);
-    if (running > 0) {
-        QTimer::singleShot(15 * 60 * 1000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return results;
-}
-
-QList<QStringList> sheetRows(const QString& path) {
-    QList<QStringList> rows;
-    try {
-        for (const QList<test::XlsxCell>& r : test::ReadXlsx(path).rows) {
-            QStringList cells;
-            for (const test::XlsxCell& c : r)
-                cells << c.text;
-            rows << cells;
-        }
-    } catch (const std::exception& e) {
-        rows << QStringList{QStringLiteral("unreadable: ") + QString::fromLocal8Bit(e.what())};
-    }
-    return rows;
-}
 
 // A report a workstation runs, with criteria of its own so that rows of one workstation
 // in another's output would show.

@@ -32,6 +32,43 @@ bool endsLikeAWorkbook(const QString& path) {
     return f.read(4) == QByteArray("PK\x05\x06", 4);
 }
 
+// libxlsxwriter tells its failures on the console as well ("[ERROR][packager.c:1541]: …")
+// before we say them in words. While a call of it runs, what it writes there is caught
+// and passed on as a warning, which a command shows only with --verbose.
+class LibraryConsole {
+public:
+    LibraryConsole() {
+        std::fflush(stderr);
+        caught_ = std::tmpfile();
+        saved_ = caught_ ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0 && ::dup2(::fileno(caught_), STDERR_FILENO) < 0) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~LibraryConsole() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+        if (!caught_)
+            return;
+        std::rewind(caught_);
+        char line[512];
+        while (std::fgets(line, sizeof line, caught_))
+            if (const QString text = QString::fromLocal8Bit(line).trimmed(); !text.isEmpty())
+                qWarning("%s", qUtf8Printable(text));
+        std::fclose(caught_);
+    }
+    LibraryConsole(const LibraryConsole&) = delete;
+    LibraryConsole& operator=(const LibraryConsole&) = delete;
+
+private:
+    std::FILE* caught_ = nullptr;
+    int saved_ = -1;
+};
+
 // The rows a sheet of the format holds; lowered only by the tests.
 int rowLimit = LXW_ROW_MAX;
 
@@ -117,7 +154,10 @@ void XlsxSheet::Impl::abandon() {
             if (::ftruncate(::fileno(rows), 0) == 0)
                 std::rewind(rows);
         }
-    workbook_close(book);
+    {
+        const LibraryConsole console;
+        workbook_close(book);
+    }
     book = nullptr;
     file.reset(); // and its temporary file
 }
@@ -130,7 +170,10 @@ bool XlsxSheet::open(const QString& path, const QList<CellAlign>& alignments, co
     if (!d_->file->begin(&error_))
         return false;
     const QByteArray file = QFile::encodeName(d_->file->temporaryPath());
-    d_->book = workbook_new_opt(file.constData(), &options);
+    {
+        const LibraryConsole console;
+        d_->book = workbook_new_opt(file.constData(), &options);
+    }
     if (!d_->book) {
         error_ = QStringLiteral("Cannot create the workbook %1.").arg(path);
         d_->file.reset();
@@ -461,7 +504,11 @@ bool XlsxSheet::close() {
         d_->abandon();
         return false;
     }
-    const lxw_error e = workbook_close(d_->book);
+    lxw_error e;
+    {
+        const LibraryConsole console;
+        e = workbook_close(d_->book);
+    }
     d_->book = nullptr;
     if (e != LXW_NO_ERROR) {
         error_ = QStringLiteral("Cannot write the workbook: %1").arg(QString::fromUtf8(lxw_strerror(e)));
