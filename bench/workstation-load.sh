@@ -74,6 +74,8 @@ sql "DELETE FROM RemPrint"
   >"$work/print-server.out" 2>"$work/print-server.err" &
 server=$!
 
+# The saves of this run carry its start, so that the checks count them apart from earlier runs'.
+tag=$(date +%s)
 kinds=(area-wise recovery-slip month-wise balance-sheet stock-ledger bank-entry expense print-invoice)
 month() { date -d "$(date +%Y-%m-01) -$1 month" +%Y-%m-%d; }
 
@@ -98,10 +100,10 @@ workstation() {
       args=(report stock-ledger --set "code=$(printf 'I%05d' $(( (w * 7 + n) % items + 1 )))" --set "from=$(month 12)"
             --set "to=$(date +%F)" --xlsx "$work/out/$run-$n-ledger.xlsx") ;;
     bank-entry)
-      detail="$run bench $n"
+      detail="$run bench $tag $n"
       args=(bank-entry --bank $(( (w + n) % banks + 1 )) --amount "$w$n.$(( n % 90 + 10 ))" --detail "$detail") ;;
     expense)
-      detail="$run bench $n"
+      detail="$run bench $tag $n"
       args=(expense --head $(( (w + n) % heads + 1 )) --amount "$n$w.$(( n % 90 + 10 ))" --details "$detail") ;;
     print-invoice)
       # Invoice numbers no two workstations share, so each should print once.
@@ -190,11 +192,11 @@ exp_added=$(awk '$1 == "expense" && $4 == 0 { split($0, p, "|"); s += p[2] } END
 check "bank entries (rows before $bank_rows_before)" $((bank_rows_before + saved_bank)) "$(sql "SELECT count(*) FROM BStat")"
 check "bank entries' amounts" "$(awk -v a="$bank_sum_before" -v b="$bank_added" 'BEGIN { printf "%.2f", a + b }')" \
   "$(sql "SELECT to_char(sum(COALESCE(Deposite, 0) + COALESCE(Withdrawal, 0)), 'FM999999999990.00') FROM BStat")"
-check "bench bank entries, each once" "$saved_bank" "$(sql "SELECT count(DISTINCT Detail) FROM BStat WHERE Detail LIKE 'WS-% bench %'")"
+check "bench bank entries, each once" "$saved_bank" "$(sql "SELECT count(DISTINCT Detail) FROM BStat WHERE Detail LIKE 'WS-% bench $tag %'")"
 check "expenses (rows before $exp_rows_before)" $((exp_rows_before + saved_exp)) "$(sql "SELECT count(*) FROM Exp")"
 check "expenses' amounts" "$(awk -v a="$exp_sum_before" -v b="$exp_added" 'BEGIN { printf "%.2f", a + b }')" \
   "$(sql "SELECT to_char(sum(Amount), 'FM999999999990.00') FROM Exp")"
-check "bench expenses, each once" "$saved_exp" "$(sql "SELECT count(DISTINCT Details) FROM Exp WHERE Details LIKE 'WS-% bench %'")"
+check "bench expenses, each once" "$saved_exp" "$(sql "SELECT count(DISTINCT Details) FROM Exp WHERE Details LIKE 'WS-% bench $tag %'")"
 check "bank balances that are not deposits less withdrawals" 0 "$(sql "SELECT count(*) FROM (SELECT BSNO, max(Nbr) AS last,
   sum(COALESCE(Deposite, 0) - COALESCE(Withdrawal, 0)) AS net FROM BStat GROUP BY BSNO) b
   JOIN BStat s ON s.Nbr = b.last WHERE round(CAST(s.Bal AS numeric), 2) <> round(CAST(b.net AS numeric), 2)")"

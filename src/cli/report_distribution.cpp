@@ -18,6 +18,10 @@ namespace quilla::cli::report_parts {
 
 namespace {
 
+// Invoice numbers as the documents keep them (a whole number of the server's integer): a
+// business of a million invoices and more names every one of them.
+constexpr int kHighestInvoice = 2147483647;
+
 // The criteria of the "Stock and Sale Report" tab from --set values.
 distribution::AreaSaleCriteria areaSaleCriteria(const data::Database& db, const QMap<QString, QString>& sets) {
     distribution::AreaSaleCriteria c;
@@ -131,9 +135,9 @@ distribution::DebtorCriteria debtorCriteria(const data::Database& db, const QMap
     distribution::DebtorCriteria c;
     QSqlQuery q = db.run(QStringLiteral("SELECT COALESCE(MIN(InvNo), 0), COALESCE(MAX(InvNo), 0) FROM InvM"));
     q.next();
-    c.invoiceFrom = sets.contains(QStringLiteral("invoice-from")) ? wholeNumber(sets, QStringLiteral("invoice-from"), 0, 999999)
+    c.invoiceFrom = sets.contains(QStringLiteral("invoice-from")) ? wholeNumber(sets, QStringLiteral("invoice-from"), 0, kHighestInvoice)
                                                               : q.value(0).toInt();
-    c.invoiceTo = sets.contains(QStringLiteral("invoice-to")) ? wholeNumber(sets, QStringLiteral("invoice-to"), 0, 999999)
+    c.invoiceTo = sets.contains(QStringLiteral("invoice-to")) ? wholeNumber(sets, QStringLiteral("invoice-to"), 0, kHighestInvoice)
                                                           : q.value(1).toInt();
     chooseAreas(db, sets, c.areas, c.areaItems);
     return c;
@@ -253,9 +257,9 @@ ReportRun summaryReport(const data::Database& db, const QMap<QString, QString>& 
         throw CriterionError(QStringLiteral("--set docs takes all, sale or return, not \"%1\".").arg(docs));
     QSqlQuery q = db.run(QStringLiteral("SELECT COALESCE(MIN(InvNo), 0), COALESCE(MAX(InvNo), 0) FROM InvM"));
     q.next();
-    c.invoiceFrom = sets.contains(QStringLiteral("invoice-from")) ? wholeNumber(sets, QStringLiteral("invoice-from"), 0, 9999999)
+    c.invoiceFrom = sets.contains(QStringLiteral("invoice-from")) ? wholeNumber(sets, QStringLiteral("invoice-from"), 0, kHighestInvoice)
                                                               : q.value(0).toInt();
-    c.invoiceTo = sets.contains(QStringLiteral("invoice-to")) ? wholeNumber(sets, QStringLiteral("invoice-to"), 0, 9999999)
+    c.invoiceTo = sets.contains(QStringLiteral("invoice-to")) ? wholeNumber(sets, QStringLiteral("invoice-to"), 0, kHighestInvoice)
                                                           : q.value(1).toInt();
     if (sets.contains(QStringLiteral("area"))) {
         c.area = wholeNumber(sets, QStringLiteral("area"), 0, 99999);

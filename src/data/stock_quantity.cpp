@@ -23,6 +23,7 @@ QString movementSum(const QString& table, const QString& expr) {
         .arg(table, expr);
 }
 
+// One item's recount: its own lines, found through the lines' Code index.
 QString updateStatement(bool oneItem) {
     const QString pack = PackSizeSql(QStringLiteral("Stock"));
     QString qty = QStringLiteral("COALESCE(Stock.OpQty,0) + COALESCE(Stock.OpUnit,0) / %1").arg(pack);
@@ -43,7 +44,15 @@ QString updateStatement(bool oneItem) {
 
 void UpdateQty(const Database& db, const QString& code) {
     if (code.isEmpty()) {
-        db.transaction([&] { db.run(updateStatement(false)); });
+        // Every item at once: the movement list grouped in one pass (the closing stock of
+        // all time), not the correlated sums, which read each item's lines item by item.
+        QVariantList values;
+        const QString position = StockPositionSql(std::nullopt, std::nullopt, values);
+        db.transaction([&] {
+            db.run(QStringLiteral("UPDATE Stock SET Qty = p.ClQty, Bonus = p.ClBon FROM (%1) p WHERE p.Code = Stock.Code")
+                       .arg(position),
+                   values);
+        });
         return;
     }
     db.run(updateStatement(true), {code});

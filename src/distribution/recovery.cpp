@@ -161,14 +161,15 @@ int WriteRecoverySummary(const data::Database& db, const QString& ws, const Debt
                        QVariantList{ws} + s.values)
                     .numRowsAffected();
         // The count runs on over every selected invoice, listed or not. The customers
-        // already listed are read once (a set the servers hash), not once per customer.
+        // already listed are an anti-join the servers hash: NOT IN over a set larger than
+        // PostgreSQL's work memory became a scan of the set per customer.
         const int selected = db.value(QStringLiteral("SELECT count(*) FROM (%1) s").arg(s.sql), s.values).toInt();
         rows += db.run(QStringLiteral("INSERT INTO SaleSummary (SNO, Profit, CID, Name, Address, Invno, BillTot, Rec, "
                                       "PrevB, TotB, CompN) "
                                       "SELECT ? + ROW_NUMBER() OVER (ORDER BY c.CID), c.AID, c.CID, c.Name, c.Address, "
                                       "0, 0, 0, 0, c.Balance, ? FROM Customer c "
-                                      "WHERE c.AID IN (%1) AND c.Typ <> 0 %2 AND c.CID NOT IN "
-                                      "(SELECT x.CID FROM SaleSummary x WHERE x.CompN = ? AND x.CID IS NOT NULL)")
+                                      "WHERE c.AID IN (%1) AND c.Typ <> 0 %2 AND NOT EXISTS "
+                                      "(SELECT 1 FROM SaleSummary x WHERE x.CompN = ? AND x.CID = c.CID)")
                            .arg(placeholders(int(c.areas.size())),
                                 general ? QString() : QStringLiteral("AND c.Balance > 5")),
                        QVariantList{selected, ws} + areaValues(c) + QVariantList{ws})

@@ -99,6 +99,10 @@ private Q_SLOTS:
         QTest::newRow("from after to") << QStringList{"report", "sale", "%D", "--set", "from=2026-03-02", "--set",
                                                       "to=2026-03-01", "--pdf", "%F"}
                                        << 2 << "err" << "quilla-closing report: the period ends before it starts.";
+        // A business of a million invoices and more: every number an invoice can have.
+        QTest::newRow("invoice beyond the integers")
+            << QStringList{"report", "recovery-slip", "%D", "--set", "invoice-to=2147483648", "--pdf", "%F"} << 2 << "err"
+            << "quilla-closing report: --set invoice-to takes a number from 0 to 2147483647, not \"2147483648\".";
         QTest::newRow("unknown id") << QStringList{"report", "bank-statement", "%D", "--set", "bank=9", "--pdf", "%F"} << 2
                                     << "err" << "quilla-closing report: there is no bank 9.";
         QTest::newRow("list written as pdf") << QStringList{"report", "stock-movement", "%D", "--pdf", "%F"} << 2 << "err"
