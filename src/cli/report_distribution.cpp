@@ -89,7 +89,7 @@ ReportRun areaWise(const data::Database& db, const QMap<QString, QString>& sets)
     // work rows would hold a generation whose list was never totalled.
     db.transaction([&] {
         g = distribution::GenerateAreaSale(db, workstation, c);
-        if (g.lines == 0)
+        if (g.sums == 0)
             throw NothingToReport(QStringLiteral("No Sale Record found. Please Change the criteria"));
         if (list > g.lists())
             throw CriterionError(QStringLiteral("there are %1 lists of areas; list %2 does not exist.").arg(g.lists()).arg(list));

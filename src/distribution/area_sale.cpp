@@ -14,19 +14,19 @@ QString basisName(ValueBasis b) {
                                                                                            : QStringLiteral("Cost");
 }
 
-// One pass of the line selection: the sale invoices, or the sale returns, whose lines
-// pass the criteria, numbered on from offset. Returns the lines written.
-qint64 selectLines(const data::Database& db, const QString& workstation, const AreaSaleCriteria& c, bool returns,
-                   qint64 offset) {
+// One pass of the line selection, the sale invoices' or the sale returns' lines that
+// pass the criteria, as rows of area, code, name, the packs and bonus sold and returned,
+// and the prices the values count at; its values are appended to values.
+QString selectedLines(const AreaSaleCriteria& c, bool returns, QVariantList& values) {
     const QString head = returns ? QStringLiteral("InvR") : QStringLiteral("InvM");
     const QString lines = returns ? QStringLiteral("InvoiceR") : QStringLiteral("Invoice");
-    // Sold quantities go to Qty/Bon, returned ones to Ret/BRet; loose units count as
-    // fractions of the line's pack (a return line has none: the item's).
+    // Sold quantities go to q/b, returned ones to r/rb; loose units count as fractions of
+    // the line's pack (a return line has none: the item's).
     const QString packs = data::PacksSql(QStringLiteral("l.Qty"), QStringLiteral("l.Unt"),
                                          returns ? QStringLiteral("s.Pack") : QStringLiteral("l.Pack"));
-    const QString quantities = returns ? QStringLiteral("0, 0, %1, l.Bon").arg(packs) : QStringLiteral("%1, l.Bon, 0, 0").arg(packs);
+    const QString quantities = returns ? QStringLiteral("0 AS q, 0 AS b, %1 AS r, l.Bon AS rb").arg(packs)
+                                       : QStringLiteral("%1 AS q, l.Bon AS b, 0 AS r, 0 AS rb").arg(packs);
     QString where = QStringLiteral("1 = 1");
-    QVariantList values{offset, workstation};
     if (c.from && c.to) {
         where += QStringLiteral(" AND m.Dat >= ? AND m.Dat <= ?");
         values << *c.from << *c.to;
@@ -40,16 +40,15 @@ qint64 selectLines(const data::Database& db, const QString& workstation, const A
         values << *c.groupFrom << *c.groupTo;
     }
     // Stock and Company are inner joins: a line whose item is not in stock is not counted.
-    const QString sql =
-        QStringLiteral("INSERT INTO AreaSale1 (SNO, Area, Code, Name, Qty, Bon, Ret, BRet, Cost, TP, STP, CompN) "
-                       "SELECT ? + ROW_NUMBER() OVER (ORDER BY m.InvNo, l.SNO), a.ShortName, l.Code, l.Name, %3, "
-                       "s.Cost, s.TP, l.STP, ? "
-                       "FROM %1 m JOIN %2 l ON l.InvNo = m.InvNo JOIN Customer c ON c.CID = m.CID "
-                       "JOIN Area a ON a.AID = %4 JOIN Stock s ON s.Code = l.Code JOIN Company co ON co.ID = s.cmp "
-                       "WHERE %5")
-            .arg(head, lines, quantities, c.openArea ? QStringLiteral("m.TAr") : QStringLiteral("c.AID"), where);
-    return qMax(0, db.run(sql, values).numRowsAffected());
+    return QStringLiteral("SELECT a.ShortName AS Area, l.Code AS Code, l.Name AS Name, %3, s.Cost AS Cost, s.TP AS TP, "
+                          "l.STP AS STP FROM %1 m JOIN %2 l ON l.InvNo = m.InvNo JOIN Customer c ON c.CID = m.CID "
+                          "JOIN Area a ON a.AID = %4 JOIN Stock s ON s.Code = l.Code JOIN Company co ON co.ID = s.cmp "
+                          "WHERE %5")
+        .arg(head, lines, quantities, c.openArea ? QStringLiteral("m.TAr") : QStringLiteral("c.AID"), where);
 }
+
+// Nothing matched: the transaction is undone, so the previous result stays.
+struct NothingSelected {};
 
 QString areaPair(int k) { return QStringLiteral("A%1, B%1").arg(k); }
 // Quoted aliases keep the column names' case on PostgreSQL, for exports and bindings.
@@ -83,70 +82,81 @@ QString AreaSaleCriteriaText(const AreaSaleCriteria& c) {
 AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& workstation,
                                     const AreaSaleCriteria& criteria, const GenerationProgress& progress) {
     AreaSaleGeneration g;
-    const StepListener steps{progress, 5};
-    db.transaction([&] {
-        db.run(QStringLiteral("DELETE FROM AreaSale1 WHERE CompN = ?"), {workstation});
-        steps.done(1);
-        const qint64 sold = selectLines(db, workstation, criteria, false, 0);
-        steps.done(2);
-        g.lines = sold + selectLines(db, workstation, criteria, true, sold);
-        steps.done(3);
-        if (g.lines == 0)
-            return; // RT and Arsale keep the last result
+    const StepListener steps{progress, 3};
+    // Loose units make fractions of packs, whose double sums depend on the order the
+    // server adds them in: the sums are kept to a millionth, so that one generation gives
+    // the same rows every time.
+    const data::Dialect& d = db.dialect();
+    auto sum = [&](const char* expr) { return d.roundTo(QStringLiteral("SUM(%1)").arg(QLatin1String(expr)), 6); };
+    QVariantList values{workstation};
+    const QString sold = selectedLines(criteria, false, values);
+    const QString returned = selectedLines(criteria, true, values);
+    try {
+        db.transaction([&] {
+            // The sums of a year's million lines fit a hash table of a few megabytes more
+            // than PostgreSQL's default working memory; without them the server sorts the
+            // lines on disk first, which took longer than the reading.
+            if (!d.isSQLite())
+                db.run(QStringLiteral("SET LOCAL work_mem = '64MB'"));
+            // Earlier versions kept every selected line here; nothing reads them any more.
+            db.run(QStringLiteral("DELETE FROM AreaSale1 WHERE CompN = ?"), {workstation});
+            db.run(QStringLiteral("DELETE FROM RT WHERE CompN = ?"), {workstation});
+            steps.done(1);
+            // The lines grouped at once, one row per (area, code, name) with its net sums;
+            // each area gets its column number here, so captions and columns can never
+            // disagree about which area is which.
+            g.sums = db.run(QStringLiteral("INSERT INTO RT (SNO, AreaNo, Area, ICode, IName, NetQty, NetBon, Cost, TP, STP, "
+                                           "CompN) "
+                                           "SELECT ROW_NUMBER() OVER (ORDER BY Area, Code, Name), DENSE_RANK() OVER "
+                                           "(ORDER BY Area), Area, Code, Name, %1, %2, %3, %4, %5, ? "
+                                           "FROM (%6 UNION ALL %7) x GROUP BY Area, Code, Name")
+                                .arg(sum("q - r"), sum("b - rb"), sum("(q - r) * Cost"), sum("(q - r) * TP"),
+                                     sum("(q - r) * STP"), sold, returned),
+                            values)
+                         .numRowsAffected();
+            if (g.sums <= 0)
+                throw NothingSelected{};
+            steps.done(2);
+            db.run(QStringLiteral("UPDATE RT SET CrtA = ? WHERE CompN = ? AND SNO = 1"),
+                   {AreaSaleCriteriaText(criteria), workstation});
+            g.areas = db.value(QStringLiteral("SELECT MAX(AreaNo) FROM RT WHERE CompN = ?"), {workstation}).toInt();
+            if (g.areas > kMaxAreas) {
+                QSqlQuery left = db.run(QStringLiteral("SELECT AreaNo, MIN(Area) FROM RT WHERE CompN = ? AND AreaNo > ? "
+                                                       "GROUP BY AreaNo ORDER BY AreaNo"),
+                                        {workstation, kMaxAreas});
+                while (left.next())
+                    g.areasLeftOut << left.value(1).toString();
+            }
 
-        // Net sums per (area, code, name); each area gets its column number once, here,
-        // so captions and columns can never disagree about which area is which.
-        db.run(QStringLiteral("DELETE FROM RT WHERE CompN = ?"), {workstation});
-        // Loose units make fractions of packs, whose double sums depend on the order the
-        // server adds them in: the sums are kept to a millionth, so that one generation
-        // gives the same rows every time.
-        const data::Dialect& d = db.dialect();
-        auto sum = [&](const char* expr) { return d.roundTo(QStringLiteral("SUM(%1)").arg(QLatin1String(expr)), 6); };
-        db.run(QStringLiteral("INSERT INTO RT (SNO, AreaNo, Area, ICode, IName, NetQty, NetBon, Cost, TP, STP, CompN) "
-                              "SELECT ROW_NUMBER() OVER (ORDER BY Area, Code, Name), DENSE_RANK() OVER (ORDER BY Area), "
-                              "Area, Code, Name, %1, %2, %3, %4, %5, ? "
-                              "FROM AreaSale1 WHERE CompN = ? GROUP BY Area, Code, Name")
-                   .arg(sum("Qty - Ret"), sum("Bon - BRet"), sum("(Qty - Ret) * Cost"), sum("(Qty - Ret) * TP"),
-                        sum("(Qty - Ret) * STP")),
-               {workstation, workstation});
-        steps.done(4);
-        db.run(QStringLiteral("UPDATE RT SET CrtA = ? WHERE CompN = ? AND SNO = 1"),
-               {AreaSaleCriteriaText(criteria), workstation});
-        g.areas = db.value(QStringLiteral("SELECT MAX(AreaNo) FROM RT WHERE CompN = ?"), {workstation}).toInt();
-        if (g.areas > kMaxAreas) {
-            QSqlQuery left = db.run(QStringLiteral("SELECT AreaNo, MIN(Area) FROM RT WHERE CompN = ? AND AreaNo > ? "
-                                                   "GROUP BY AreaNo ORDER BY AreaNo"),
-                                    {workstation, kMaxAreas});
-            while (left.next())
-                g.areasLeftOut << left.value(1).toString();
-        }
-
-        // The cross-table: one row per (code, name), so an item sold under two names has
-        // two rows, each with its own quantities. Areas the item was not sold in read 0;
-        // the columns of areas that do not exist stay empty.
-        const int shown = std::min(g.areas, kMaxAreas);
-        QStringList columns, sums, areaQty;
-        for (int k = 1; k <= shown; ++k) {
-            columns << areaPair(k);
-            sums << QStringLiteral("COALESCE(SUM(CASE WHEN r.AreaNo = %1 THEN r.NetQty END), 0), "
-                                   "COALESCE(SUM(CASE WHEN r.AreaNo = %1 THEN r.NetBon END), 0)")
-                        .arg(k);
-        }
-        const QString quantity =
-            db.dialect().roundTo(QStringLiteral("COALESCE(SUM(CASE WHEN r.AreaNo <= %1 THEN r.NetQty END), 0)").arg(kMaxAreas), 6);
-        db.run(QStringLiteral("DELETE FROM Arsale WHERE CompN = ?"), {workstation});
-        g.items = db.run(
-            QStringLiteral("INSERT INTO Arsale (Code, Name, %1, TP, STP, Cost, TPTotal, STPTotal, costTotal, CompN) "
-                           "SELECT r.ICode, r.IName, %2, COALESCE(p.TP, 0), COALESCE(p.STP, 0), COALESCE(p.Cost, 0), "
-                           "COALESCE(p.TP, 0) * %3, COALESCE(p.STP, 0) * %3, COALESCE(p.Cost, 0) * %3, ? "
-                           "FROM RT r LEFT JOIN (SELECT Code, MAX(TP) AS TP, MAX(STP) AS STP, MAX(Cost) AS Cost "
-                           "FROM Stock GROUP BY Code) p ON p.Code = r.ICode "
-                           "WHERE r.CompN = ? GROUP BY r.ICode, r.IName, p.TP, p.STP, p.Cost")
-                .arg(columns.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), quantity),
-            {workstation, workstation})
-                      .numRowsAffected();
-        steps.done(5);
-    });
+            // The cross-table: one row per (code, name), so an item sold under two names has
+            // two rows, each with its own quantities. Areas the item was not sold in read 0;
+            // the columns of areas that do not exist stay empty.
+            const int shown = std::min(g.areas, kMaxAreas);
+            QStringList columns, sums;
+            for (int k = 1; k <= shown; ++k) {
+                columns << areaPair(k);
+                sums << QStringLiteral("COALESCE(SUM(CASE WHEN r.AreaNo = %1 THEN r.NetQty END), 0), "
+                                       "COALESCE(SUM(CASE WHEN r.AreaNo = %1 THEN r.NetBon END), 0)")
+                            .arg(k);
+            }
+            const QString quantity =
+                db.dialect().roundTo(QStringLiteral("COALESCE(SUM(CASE WHEN r.AreaNo <= %1 THEN r.NetQty END), 0)").arg(kMaxAreas), 6);
+            db.run(QStringLiteral("DELETE FROM Arsale WHERE CompN = ?"), {workstation});
+            g.items = db.run(
+                QStringLiteral("INSERT INTO Arsale (Code, Name, %1, TP, STP, Cost, TPTotal, STPTotal, costTotal, CompN) "
+                               "SELECT r.ICode, r.IName, %2, COALESCE(p.TP, 0), COALESCE(p.STP, 0), COALESCE(p.Cost, 0), "
+                               "COALESCE(p.TP, 0) * %3, COALESCE(p.STP, 0) * %3, COALESCE(p.Cost, 0) * %3, ? "
+                               "FROM RT r LEFT JOIN (SELECT Code, MAX(TP) AS TP, MAX(STP) AS STP, MAX(Cost) AS Cost "
+                               "FROM Stock GROUP BY Code) p ON p.Code = r.ICode "
+                               "WHERE r.CompN = ? GROUP BY r.ICode, r.IName, p.TP, p.STP, p.Cost")
+                    .arg(columns.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), quantity),
+                {workstation, workstation})
+                          .numRowsAffected();
+            steps.done(3);
+        });
+    } catch (const NothingSelected&) {
+        return AreaSaleGeneration{};
+    }
     return g;
 }
 

@@ -32,7 +32,7 @@ inline constexpr int kAreasPerList = 10;
 inline constexpr int kMaxAreas = 60; // the area columns of Arsale
 
 struct AreaSaleGeneration {
-    qint64 lines = 0;      // document lines selected (sale and return passes)
+    qint64 sums = 0;       // (area, code, name) sums of the lines selected (sale and return)
     int areas = 0;         // areas in the cross-table
     qint64 items = 0;      // rows of the cross-table
     QStringList areasLeftOut; // areas beyond the sixtieth, which no list can show
@@ -45,10 +45,11 @@ QString AreaSaleCriteriaText(const AreaSaleCriteria& c);
 // Lists needed for n areas: ten areas each, at most six.
 int AreaSaleListCount(int areas);
 
-// "&Generate  Data": both passes into AreaSale1, the sums per (area, code, name) into
-// RT with each area's column number, the cross-table into Arsale with its prices and
+// "&Generate  Data": the sale and return lines grouped at once into RT, one row per
+// (area, code, name) with each area's column number (no line is written anywhere: the
+// work is the one grouped read), then the cross-table into Arsale with its prices and
 // totals, all set-based and in one transaction. When no line matches, nothing is
-// replaced and lines is 0 (the previous result stays printable). progress, when given,
+// replaced and sums is 0 (the previous result stays printable). progress, when given,
 // hears after each of the steps (done, of steps).
 using GenerationProgress = std::function<void(int done, int steps)>;
 AreaSaleGeneration GenerateAreaSale(const data::Database& db, const QString& workstation,

@@ -214,13 +214,13 @@ void StockSaleTab::generate() {
     AreaSaleGeneration g;
     try {
         const data::WorkRowsLock workRows(s.db(), s.ComputerName);
-        const platform::BusyProgress work(host_, 5);
+        const platform::BusyProgress work(host_, 3);
         g = GenerateAreaSale(s.db(), s.ComputerName, *c, std::cref(work));
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(QStringLiteral("The report could not be generated:\n") + e.reason(), kTitle);
         return;
     }
-    if (g.lines == 0) {
+    if (g.sums == 0) {
         Label5->setText(QStringLiteral("Total Pages : 0"));
         Label5->setStyleSheet(QString());
         Command8->setEnabled(false);

@@ -251,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(tab->Text4->maximum(), 2);
         QCOMPARE(tab->Text4->value(), 2);
         QCOMPARE(host->progressShown, 1);
-        QCOMPARE(host->bar.value(), 5);
+        QCOMPARE(host->bar.value(), 3); // the generation's three steps, all done
 
         // List 2: the eleventh area and nine empty captions; its total at trade price.
         tab->printList();

@@ -87,7 +87,7 @@ private Q_SLOTS:
 
     void theCrossTableHoldsTheNetOfEachAreaAndName() {
         const distribution::AreaSaleGeneration g = distribution::GenerateAreaSale(db(), "WS1", march());
-        QCOMPARE(g.lines, qint64(13 + 1));
+        QCOMPARE(g.sums, qint64(13));
         QCOMPARE(g.areas, 11);
         QCOMPARE(g.lists(), 2);
         QCOMPARE(g.items, qint64(3));
@@ -176,12 +176,12 @@ private Q_SLOTS:
         AreaSaleCriteria none;
         none.from = QDate(2025, 1, 1);
         none.to = QDate(2025, 1, 31);
-        QCOMPARE(distribution::GenerateAreaSale(db(), "WS1", none).lines, qint64(0));
+        QCOMPARE(distribution::GenerateAreaSale(db(), "WS1", none).sums, qint64(0));
         QCOMPARE(distribution::StoredAreaCount(db(), "WS1"), 10); // areas 1 and 3 to 11 bought Panadol
         QCOMPARE(data::CountRows(db(), "Arsale", "CompN = 'WS1'"), 1);
         // Without dates and company, every document counts and the line starts with the basis.
         QCOMPARE(distribution::AreaSaleCriteriaText(AreaSaleCriteria{}), QString("Based on : TP"));
-        QCOMPARE(distribution::GenerateAreaSale(db(), "WS1", AreaSaleCriteria{}).lines, qint64(15));
+        QCOMPARE(distribution::GenerateAreaSale(db(), "WS1", AreaSaleCriteria{}).sums, qint64(13));
     }
 
     void twoWorkstationsKeepTheirOwnResults() {
