@@ -348,6 +348,8 @@ private Q_SLOTS:
         QTest::newRow("count") << R"("aggregate": "count")" << "9999999";
         QTest::newRow("count #,##0") << R"("format": "#,##0", "aggregate": "count")" << "9,999,999";
         QTest::newRow("a code") << R"("format": "0", "magnitude": "none")" << "";
+        QTest::newRow("a caption the code fills with a total") << R"("type": "label", "text": "", "format": "#,##0", "magnitude": "amount")" << "-9,999,999,999";
+        QTest::newRow("a caption") << R"("type": "label", "text": "Total")" << "";
         QTest::newRow("a name") << R"("field": "Name")" << "";
         QTest::newRow("a date") << R"("format": "dd-MM-yyyy")" << "";
     }
@@ -355,7 +357,7 @@ private Q_SLOTS:
         QFETCH(QString, item);
         QFETCH(QString, widest);
         const QString json = QString(R"({ "name": "rptW", "sections": [ { "name": "Section1", "kind": "detail", "height": 300,
-            "items": [ { "name": "A", "type": "field", %1, "width": 900 } ] } ] })").arg(item);
+            "items": [ { "name": "A", %1, "width": 900 } ] } ] })").arg(item.contains("\"type\"") ? item : "\"type\": \"field\", " + item);
         const Layout l = ParseLayout(json.toUtf8(), "test");
         QCOMPARE(WidestFigure(l.sections[0].items[0]), widest);
     }

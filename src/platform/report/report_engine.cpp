@@ -331,7 +331,7 @@ private:
                 text = labelText(it);
                 double number = 0;
                 // An amount the code put in a label, with or without its thousands separators.
-                figure = ParseNumber(QString(text).remove(QLatin1Char(',')).trimmed(), &number);
+                figure = PrintsFigure(it) || ParseNumber(QString(text).remove(QLatin1Char(',')).trimmed(), &number);
                 break;
             }
             case ItemKind::Field:
@@ -611,7 +611,11 @@ FittedFigure FitFigure(const QString& text, const FontSpec& spec, int width) {
 }
 
 bool PrintsFigure(const Item& it) {
-    if (it.kind != ItemKind::Field || it.magnitude == QLatin1String("none"))
+    if (it.magnitude == QLatin1String("none"))
+        return false;
+    if (it.kind == ItemKind::Label) // a caption the code fills with a figure says so
+        return !it.magnitude.isEmpty();
+    if (it.kind != ItemKind::Field)
         return false;
     return !it.magnitude.isEmpty() || it.aggregate != Aggregate::None || PatternDecimals(it.format) >= 0;
 }

@@ -120,7 +120,8 @@ struct FittedFigure {
 FittedFigure FitFigure(const QString& text, const FontSpec& font, int width);
 
 // Whether an item prints a figure: a field with a number pattern, a sum or a count, or
-// a declared magnitude ("none" says it prints none).
+// a field or a caption (one the code fills) with a declared magnitude ("none" says it
+// prints none).
 bool PrintsFigure(const Item& item);
 
 // The widest figure such an item prints for a business of ten years and a million
