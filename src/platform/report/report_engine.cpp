@@ -642,6 +642,9 @@ QString WidestFigure(const Item& it) {
     return FormatValue(value, it.format.isEmpty() && decimals > 0 ? QStringLiteral("0.00") : it.format);
 }
 
+// The least room between the letters of two captions on one line (a blank at 8 pt).
+constexpr int kCaptionGap = 45;
+
 QStringList CheckLayout(const Layout& l) {
     QStringList faults;
     const int printable = l.contentWidth();
@@ -735,6 +738,21 @@ QStringList CheckLayout(const Layout& l) {
                 if (framed(x, rx, ry) || framed(y, ry, rx))
                     continue;
                 faults << QStringLiteral("%1: %2 and %3 overlap in %4.").arg(l.name, x.name, y.name, s.name);
+            }
+        // Two fixed captions side by side read as one ("Ref. NoType") without a blank's
+        // room between their letters.
+        const auto fixedCaption = [](const Item& it) {
+            return it.kind == ItemKind::Label && !it.text.trimmed().isEmpty() && !it.text.contains(QLatin1Char('%'));
+        };
+        for (const Item& x : s.items)
+            for (const Item& y : s.items) {
+                if (&x == &y || !fixedCaption(x) || !fixedCaption(y))
+                    continue;
+                const QRect ix = inkOf(x), iy = inkOf(y);
+                const bool sameLine = ix.top() < iy.bottom() && iy.top() < ix.bottom();
+                if (sameLine && ix.left() <= iy.left() && iy.left() - ix.right() < kCaptionGap)
+                    faults << QStringLiteral("%1: the captions \"%2\" (%3) and \"%4\" (%5) run together in %6.")
+                                  .arg(l.name, x.text, x.name, y.text, y.name, s.name);
             }
     }
     return faults;
