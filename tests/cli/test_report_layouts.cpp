@@ -8,7 +8,7 @@
 #include "platform/report/report_engine.h"
 #include "support/test_database.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTest>
 
 using namespace quilla;
@@ -117,5 +117,11 @@ private Q_SLOTS:
     }
 };
 
-QUILLA_DB_PAGES_TEST_MAIN(TestReportLayouts)
+// The month-wise report draws its chart with widgets: a widget application, offscreen.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestReportLayouts test;
+    return quilla::test::runDatabaseTest(test, argc, argv);
+}
 #include "test_report_layouts.moc"
