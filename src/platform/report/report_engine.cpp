@@ -589,8 +589,9 @@ FittedFigure FitFigure(const QString& text, const FontSpec& spec, int width) {
     out.font = spec;
     if (!canMeasure())
         return out;
+    // With a blank's room beside it, so that two figures side by side never touch.
     const auto needed = [&](const FontSpec& f) {
-        return int(std::ceil(measureOf(f).metrics.horizontalAdvance(text)));
+        return int(std::ceil(measureOf(f).metrics.horizontalAdvance(text))) + kFigureRoom;
     };
     out.width = needed(spec);
     if (out.width <= width)

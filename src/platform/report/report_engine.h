@@ -109,9 +109,13 @@ bool HoldsWholeText(const FittedText& fitted, const QString& text);
 // size; one that does not fit even then widens its box.
 inline constexpr double kSmallestFigurePoints = 6.0;
 
+// The room a figure leaves on the side away from the edge it is aligned to (twips), so
+// that two figures side by side never run together.
+inline constexpr int kFigureRoom = 40;
+
 // A figure fitted to a box's width: the font it is printed in (the item's, or smaller
-// down to kSmallestFigurePoints) and the width it takes in that font; fits is false
-// when even the smallest size is wider than the box.
+// down to kSmallestFigurePoints) and the width it takes in that font with kFigureRoom;
+// fits is false when even the smallest size is wider than the box.
 struct FittedFigure {
     FontSpec font;
     int width = 0;
