@@ -36,6 +36,9 @@ QString SalaryCriteriaLine(const SalarySheetCriteria& c) {
         line += QStringLiteral(", Desig : ") + *c.designation;
     if (c.employee)
         line += QStringLiteral(", Emp Name :") + c.employeeText;
+    // Without a month the line starts with the designation or the name, not a comma.
+    if (line.startsWith(QLatin1Char(',')))
+        line.remove(0, 1);
     return line;
 }
 

@@ -507,7 +507,11 @@ void frmMD::switchDefaultPrinter() {
 }
 
 void frmMD::writeToPort(const QString& port, const QByteArray& bytes) {
-    printing::WriteToPort(port, printing::PortTargetFor(session_.settings(), port, session_.DataFolder), bytes);
+    const printing::PortTarget target = printing::PortTargetFor(session_.settings(), port, session_.DataFolder);
+    printing::WriteToPort(port, target, bytes);
+    // A printout that went to a file would otherwise look lost.
+    if (const QString notice = printing::PrintedToFileNotice(port, target); !notice.isEmpty())
+        platform::Messages::information(notice, QStringLiteral("Print"));
 }
 
 printing::PrintContext frmMD::printContext() {

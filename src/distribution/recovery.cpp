@@ -108,7 +108,7 @@ QByteArray RecoverySlipText(const TextFormHeading& h, const DebtorCriteria& c, c
     title(p, QStringLiteral("R E C O V E R Y   S L I P"));
     p.line(QStringLiteral("From Inv No: %1      To Inv No : %2").arg(c.invoiceFrom).arg(c.invoiceTo));
     p.line(dated(h.today));
-    p.line(QStringLiteral("AREAS SELECTED : ") + PrinterSafe(c.areaText()));
+    p.wrapped(QStringLiteral("AREAS SELECTED : "), PrinterSafe(c.areaText()), printing::kPrinterColumns);
     p.line(kRule);
     p.column(1).text(QStringLiteral("S#")).column(5).text(QStringLiteral("AREA")).column(11).text(QStringLiteral("CODE"))
         .column(18).text(QStringLiteral("CUSTOMER NAME")).column(53).text(QStringLiteral("INV"))
@@ -223,7 +223,7 @@ QByteArray DebtorListText(const TextFormHeading& h, const DebtorCriteria& c, con
     heading(p, h);
     title(p, QStringLiteral("D E B I T E R 'S  L I S T"));
     p.line(dated(h.today));
-    p.line(QStringLiteral("AREAS SELECTED : ") + PrinterSafe(c.areaText()));
+    p.wrapped(QStringLiteral("AREAS SELECTED : "), PrinterSafe(c.areaText()), printing::kPrinterColumns);
     p.line(kRule);
     p.column(1).text(QStringLiteral("S#")).column(8).text(QStringLiteral("C.CODE")).column(16)
         .text(QStringLiteral("CUSTOMER NAME")).column(40).text(QStringLiteral("ADDRESS")).column(90)

@@ -30,6 +30,30 @@ LinePrinter& LinePrinter::column(int c) {
     return text(Blanks(c - column_));
 }
 
+LinePrinter& LinePrinter::wrapped(const QString& caption, const QString& s, int width) {
+    const int indent = int(caption.size());
+    const int room = std::max(1, width - indent);
+    QString rest = s.trimmed();
+    text(caption);
+    do {
+        int cut = int(rest.size());
+        if (cut > room) {
+            // After the last comma that fits (a list's items stay whole), else at the last
+            // blank, else inside a word longer than the line.
+            cut = int(rest.lastIndexOf(QLatin1Char(','), room - 1)) + 1;
+            if (cut <= 0)
+                cut = int(rest.lastIndexOf(QLatin1Char(' '), room));
+            if (cut <= 0)
+                cut = room;
+        }
+        if (column_ == 1)
+            text(Blanks(indent));
+        text(rest.left(cut).trimmed()).endLine();
+        rest = rest.mid(cut).trimmed();
+    } while (!rest.isEmpty());
+    return *this;
+}
+
 LinePrinter& LinePrinter::zone() {
     const int next = ((column_ - 1) / 14 + 1) * 14 + 1;
     return text(Blanks(next - column_));

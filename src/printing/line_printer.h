@@ -34,6 +34,10 @@ public:
     LinePrinter& textRightAt(int c, const QString& s);
     // A whole line: the text, then CR LF.
     LinePrinter& line(const QString& s) { return text(s).endLine(); }
+    // A caption and a text as lines of at most width columns: the text breaks after a
+    // comma, else at a blank, else inside a word too long for a line, and goes on under
+    // its own start.
+    LinePrinter& wrapped(const QString& caption, const QString& s, int width);
 
     int currentColumn() const { return column_; }
     QByteArray bytes() const { return bytes_; }
@@ -52,6 +56,9 @@ private:
 // address can never carry a printer command (ESC p opens the cash drawer, ESC @ resets
 // the printer, FF ejects the page). The layouts' own codes do not pass through here.
 QString PrinterSafe(const QString& value);
+
+// The columns a line of the wide-carriage dot-matrix printers holds in condensed type.
+inline constexpr int kPrinterColumns = 135;
 
 // Formats of the text layouts.
 QString Fixed2(double v);          // "0.00"

@@ -102,7 +102,17 @@ PortTarget PortTargetFor(const data::LocalSettings& settings, const QString& por
     PortTarget t;
     t.kind = PortTarget::Kind::File;
     t.where = QDir(dataFolder).filePath(QStringLiteral("printer-output/%1.prn").arg(port));
+    t.mapped = false;
     return t;
+}
+
+QString PrintedToFileNotice(const QString& port, const PortTarget& target) {
+    if (target.kind != PortTarget::Kind::File)
+        return {};
+    const QString where = QDir::toNativeSeparators(QFileInfo(target.where).absoluteFilePath());
+    return target.mapped ? QStringLiteral("The printout for %1 was written to the file %2.").arg(port, where)
+                         : QStringLiteral("No printer is set up for %1: the printout was written to the file %2.")
+                               .arg(port, where);
 }
 
 void SetPortTarget(const data::LocalSettings& settings, const QString& port, const QString& target) {

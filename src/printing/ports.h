@@ -25,8 +25,13 @@ struct PortTarget {
     enum class Kind { Device, File, Cups };
     Kind kind = Kind::File;
     QString where;
+    bool mapped = true; // false: the port is not set up, its printouts go to a file of the data folder
     QString describe() const;
 };
+
+// What the user is told after a printout went to a file instead of a printer (where it
+// is), or nothing when it went to a printer.
+QString PrintedToFileNotice(const QString& port, const PortTarget& target);
 
 PortTarget PortTargetFor(const data::LocalSettings& settings, const QString& port, const QString& dataFolder);
 void SetPortTarget(const data::LocalSettings& settings, const QString& port, const QString& target);

@@ -210,6 +210,13 @@ private Q_SLOTS:
         QCOMPARE(SalaryCriteriaLine(c),
                  QString(" From :Apr-2026 To : Apr-2026, Desig : Manager, Emp Name :Zahid Hussain  ( Manager )"));
         QCOMPARE(SalaryCriteriaLine({}), QString());
+        // No month chosen: the line starts with what was chosen, not with a comma.
+        SalarySheetCriteria noMonth = c;
+        noMonth.fromMonth.reset();
+        noMonth.toMonth.reset();
+        QCOMPARE(SalaryCriteriaLine(noMonth), QString(" Desig : Manager, Emp Name :Zahid Hussain  ( Manager )"));
+        noMonth.designation.reset();
+        QCOMPARE(SalaryCriteriaLine(noMonth), QString(" Emp Name :Zahid Hussain  ( Manager )"));
 
         SalarySheetCriteria month;
         month.fromMonth = month.toMonth = 3;

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -472,6 +473,23 @@ private Q_SLOTS:
         companies->purchaseAndSaleReport();
         QCOMPARE(host->previews.last().title, QString("Summary Report"));
         QCOMPARE(host->bar.value(), 3);
+    }
+
+    // A dot-matrix printout of a port nobody set up goes to the data folder's file, and
+    // the program says where it went.
+    void aPrintoutToAFileSaysWhere() {
+        app::frmMD md(w->session);
+        md.loggedIn();
+        const QString file = QDir(w->session.DataFolder).filePath("printer-output/LPT3.prn");
+        QFile::remove(file);
+        w->shown.clear();
+        md.writeToPort("LPT3", QByteArray("AREAS SELECTED : 1   SADDAR\r\n"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("AREAS SELECTED : 1   SADDAR\r\n"));
+        QCOMPARE(w->lastText(), QString("No printer is set up for LPT3: the printout was written to the file %1.")
+                                    .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
+        QFile::remove(file);
     }
 
     void closeUnloadsTheWindow() {

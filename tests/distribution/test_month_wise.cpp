@@ -123,15 +123,21 @@ private Q_SLOTS:
             QCOMPARE(r.elementsOf(0, sumItems[i]).at(0)->text, platform::FormatValue(totals[i], "0.00"));
 
         // The amount columns, their captions and their totals stand where the report puts
-        // them (twips from the report's left edge), each right-aligned.
+        // them (twips from the report's left edge), each right-aligned, each wide enough
+        // for the widest total a business gives at the column's own size.
         const char* captions[] = {"Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
-        const int lefts[] = {3564, 4572, 5874, 6996, 8424, 9570};
+        const int lefts[] = {2850, 4300, 5750, 7200, 8650, 10100};
         for (int i = 0; i < 6; ++i)
             for (const char* it : {captions[i], amountItems[i], sumItems[i]}) {
                 const auto* e = r.elementsOf(0, it).at(0);
                 QVERIFY2(e->rect.left() - 200 == lefts[i], it);
                 QVERIFY2(i == 5 || e->rect.right() < 200 + lefts[i + 1], it);
                 QCOMPARE(e->align, Qt::Alignment(Qt::AlignRight));
+                const platform::report::Item* item = report.layout().item(it);
+                if (platform::report::PrintsFigure(*item))
+                    QVERIFY2(platform::report::FitFigure(platform::report::WidestFigure(*item), item->font, item->width).font.size ==
+                                 item->font.size,
+                             it);
             }
     }
 

@@ -134,6 +134,34 @@ private Q_SLOTS:
         QVERIFY(!slip.contains("\x1b@") && !list.contains("\x1b@"));
     }
 
+    // Every area of the city ticked: the "AREAS SELECTED" line wraps at the printer's 135
+    // columns, each area whole, every one of them printed.
+    void manyAreasWrapAtThePrintersWidth() {
+        DebtorCriteria c = areasOneAndTwo();
+        for (int a = 3; a <= 60; ++a)
+            c.areaItems << QString("%1   %2").arg(a).arg(a % 7 == 0 ? "NORTH NAZIMABAD BLOCK H EXTENSION" : "CANTONMENT");
+        for (const QByteArray& form : {RecoverySlipText(heading(), c, RecoveryInvoices(db(), c)),
+                                       DebtorListText(heading(), c, Debtors(db(), c))}) {
+            const QList<QByteArray> lines = form.split('\n');
+            int first = -1, last = -1;
+            for (int i = 0; i < lines.size(); ++i) {
+                QVERIFY2(QByteArray(lines[i]).replace("\r", "").replace("\x0f", "").replace("\x12", "").size() <= 135,
+                         lines[i].constData());
+                if (lines[i].startsWith("AREAS SELECTED : "))
+                    first = last = i;
+                else if (first >= 0 && last == i - 1 && lines[i].startsWith(QByteArray(17, ' ')))
+                    last = i;
+            }
+            QVERIFY(first >= 0 && last > first + 2);
+            QByteArray areas;
+            for (int i = first; i <= last; ++i)
+                areas += lines[i].mid(17).trimmed() + (i < last ? " " : "");
+            QCOMPARE(QString::fromLatin1(areas).simplified(), c.areaText().simplified());
+            for (int i = first; i < last; ++i) // broken after a comma: no area split in two
+                QVERIFY2(lines[i].trimmed().endsWith(','), lines[i].constData());
+        }
+    }
+
     void slipWorkRowsKeepBalancesOnTheLatestInvoice() {
         const QList<QVariantList> expected{
             // SNO, area, CID, name, invoice, BillTot, Rec, PrevB, TotB

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,6 +100,15 @@ void verifyLinesFit(const RenderedReport& r) {
         }
 }
 
+// The text of a PDF as a reader's search sees it (pdftotext).
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("pdftotext failed: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 } // namespace
 
 class TestReportEngine : public QObject {
@@ -130,7 +140,13 @@ private Q_SLOTS:
         QVERIFY(all.contains("650.00"));  // 10*60.5 + 45
         QVERIFY(all.contains("2,400.00"));
         QVERIFY(all.contains("20") && all.contains("30") && all.contains("10"));
-        QCOMPARE(count(all, "Company 2"), 1);
+        // Company 2 goes on over the page break: its header stands again at the top of
+        // page 2, right under the page header.
+        QCOMPARE(count(r.texts(0), "Company 2"), 1);
+        QCOMPARE(count(r.texts(1), "Company 2"), 1);
+        QCOMPARE(r.elementsOf(1, "GroupName").first()->rect.top(), 1440 + 400);
+        QCOMPARE(r.elementsOf(1, "GroupName").first()->text, QString("Company 2"));
+        QCOMPARE(r.elementsOf(1, "GroupName").size(), 2); // and company 3's own
 
         // Detail rows stand one section height apart, fields by order and by name.
         const auto codes = r.elementsOf(0, "txtCode");
@@ -259,6 +275,138 @@ private Q_SLOTS:
             QVERIFY(QString(text).replace('\n', ' ').simplified().startsWith(f.lines.join(' ').chopped(1).simplified()));
     }
 
+    // A figure is never shortened: one too wide for its box is printed smaller, down to
+    // the smallest size, and past that its box widens away from the edge it is aligned to.
+    void figuresAreNeverShortened_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("align");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("smaller"); // printed below the designed 9 pt
+        QTest::addColumn<bool>("wider");   // its box widened
+        QTest::newRow("fits") << QVariant(1246.6) << "#,##0.00" << "right" << 1500 << "1,246.60" << false << false;
+        QTest::newRow("shrunk") << QVariant(-87042953.58) << "#,##0.00" << "right" << 1350 << "-87,042,953.58" << true << false;
+        QTest::newRow("widened to the left") << QVariant(-9999999999.99) << "#,##0.00" << "right" << 700 << "-9,999,999,999.99" << true << true;
+        QTest::newRow("widened to the right") << QVariant(-1036136.5) << "0.00" << "left" << 400 << "-1036136.50" << true << true;
+        QTest::newRow("unformatted quantity") << QVariant(1109055) << "" << "right" << 600 << "1109055" << true << false;
+        QTest::newRow("a name is shortened as before") << QVariant("Ciprofloxacin Hydrochloride 500mg") << "" << "left" << 900 << "" << false << false;
+    }
+    void figuresAreNeverShortened() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, align);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QFETCH(bool, smaller);
+        QFETCH(bool, wider);
+        const QString json = QString(R"({ "name": "rptFig", "paper": { "width": 12240, "height": 15840 },
+            "font": { "family": "DejaVu Sans", "size": 9 },
+            "sections": [ { "name": "Section1", "kind": "detail", "height": 300, "items": [
+              { "name": "txtFig", "type": "field", "field": "V", "format": "%1", "left": 3000, "top": 0, "width": %2, "height": 260, "align": "%3" } ]} ] })")
+                                 .arg(format).arg(width).arg(align);
+        ReportTable t;
+        t.columns = {"V"};
+        t.rows << QVariantList{value};
+        const RenderedReport r = LayOut(ParseLayout(json.toUtf8(), "test"), t, QDate(2026, 3, 5));
+        const PageElement* e = r.elementsOf(0, "txtFig").first();
+        if (text.isEmpty()) { // not a figure: cut to its box with an ellipsis
+            QVERIFY(e->text.endsWith(QChar(0x2026)));
+            QCOMPARE(e->font.size, 9.0);
+            return;
+        }
+        QCOMPARE(e->text, text);
+        QCOMPARE(e->font.size < 9.0, smaller);
+        QVERIFY(e->font.size >= kSmallestFigurePoints);
+        QVERIFY2(widthOf(e->text, *e) <= e->rect.width(), qPrintable(QString::number(e->rect.width())));
+        QCOMPARE(e->rect.width() > width, wider);
+        // Widened, the figure still ends where the column's figures end (or starts where they start).
+        if (align == "right")
+            QCOMPARE(e->rect.right(), 1440 + 3000 + width - 1);
+        else
+            QCOMPARE(e->rect.left(), 1440 + 3000);
+        // Drawn, the figure is whole in the PDF's text.
+        QTemporaryDir dir;
+        QString error;
+        PdfExporter pdf(dir.filePath("fig.pdf"));
+        QVERIFY2(pdf.write(r, &error), qPrintable(error));
+        QVERIFY2(pdfText(dir.filePath("fig.pdf")).contains(text), qPrintable(pdfText(dir.filePath("fig.pdf"))));
+    }
+
+    // The widest figure each kind of field may print, as the layout check fills it in.
+    void widestFigures_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("widest");
+        QTest::newRow("amount 0.00") << R"("format": "0.00")" << "-9999999999.99";
+        QTest::newRow("total #,##0.00") << R"("format": "#,##0.00", "aggregate": "sum")" << "-9,999,999,999.99";
+        QTest::newRow("sum without pattern") << R"("aggregate": "sum")" << "-9999999999.99";
+        QTest::newRow("quantity 0.##") << R"("format": "0.##", "magnitude": "quantity")" << "-999999.99";
+        QTest::newRow("rate #,##0.00") << R"("format": "#,##0.00", "magnitude": "rate")" << "-999,999.99";
+        QTest::newRow("quantity without pattern") << R"("magnitude": "quantity")" << "-999999.99";
+        QTest::newRow("whole amount #,##0") << R"("format": "#,##0")" << "-9,999,999,999";
+        QTest::newRow("percent") << R"("format": "0.00", "magnitude": "percent")" << "-999.99";
+        QTest::newRow("count") << R"("aggregate": "count")" << "9999999";
+        QTest::newRow("count #,##0") << R"("format": "#,##0", "aggregate": "count")" << "9,999,999";
+        QTest::newRow("a code") << R"("format": "0", "magnitude": "none")" << "";
+        QTest::newRow("a caption the code fills with a total") << R"("type": "label", "text": "", "format": "#,##0", "magnitude": "amount")" << "-9,999,999,999";
+        QTest::newRow("a caption") << R"("type": "label", "text": "Total")" << "";
+        QTest::newRow("a name") << R"("field": "Name")" << "";
+        QTest::newRow("a date") << R"("format": "dd-MM-yyyy")" << "";
+    }
+    void widestFigures() {
+        QFETCH(QString, item);
+        QFETCH(QString, widest);
+        const QString json = QString(R"({ "name": "rptW", "sections": [ { "name": "Section1", "kind": "detail", "height": 300,
+            "items": [ { "name": "A", %1, "width": 900 } ] } ] })").arg(item.contains("\"type\"") ? item : "\"type\": \"field\", " + item);
+        const Layout l = ParseLayout(json.toUtf8(), "test");
+        QCOMPARE(WidestFigure(l.sections[0].items[0]), widest);
+    }
+
+    // A caption the code sets when the report is run (the criteria, a heading) is never
+    // cut: it wraps in its box, the box grows and what stands below it moves down.
+    void captionsSetAtRunTimeWrap() {
+        Layout l = ParseLayout(kGrouped, "test");
+        const QString criteria = "From : 01-Nov-2026 To : 30-Nov-2026, Salesman : 12 Muhammad Irfan Siddiqui, "
+                                 "Area : 3 QASIMABAD, 5 CANTONMENT, 7 HYDERABAD CITY, 9 LATIFABAD";
+        l.item("LbDate")->text = criteria; // 4000 twips wide, one line high, neither wrap nor grow
+        const RenderedReport r = LayOut(l, table(), QDate(2026, 3, 5));
+        const PageElement* e = r.elementsOf(0, "LbDate").first();
+        QVERIFY(e->text.count('\n') >= 1);
+        QCOMPARE(QString(e->text).replace('\n', ' ').simplified(), criteria);
+        QVERIFY(!e->text.contains(QChar(0x2026)));
+        verifyLinesFit(r);
+        // The report header grew by the lines it took: the page header stands below it.
+        const int grow = e->rect.height() - 300;
+        QVERIFY(grow > 0);
+        QCOMPARE(r.elementsOf(0, "LbPage").first()->rect.top(), 1440 + 1000 + grow);
+        // Today in the long form, as the statements print it.
+        l.item("LbDate")->text = "Reporting Date :    %L";
+        QCOMPARE(QString(LayOut(l, table(), QDate(2026, 3, 5)).elementsOf(0, "LbDate").first()->text).replace('\n', ' '),
+                 QString("Reporting Date :    Thursday, March 05, 2026"));
+        // And a figure set in a label is shrunk, not wrapped.
+        l.item("LbDate")->text = "-9,999,999,999.99";
+        l.item("LbDate")->width = 1300;
+        const RenderedReport figure = LayOut(l, table(), QDate(2026, 3, 5));
+        QCOMPARE(figure.elementsOf(0, "LbDate").first()->text, QString("-9,999,999,999.99"));
+    }
+
+    // The PDF's text is plain letters: a search for a drug's name finds it ("fi", "fl"
+    // are not drawn as ligature glyphs).
+    void pdfTextCanBeSearched() {
+        Layout l = ParseLayout(kGrouped, "test");
+        l.item("Lbcomp")->text = "Gross Profit of Ciprofloxacin, Fluconazole and Ofloxacin";
+        const RenderedReport r = LayOut(l, table(), QDate(2026, 3, 5));
+        QTemporaryDir dir;
+        QString error;
+        PdfExporter pdf(dir.filePath("search.pdf"));
+        QVERIFY2(pdf.write(r, &error), qPrintable(error));
+        const QString text = pdfText(dir.filePath("search.pdf"));
+        for (const char* word : {"Ciprofloxacin", "Profit", "Fluconazole", "Ofloxacin"})
+            QVERIFY2(text.contains(QLatin1String(word)), qPrintable(text.left(400)));
+        for (const char16_t ligature : {u'\uFB00', u'\uFB01', u'\uFB02', u'\uFB03', u'\uFB04'})
+            QVERIFY(!text.contains(QChar(ligature)));
+    }
+
     void aGrowingNoteMovesWhatIsBelowIt() {
         Layout l = ParseLayout(kGrowing, "test");
         l.item("Lbwr")->text = warrantyNote();
@@ -349,6 +497,18 @@ private Q_SLOTS:
         QTest::newRow("framed text") << R"({ "name": "F", "type": "box", "left": 0, "width": 2000, "height": 400 }, { "name": "A", "text": "Qty", "left": 60, "top": 60, "width": 900 })" << "";
         QTest::newRow("text across a frame") << R"({ "name": "F", "type": "box", "left": 0, "width": 2000, "height": 400 }, { "name": "A", "text": "Qty", "left": 1500, "top": 60, "width": 900 })" << "F and A overlap";
         QTest::newRow("text on a rule") << R"({ "name": "R", "type": "line", "left": 0, "top": 100, "width": 2000 }, { "name": "A", "text": "Qty", "left": 60, "top": 0, "width": 900 })" << "R and A overlap";
+        QTest::newRow("amount widened past the paper's edge") << R"({ "name": "A", "type": "field", "format": "0.00", "align": "right", "left": 0, "width": 900 })" << "the figure \"-9999999999.99\" does not fit its box even at 6 pt (900 twips wide, 1038 needed), and widened it runs into the edge of the printable width";
+        QTest::newRow("amount widened into the free room beside it") << R"({ "name": "A", "type": "field", "format": "0.00", "align": "right", "left": 2000, "width": 900 })" << "";
+        QTest::newRow("amount widened into a name") << R"({ "name": "N", "type": "field", "field": "Name", "left": 0, "width": 1950 }, { "name": "A", "type": "field", "format": "0.00", "align": "right", "left": 2000, "width": 900 })" << "and widened it runs into N";
+        QTest::newRow("amount widened beside a short caption") << R"({ "name": "L", "text": "Total:", "left": 0, "width": 1950 }, { "name": "A", "type": "field", "format": "0.00", "align": "right", "left": 2000, "width": 900 })" << "";
+        QTest::newRow("amount widened into a right-aligned caption") << R"({ "name": "L", "text": "Total:", "align": "right", "left": 0, "width": 1950 }, { "name": "A", "type": "field", "format": "0.00", "align": "right", "left": 2000, "width": 900 })" << "and widened it runs into L";
+        QTest::newRow("left-aligned amount widened into the next") << R"({ "name": "A", "type": "field", "format": "0.00", "left": 0, "width": 900 }, { "name": "B", "type": "field", "field": "User", "left": 950, "width": 900 })" << "and widened it runs into B";
+        QTest::newRow("captions run together") << R"({ "name": "A", "text": "Ref. No", "align": "right", "left": 0, "width": 700 }, { "name": "B", "text": "Type", "left": 704, "width": 900 })" << "the captions \"Ref. No\" (A) and \"Type\" (B) run together";
+        QTest::newRow("captions a blank apart") << R"({ "name": "A", "text": "Ref. No", "align": "right", "left": 0, "width": 700 }, { "name": "B", "text": "Type", "left": 760, "width": 900 })" << "";
+        QTest::newRow("a short caption leaves room in its box") << R"({ "name": "A", "text": "Qty", "left": 0, "width": 700 }, { "name": "B", "text": "Bon", "left": 704, "width": 500 })" << "";
+        QTest::newRow("quantity fits when shrunk") << R"({ "name": "A", "type": "field", "format": "0.##", "magnitude": "quantity", "left": 0, "width": 900 })" << "";
+        QTest::newRow("total fits") << R"({ "name": "A", "type": "field", "format": "#,##0.00", "aggregate": "sum", "left": 0, "width": 1400 })" << "";
+        QTest::newRow("count too narrow") << R"({ "name": "A", "type": "field", "aggregate": "count", "left": 8900, "width": 300, "align": "right" }, { "name": "B", "type": "field", "field": "Code", "left": 8000, "width": 850 })" << "the figure \"9999999\" does not fit";
         QTest::newRow("rules cross") << R"({ "name": "R", "type": "line", "left": 0, "top": 100, "width": 2000 }, { "name": "S", "type": "line", "left": 100, "top": 0, "width": 0, "height": 400 })" << "";
     }
     void layoutCheck() {

@@ -268,6 +268,25 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists("/dev/no-such-printer"));
     }
 
+    // A printout that goes to a file says where it went: the data folder's file of a port
+    // nobody set up, or the file a port was set up to write to; a printer says nothing.
+    void aPrintoutToAFileSaysWhere() {
+        QTemporaryDir dir;
+        data::LocalSettings settings(dir.path());
+        const printing::PortTarget unset = printing::PortTargetFor(settings, "LPT3", dir.path());
+        QVERIFY(!unset.mapped);
+        QCOMPARE(printing::PrintedToFileNotice("LPT3", unset),
+                 QString("No printer is set up for LPT3: the printout was written to the file %1.")
+                     .arg(QDir::toNativeSeparators(dir.filePath("printer-output/LPT3.prn"))));
+        printing::SetPortTarget(settings, "LPT1", dir.filePath("lpt1.prn"));
+        const printing::PortTarget set = printing::PortTargetFor(settings, "LPT1", dir.path());
+        QVERIFY(set.mapped);
+        QCOMPARE(printing::PrintedToFileNotice("LPT1", set),
+                 QString("The printout for LPT1 was written to the file %1.").arg(QDir::toNativeSeparators(dir.filePath("lpt1.prn"))));
+        printing::SetPortTarget(settings, "USB001", "cups:EPSON_LX350");
+        QCOMPARE(printing::PrintedToFileNotice("USB001", printing::PortTargetFor(settings, "USB001", dir.path())), QString());
+    }
+
     void printerQueue() {
         const data::Database& d = session.db();
         QVERIFY(printing::AddToPrinterQueue(d, "EPSON").done);

@@ -58,6 +58,21 @@ QList<const PageElement*> RenderedReport::elementsOf(int page, const QString& it
 
 namespace {
 
+// A figure wider than its box even at the smallest size takes the room it needs, on the
+// side away from the edge it is aligned to (the layout check finds where that room is
+// taken by something else).
+void WidenForFigure(QRect& rect, int width, Qt::Alignment align) {
+    const int more = width - rect.width();
+    if (more <= 0)
+        return;
+    if (align & Qt::AlignRight)
+        rect.setLeft(rect.left() - more);
+    else if (align & Qt::AlignHCenter)
+        rect.adjust(-more / 2, 0, more - more / 2, 0);
+    else
+        rect.setWidth(width);
+}
+
 // Sums and counts of one scope (a group or the whole report).
 // A column the detail rows print rounded is summed as printed (decimals: column -> the
 // decimals its detail text box shows), so that a total is the sum of the rows above it.
@@ -108,8 +123,13 @@ public:
                 place(*groupFooter, t_.rows[r - 1], &group);
             if (newGroup) {
                 group = Totals{};
+                groupHeader_ = nullptr;
                 if (groupHeader)
                     place(*groupHeader, row, &group);
+                // A group that goes on over a page break repeats its header (its name and
+                // its column captions) at the top of the next page.
+                groupHeader_ = groupHeader && groupHeader->visible ? groupHeader : nullptr;
+                groupRow_ = row;
             }
             group.add(row, printedDecimals_);
             report_.add(row, printedDecimals_);
@@ -117,6 +137,7 @@ public:
         }
         if (groupColumn >= 0 && !t_.rows.isEmpty() && groupFooter)
             place(*groupFooter, t_.rows.last(), &group);
+        groupHeader_ = nullptr;
         if (const Section* footer = l_.section(SectionKind::ReportFooter))
             place(*footer, t_.rows.isEmpty() ? none : t_.rows.last(), &group);
         if (visit_)
@@ -233,6 +254,8 @@ private:
         if (y_ + a.height > l_.paperHeight - l_.marginBottom - footerHeight()) {
             finishPage();
             startPage(false, row);
+            if (groupHeader_ && (s.kind == SectionKind::Detail || s.kind == SectionKind::GroupFooter))
+                put(arrange(*groupHeader_, groupRow_, group));
         }
         put(a);
         lastRow_ = row;
@@ -259,6 +282,7 @@ private:
     QString labelText(const Item& it) const {
         QString text = it.text;
         text.replace(QLatin1String("%D"), FormatDate(today_, QStringLiteral("dd-MMM-yyyy")));
+        text.replace(QLatin1String("%L"), FormatDate(today_, QStringLiteral("dddd, MMMM dd, yyyy")));
         return text;
     }
 
@@ -301,12 +325,18 @@ private:
             e.color = it.color;
             e.lineWidth = it.lineWidth;
             QString text;
+            bool figure = false;
             switch (it.kind) {
-            case ItemKind::Label:
+            case ItemKind::Label: {
                 text = labelText(it);
+                double number = 0;
+                // An amount the code put in a label, with or without its thousands separators.
+                figure = PrintsFigure(it) || ParseNumber(QString(text).remove(QLatin1Char(',')).trimmed(), &number);
                 break;
+            }
             case ItemKind::Field:
                 text = valueText(it, row, group);
+                figure = PrintsFigure(it) || (!text.isEmpty() && isNumber(fieldValue(it, row, group)));
                 break;
             case ItemKind::Line:
                 e.kind = PageElement::Kind::Line;
@@ -322,11 +352,23 @@ private:
                 break;
             }
             int grow = 0;
-            if (e.kind == PageElement::Kind::Text) {
-                const FittedText f = FitText(text, it.font, it.width, it.height, it.wrap, it.canGrow);
+            if (e.kind == PageElement::Kind::Text && figure) {
+                const FittedFigure f = FitFigure(text.trimmed(), it.font, it.width);
+                e.text = text.trimmed();
+                e.font = f.font;
+                e.lineHeight = FitText(QString(), f.font, it.width, it.height, false, false).lineHeight;
+                if (!f.fits)
+                    WidenForFigure(e.rect, f.width, it.align);
+            } else if (e.kind == PageElement::Kind::Text) {
+                FittedText f = FitText(text, it.font, it.width, it.height, it.wrap, it.canGrow);
+                // A caption (a heading, the criteria, a column's name) is never cut: what
+                // does not fit its box wraps, and the box grows.
+                const bool grows = it.canGrow || (it.kind == ItemKind::Label && !HoldsWholeText(f, text));
+                if (grows && !it.canGrow)
+                    f = FitText(text, it.font, it.width, it.height, true, true);
                 e.text = f.lines.join(QLatin1Char('\n'));
                 e.lineHeight = f.lineHeight;
-                if (it.canGrow && f.height() > it.height) {
+                if (grows && f.height() > it.height) {
                     grow = f.height() - it.height;
                     e.rect.setHeight(f.height());
                 }
@@ -363,6 +405,20 @@ private:
         return a;
     }
 
+    static bool isNumber(const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void put(const Arranged& a) {
         RenderedPage& page = out_.pages.last();
         for (PageElement e : a.elements) {
@@ -393,6 +449,8 @@ private:
     Totals report_;
     QHash<int, int> printedDecimals_; // column -> the decimals the detail rows print it with
     QVariantList lastRow_;
+    const Section* groupHeader_ = nullptr; // the header of the group under way
+    QVariantList groupRow_;                 // and the row it was printed for
     int y_ = 0;
     int footerHeight_ = 0;
 };
@@ -414,6 +472,9 @@ QFont ReportFont(const FontSpec& spec) {
     f.setItalic(spec.italic);
     f.setUnderline(spec.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Plain letters, no ligature glyphs: a PDF's text must be searchable ("fl" in a drug
+    // name drawn as one glyph is not found by a search for it).
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -519,6 +580,72 @@ FittedText FitText(const QString& text, const FontSpec& spec, int width, int hei
     return out;
 }
 
+bool HoldsWholeText(const FittedText& fitted, const QString& text) {
+    return fitted.lines.join(QLatin1Char(' ')).simplified() == oneLine(text).simplified();
+}
+
+FittedFigure FitFigure(const QString& text, const FontSpec& spec, int width) {
+    FittedFigure out;
+    out.font = spec;
+    if (!canMeasure())
+        return out;
+    // With a blank's room beside it, so that two figures side by side never touch.
+    const auto needed = [&](const FontSpec& f) {
+        return int(std::ceil(measureOf(f).metrics.horizontalAdvance(text))) + kFigureRoom;
+    };
+    out.width = needed(spec);
+    if (out.width <= width)
+        return out;
+    // Half a point at a time, down to the smallest size.
+    const double designed = spec.size > 0 ? spec.size : 9;
+    for (double size = designed - 0.5; size >= kSmallestFigurePoints - 1e-9; size -= 0.5) {
+        out.font.size = size;
+        out.width = needed(out.font);
+        if (out.width <= width)
+            return out;
+    }
+    if (designed < kSmallestFigurePoints)
+        out.font.size = designed;
+    out.width = needed(out.font);
+    out.fits = out.width <= width;
+    return out;
+}
+
+bool PrintsFigure(const Item& it) {
+    if (it.magnitude == QLatin1String("none"))
+        return false;
+    if (it.kind == ItemKind::Label) // a caption the code fills with a figure says so
+        return !it.magnitude.isEmpty();
+    if (it.kind != ItemKind::Field)
+        return false;
+    return !it.magnitude.isEmpty() || it.aggregate != Aggregate::None || PatternDecimals(it.format) >= 0;
+}
+
+QString WidestFigure(const Item& it) {
+    if (!PrintsFigure(it))
+        return {};
+    const QString magnitude = !it.magnitude.isEmpty()             ? it.magnitude
+                              : it.aggregate == Aggregate::Count ? QStringLiteral("count")
+                                                                 : QStringLiteral("amount");
+    // Whole digits of the largest figure, and whether it can be negative.
+    const int digits = magnitude == QLatin1String("amount")    ? 10
+                       : magnitude == QLatin1String("percent") ? 3
+                       : magnitude == QLatin1String("count")   ? 7
+                                                               : 6; // quantity, rate
+    const bool negative = magnitude != QLatin1String("count");
+    const int patternDecimals = PatternDecimals(it.format);
+    const int decimals = magnitude == QLatin1String("count") ? 0 : patternDecimals >= 0 ? patternDecimals : 2;
+    QString nines = QString(digits, QLatin1Char('9'));
+    if (decimals > 0)
+        nines += QLatin1Char('.') + QString(decimals, QLatin1Char('9'));
+    const double value = (negative ? -1 : 1) * nines.toDouble();
+    // An empty pattern prints the plain number; a count prints whole.
+    return FormatValue(value, it.format.isEmpty() && decimals > 0 ? QStringLiteral("0.00") : it.format);
+}
+
+// The least room between the letters of two captions on one line (a blank at 8 pt).
+constexpr int kCaptionGap = 45;
+
 QStringList CheckLayout(const Layout& l) {
     QStringList faults;
     const int printable = l.contentWidth();
@@ -526,6 +653,24 @@ QStringList CheckLayout(const Layout& l) {
     const auto isShape = [](const Item& it) { return it.kind == ItemKind::Line || it.kind == ItemKind::Box; };
     // A rule is as thick as it is drawn; a zero size still covers one twip.
     const auto area = [](const Item& it) { return QRect(it.left, it.top, std::max(1, it.width), std::max(1, it.height)); };
+    // Where a text prints: a fixed caption on one line only as wide as its letters; a
+    // field, or a caption the code sets, its whole box.
+    const auto inkOf = [&](const Item& it) {
+        QRect r = area(it);
+        if (it.kind != ItemKind::Label || it.text.trimmed().isEmpty() || it.text.contains(QLatin1Char('%')))
+            return r;
+        const FittedText one = FitText(it.text, it.font, it.width, it.height, false, false);
+        if (!HoldsWholeText(one, it.text))
+            return r;
+        const int ink = int(std::ceil(QFontMetricsF(ReportFont(it.font)).horizontalAdvance(it.text.trimmed())));
+        if (it.align & Qt::AlignRight)
+            r.setLeft(r.right() - ink);
+        else if (it.align & Qt::AlignHCenter)
+            r = QRect(r.center().x() - ink / 2, r.top(), ink, r.height());
+        else
+            r.setWidth(ink);
+        return r;
+    };
     for (const Section& s : l.sections) {
         for (const Item& it : s.items) {
             const QString where = QStringLiteral("%1: %2 (%3)").arg(l.name, it.name, s.name);
@@ -541,9 +686,34 @@ QStringList CheckLayout(const Layout& l) {
             if (one.lineHeight > it.height)
                 faults << QStringLiteral("%1 is %2 twips high, lower than a line of its font (%3).")
                               .arg(where).arg(it.height).arg(one.lineHeight);
+            if (const QString widest = WidestFigure(it); !widest.isEmpty()) {
+                const FittedFigure f = FitFigure(widest, it.font, it.width);
+                // Too wide even at the smallest size, it takes room beside its box: a fault
+                // where that room is past the printable width or printed on by another text.
+                QRect grown = area(it);
+                WidenForFigure(grown, f.width, it.align);
+                QString blocker;
+                if (!f.fits && (grown.left() < 0 || grown.right() >= printable))
+                    blocker = QStringLiteral("the edge of the printable width");
+                for (const Item& other : s.items) {
+                    if (f.fits || !blocker.isEmpty())
+                        break;
+                    if (&other != &it && isText(other) && !it.overlaps.contains(other.name, Qt::CaseInsensitive) &&
+                        !other.overlaps.contains(it.name, Qt::CaseInsensitive) && inkOf(other).intersects(grown))
+                        blocker = other.name;
+                }
+                if (!blocker.isEmpty())
+                    faults << QStringLiteral("%1: the figure \"%2\" does not fit its box even at %3 pt "
+                                             "(%4 twips wide, %5 needed), and widened it runs into %6.")
+                                  .arg(where, widest)
+                                  .arg(f.font.size)
+                                  .arg(it.width)
+                                  .arg(f.width)
+                                  .arg(blocker);
+            }
             if (it.kind == ItemKind::Label && !it.text.contains(QLatin1Char('%'))) {
                 const FittedText f = FitText(it.text, it.font, it.width, it.height, it.wrap, it.canGrow);
-                if (f.lines.join(QLatin1Char(' ')).simplified() != oneLine(it.text).simplified())
+                if (!HoldsWholeText(f, it.text))
                     faults << QStringLiteral("%1: its caption \"%2\" does not fit its box (%3 twips wide, "
                                              "%4 needed on one line).")
                                   .arg(where, it.text)
@@ -569,6 +739,21 @@ QStringList CheckLayout(const Layout& l) {
                 if (framed(x, rx, ry) || framed(y, ry, rx))
                     continue;
                 faults << QStringLiteral("%1: %2 and %3 overlap in %4.").arg(l.name, x.name, y.name, s.name);
+            }
+        // Two fixed captions side by side read as one ("Ref. NoType") without a blank's
+        // room between their letters.
+        const auto fixedCaption = [](const Item& it) {
+            return it.kind == ItemKind::Label && !it.text.trimmed().isEmpty() && !it.text.contains(QLatin1Char('%'));
+        };
+        for (const Item& x : s.items)
+            for (const Item& y : s.items) {
+                if (&x == &y || !fixedCaption(x) || !fixedCaption(y))
+                    continue;
+                const QRect ix = inkOf(x), iy = inkOf(y);
+                const bool sameLine = ix.top() < iy.bottom() && iy.top() < ix.bottom();
+                if (sameLine && ix.left() <= iy.left() && iy.left() - ix.right() < kCaptionGap)
+                    faults << QStringLiteral("%1: the captions \"%2\" (%3) and \"%4\" (%5) run together in %6.")
+                                  .arg(l.name, x.text, x.name, y.text, y.name, s.name);
             }
     }
     return faults;

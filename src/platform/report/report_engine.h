@@ -63,7 +63,8 @@ public:
 };
 
 // The layout pass: sections placed page by page with the table's rows, groups with their
-// headers and footers, sums and counts, and %D, %p, %P filled in. Throws ReportTooWide
+// headers and footers, sums and counts, and %D (today, "dd-MMM-yyyy"), %L (today in the
+// long form, "Thursday, March 05, 2026"), %p, %P (page, pages) filled in. Throws ReportTooWide
 // when the report does not fit the paper, LayoutError for a field the rows lack.
 RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today);
 
@@ -101,10 +102,46 @@ struct FittedText {
 };
 FittedText FitText(const QString& text, const FontSpec& font, int width, int height, bool wrap, bool canGrow);
 
+// Whether the fitted lines hold the whole text (nothing was shortened).
+bool HoldsWholeText(const FittedText& fitted, const QString& text);
+
+// A figure is never shortened. One wider than its box is printed smaller, down to this
+// size; one that does not fit even then widens its box.
+inline constexpr double kSmallestFigurePoints = 6.0;
+
+// The room a figure leaves on the side away from the edge it is aligned to (twips), so
+// that two figures side by side never run together.
+inline constexpr int kFigureRoom = 40;
+
+// A figure fitted to a box's width: the font it is printed in (the item's, or smaller
+// down to kSmallestFigurePoints) and the width it takes in that font with kFigureRoom;
+// fits is false when even the smallest size is wider than the box.
+struct FittedFigure {
+    FontSpec font;
+    int width = 0;
+    bool fits = true;
+};
+FittedFigure FitFigure(const QString& text, const FontSpec& font, int width);
+
+// Whether an item prints a figure: a field with a number pattern, a sum or a count, or
+// a field or a caption (one the code fills) with a declared magnitude ("none" says it
+// prints none).
+bool PrintsFigure(const Item& item);
+
+// The widest figure such an item prints for a business of ten years and a million
+// invoices, as the item formats it: -9,999,999,999.99 for an amount or a total,
+// -999,999.99 for a quantity or a rate, -999.99 for a percentage, 9,999,999 for a count.
+// Empty for an item that prints no figure.
+QString WidestFigure(const Item& item);
+
 // The faults of a layout's design, one sentence each: an item outside the printable
 // width or below its section, a text box lower than one line of its font, a caption
-// that does not fit its box, and two items of a section that overlap without the layout
-// saying so ("overlaps"). A text inside a box drawn around it is not an overlap.
+// that does not fit its box, a figure too wide for its box even at the smallest size
+// (filled with WidestFigure) where the room it then takes beside its box is past the
+// printable width or printed on by another text of its section, and two items of a section that overlap
+// without the layout saying so ("overlaps"). A text inside a box drawn around it is not
+// an overlap. Run it on a layout as the code has set it up, too: captions set at run
+// time are checked as the fixed ones are.
 QStringList CheckLayout(const Layout& layout);
 
 } // namespace quilla::platform::report

@@ -60,6 +60,12 @@ Item itemOf(const QJsonObject& o, const FontSpec& font, const QString& origin) {
     it.field = o.value(QLatin1String("field")).toString();
     it.fieldIndex = o.value(QLatin1String("index")).toInt(-1);
     it.format = o.value(QLatin1String("format")).toString();
+    it.magnitude = o.value(QLatin1String("magnitude")).toString();
+    static const QStringList magnitudes{QString(), QStringLiteral("amount"), QStringLiteral("quantity"),
+                                        QStringLiteral("rate"), QStringLiteral("percent"), QStringLiteral("count"),
+                                        QStringLiteral("none")};
+    if (!magnitudes.contains(it.magnitude))
+        throw LayoutError(QStringLiteral("%1: item \"%2\" has an unknown magnitude \"%3\".").arg(origin, it.name, it.magnitude));
     const QString aggregate = o.value(QLatin1String("aggregate")).toString();
     it.aggregate = aggregate == QLatin1String("sum")     ? Aggregate::Sum
                    : aggregate == QLatin1String("count") ? Aggregate::Count

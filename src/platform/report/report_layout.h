@@ -32,6 +32,11 @@ struct Item {
     QString field;          // field by name
     int fieldIndex = -1;    // field by position (0-based); -1 with no name: the next field in order
     QString format;         // number or date pattern
+    // How large the figure the field prints can be: "amount" (the default for a number
+    // pattern or a sum), "quantity", "rate", "percent", "count" (the default for a count),
+    // or "none" for a number pattern that prints no figure to be checked (a code). A
+    // caption the code fills with a figure declares it too (with the figure's format).
+    QString magnitude;
     Aggregate aggregate = Aggregate::None;
     bool groupScope = false; // the aggregate is per group, not per report
     Qt::Alignment align = Qt::AlignLeft;

@@ -186,14 +186,37 @@ WorkbookForm FormOf(const Layout& layout, const QHash<const Item*, QString>& hea
             if (p.item->kind == ItemKind::Label && over(*p.item, *f) && covers(*p.item) <= 2 &&
                 (!primary || std::pair(p.rank, p.item->top) > std::pair(primary->rank, primary->item->top)))
                 primary = &p;
+        // Fields stacked in one column (an area's bonus under its quantity) take the
+        // captions stacked over them, in the same order.
+        QList<const Item*> stack;
+        for (const Item* g : fields)
+            if (overlap(*g, *f) * 2 >= std::min(g->width, f->width))
+                stack << g;
+        std::stable_sort(stack.begin(), stack.end(), [](const Item* a, const Item* b) { return a->top < b->top; });
+        QList<const Placed*> stacked;
+        if (primary && stack.size() > 1) {
+            for (const Placed& p : header)
+                if (p.rank == primary->rank && p.item->kind == ItemKind::Label && over(*p.item, *f) && covers(*p.item) <= 2)
+                    stacked << &p;
+            std::stable_sort(stacked.begin(), stacked.end(),
+                             [](const Placed* a, const Placed* b) { return a->item->top < b->item->top; });
+            if (stacked.size() >= stack.size()) {
+                stacked = stacked.mid(stacked.size() - stack.size());
+                primary = stacked[stack.indexOf(f)];
+            } else {
+                stacked.clear();
+            }
+        }
+        // The caption just above (the first of a stack's captions).
+        const Placed* anchor = stacked.isEmpty() ? primary : stacked.first();
         const Placed* upper = nullptr;
         if (primary)
             for (const Placed& p : header) {
                 const int bottom = p.item->top + p.item->height;
-                if (p.item != primary->item && p.item->kind == ItemKind::Label && p.rank == primary->rank &&
-                    over(*p.item, *f) && covers(*p.item) <= 3 && p.item->top < primary->item->top &&
-                    bottom <= primary->item->top + 30 && primary->item->top - bottom <= 300 &&
-                    (!upper || p.item->top > upper->item->top))
+                if (p.item != anchor->item && !stacked.contains(&p) && p.item->kind == ItemKind::Label &&
+                    p.rank == anchor->rank && over(*p.item, *f) && covers(*p.item) <= 3 &&
+                    p.item->top < anchor->item->top && bottom <= anchor->item->top + 30 &&
+                    anchor->item->top - bottom <= 300 && (!upper || p.item->top > upper->item->top))
                     upper = &p;
             }
         chosen << std::pair(upper, primary);
