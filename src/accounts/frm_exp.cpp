@@ -43,7 +43,7 @@ enum Tab { TabEntries, TabSearch, TabHeads };
 const QList<int> kListWidths{0, 600, 1200, 600, 1500, 2000, 800};
 const QList<int> kSearchWidths{0, 600, 1200, 600, 1500, 2000, 800, 1200};
 
-QString money(double v) { return platform::FormatValue(v, QStringLiteral("0.00")); }
+QString money(double v) { return platform::FormatAmount(v); }
 
 } // namespace
 

@@ -320,13 +320,10 @@ void frmSale::showList() {
     sizeColumns();
     try {
         const SaleTotals t = SaleReportTotals(s.db(), c);
-        const QString money = QStringLiteral("0.00");
         if (c.withProfit)
-            showFigures(platform::FormatValue(t.net, money), QStringLiteral("Net Profit :"),
-                        platform::FormatValue(t.netProfit(), money));
+            showFigures(platform::FormatAmount(t.net), QStringLiteral("Net Profit :"), platform::FormatAmount(t.netProfit()));
         else
-            showFigures(platform::FormatValue(t.net, money), QStringLiteral("Discount :"),
-                        platform::FormatValue(t.profit, money));
+            showFigures(platform::FormatAmount(t.net), QStringLiteral("Discount :"), platform::FormatAmount(t.profit));
     } catch (const data::DatabaseError& e) {
         showFigures(QStringLiteral("0.00"), QStringLiteral("Net Profit :"), QStringLiteral("0.00"));
         QApplication::restoreOverrideCursor();

@@ -217,7 +217,7 @@ private Q_SLOTS:
         win->Command1->click(); // saved again: the same entry
         QCOMPARE(test::ResultRows(db(), "SELECT SNO, EHead, HName, Amount, USR FROM Exp"),
                  (QList<QVariantList>{{1.0, 7.0, "Rent of the shop", 46000.0, "Clerk"}}));
-        QCOMPARE(win->Label8->text(), QString("46000.00"));
+        QCOMPARE(win->Label8->text(), QString("46,000.00"));
         QCOMPARE(win->DataGrid1->Rows(), 2);
 
         // A head with expenses is not deleted.
@@ -229,7 +229,7 @@ private Q_SLOTS:
         win->SSTab1->setCurrentIndex(1);
         win->Command6->click();
         QCOMPARE(win->MSF1->Rows(), 2);
-        QCOMPARE(win->Label12->text(), QString("46000.00"));
+        QCOMPARE(win->Label12->text(), QString("46,000.00"));
 
         // Deleting after the question clears the boxes.
         win->SSTab1->setCurrentIndex(0);

@@ -327,10 +327,13 @@ private Q_SLOTS:
         tab->showList();
         QCOMPARE(tab->MSF->Rows(), 4); // header and three items
         QCOMPARE(tab->MSF->TextMatrix(0, 1), QString("Code"));
-        // Widths go through pixels: near the twips asked for.
-        QVERIFY(qAbs(tab->MSF->colWidth(2) - 500) < 20);
-        QVERIFY(qAbs(tab->MSF->colWidth(4) - 600) < 20);
-        QVERIFY(qAbs(tab->MSF->colWidth(14) - 800) < 20);
+        // Widths go through pixels: near the twips asked for, or wider where the heading or
+        // a cell needs more (a column shows its texts whole).
+        for (const auto& [column, twips] : QList<std::pair<int, int>>{{2, 500}, {4, 600}, {14, 800}}) {
+            const int wanted = std::max(twips, tab->MSF->contentWidth(column) * 15);
+            QVERIFY2(qAbs(tab->MSF->colWidth(column) - wanted) < 20, qPrintable(QString::number(column)));
+            QVERIFY(tab->MSF->colWidth(column) >= tab->MSF->contentWidth(column) * 15);
+        }
         QVERIFY(tab->Command19->isEnabled());
         // The stock was recounted before the list read it: Amoxil sold 7, returned 2.
         QCOMPARE(data::ScalarLookup(db(), "Stock", "Qty", "Code = 'A1'").toDouble(), -5.0);

@@ -165,8 +165,10 @@ private Q_SLOTS:
         QCOMPARE(grid.TextMatrix(7, 3), QString("0")); // a null shown as 0
         QCOMPARE(grid.TextMatrix(2, 3), QString("3"));
         QCOMPARE(grid.colWidth(0), 0);
-        QCOMPARE(grid.colWidth(1), 600);
-        QCOMPARE(grid.colWidth(2), 1500);
+        // The widths asked for, or the content's where it needs more.
+        QCOMPARE(grid.colWidth(1), std::max(600, grid.contentWidth(1) * 15));
+        QCOMPARE(grid.colWidth(2), std::max(1500, grid.contentWidth(2) * 15));
+        QVERIFY(grid.contentWidth(1) * 15 > 600); // "00001" and its heading need more than 40 px
         // Rows arrive in chunks as the view needs them, whatever else runs meanwhile.
         QCOMPARE(grid.Rows(), platform::GridModel::kChunk + 1);
         QCOMPARE(data::CountRows(db(), "Stock", "1=1"), 2500);
