@@ -392,9 +392,11 @@ private Q_SLOTS:
 
         // The representative is found by his code as well as by his name's beginning.
         distribution::PersonSaleTab* rep = win->representative;
-        rep->search->setText("MR01");
-        QCOMPARE(rep->personList->count(), 1);
-        QCOMPARE(rep->personList->currentText(), QString("1      Dr. Kamal"));
+        for (const char* code : {"MR01", "mr01", "Mr01"}) {
+            rep->search->setText(code);
+            QCOMPARE(rep->personList->count(), 1);
+            QCOMPARE(rep->personList->currentText(), QString("1      Dr. Kamal"));
+        }
         rep->search->setText("Ka");
         QCOMPARE(rep->personList->currentText(), QString("2      Kamran"));
         rep->companySearch->setText("Ab");

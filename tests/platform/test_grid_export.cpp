@@ -17,9 +17,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -248,6 +250,22 @@ private Q_SLOTS:
         const test::XlsxContent x = test::ReadXlsx(path);
         QCOMPARE(x.rows[0][0].text, QString("Sale Report 2026-11-01 to 2026-11-30"));
         QCOMPARE(test::XlsxSheetNames(path), QStringList{"Sale Report 2026-11-01 to 2026-"});
+
+        // In the main window's area and on a tab: the subwindow's title and the tab's caption.
+        QMdiArea area;
+        area.setWindowTitle("Quilla Retailer - [Distribution]");
+        auto* dist = new QWidget;
+        dist->setWindowTitle("Distribution");
+        auto* tabs = new QTabWidget(dist);
+        auto* page = new QWidget;
+        tabs->addTab(new QWidget, "&Claim");
+        tabs->addTab(page, "Stock and &Sale Report");
+        auto* list = new platform::FlexGrid(page);
+        list->setObjectName("MSF");
+        list->gridModel()->setCells({"S.NO", "Code"}, {{"1", "I00123456"}});
+        area.addSubWindow(dist);
+        QCOMPARE(QFileInfo(platform::FlexExcel(*list, nullptr, dir.path())).fileName(),
+                 QString("Distribution - Stock and Sale Report.xlsx"));
         QCOMPARE(x.rows[2][1].text, QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 11, 3))));
         QCOMPARE(x.styleNumFormat.value(x.rows[2][1].style), QString("dd-mmm-yyyy"));
         QVERIFY(x.rows[2][2].number);
