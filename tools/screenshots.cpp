@@ -6,7 +6,7 @@
 //                      [--size WxH] [--all]
 //
 // --all shoots every window the main window has registered, each tab of a window of tabs
-// on its own, named after the window and the tab's caption.
+// on its own (its "Show List" pressed), named after the window and the tab's caption.
 
 #include "app/frm_login.h"
 #include "app/frm_md.h"
@@ -142,6 +142,15 @@ int main(int argc, char** argv) {
                     md.openChild(name, t);
                     file += QLatin1Char('-') + tabs->tabText(t).remove(QLatin1Char('&')).replace(notInName, QStringLiteral("-"));
                 }
+                // The lists as a user first sees them filled: the page's "Show List".
+                static const QRegularExpression showList(QStringLiteral("^show ?list$"),
+                                                         QRegularExpression::CaseInsensitiveOption);
+                QWidget* page = tabs && count > 1 ? tabs->widget(t) : window;
+                for (QPushButton* b : page->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->isEnabled() && showList.match(b->text().remove(QLatin1Char('&'))).hasMatch()) {
+                        b->click();
+                        break;
+                    }
                 shoot(file.toLower());
                 ++shot;
             }
