@@ -606,6 +606,50 @@ private Q_SLOTS:
             QVERIFY2(grids.contains(g), qPrintable(QStringList(grids.values()).join(", ") + " / " + said()));
     }
 
+    // Buttons keep their place when an option or a tick shows or hides a frame: a button
+    // seen before and after a click stands where it stood.
+    void buttonsKeepTheirPlace() {
+        showMain();
+        md->resize(1024, 768);
+        QCoreApplication::processEvents();
+        QStringList faults;
+        int clicked = 0;
+        for (const QString& name : md->windowNames()) {
+            QPointer<QWidget> window = md->openChild(name);
+            QVERIFY2(window, qPrintable(name));
+            const QList<QAbstractButton*> switches = window->findChildren<QAbstractButton*>();
+            for (QAbstractButton* s : switches) {
+                if (!qobject_cast<QRadioButton*>(s) && !s->inherits("QCheckBox"))
+                    continue;
+                reveal(s);
+                QCoreApplication::processEvents();
+                if (!s->isVisible() || !s->isEnabled())
+                    continue;
+                QHash<QAbstractButton*, QPoint> before;
+                for (QPushButton* b : window->findChildren<QPushButton*>())
+                    if (b->isVisible())
+                        before[b] = b->mapTo(window, QPoint(0, 0));
+                s->click();
+                QCoreApplication::processEvents();
+                ++clicked;
+                for (auto it = before.cbegin(); it != before.cend(); ++it)
+                    if (it.key()->isVisible() && it.key()->mapTo(window, QPoint(0, 0)) != it.value())
+                        faults << QStringLiteral("%1: %2 moved when %3 was clicked")
+                                      .arg(name, labelOf(name, it.key()), s->text());
+                if (s->inherits("QCheckBox")) {
+                    s->click(); // as it was
+                    QCoreApplication::processEvents();
+                }
+            }
+            if (window && window->isVisible())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+                    sub->close();
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY(clicked > 40);
+    }
+
     // The preview: Home and End page, "Fit Width" fits the page to the window, Esc and
     // "Close" close it and give the window it came from the front again.
     void previewIsUsedFromTheKeyboard() {
