@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyle>
 
 namespace quilla::distribution {
@@ -108,10 +109,15 @@ QLineEdit* Edit(const char* name, QWidget* parent, const QString& text) {
 }
 
 void ShowReport(platform::WindowHost& host, const std::function<PreparedReport()>& prepare, bool heading) {
+    // Reading and laying out a long report takes seconds: the busy pointer says so.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {
         PreparedReport r = prepare();
         platform::report::ShowPageReport(host, *r.report, r.sql, r.values, heading);
     } catch (const std::exception& e) {
+        restore.dismiss();
+        QApplication::restoreOverrideCursor(); // the message is not waited on
         ShowReportFailure(e);
     }
 }

@@ -240,6 +240,23 @@ private Q_SLOTS:
         QVERIFY(tab->LaVolpeButton1->isEnabled());
     }
 
+    // Preparing and laying out a report shows the busy pointer; it is gone afterwards,
+    // also when the report fails (before its message).
+    void aReportShowsTheBusyPointer() {
+        std::optional<Qt::CursorShape> during, atTheMessage;
+        platform::Messages::setRecorder([&](const platform::Messages::Shown&) {
+            atTheMessage = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            return true;
+        });
+        distribution::ShowReport(*host, [&]() -> distribution::PreparedReport {
+            during = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            throw data::DatabaseError(QStringLiteral("the server went away"));
+        });
+        QCOMPARE(during.value_or(Qt::ArrowCursor), Qt::WaitCursor);
+        QCOMPARE(atTheMessage.value_or(Qt::WaitCursor), Qt::ArrowCursor);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void generateAndPrintTheLists() {
         std::unique_ptr<distribution::frmDist> win(openWindow());
         distribution::StockSaleTab* tab = win->stockSale;
