@@ -3,6 +3,10 @@
 // shows. Run under a display (scripts/screenshots.sh starts Xvfb and a demo database).
 //
 //   quilla-screenshots --settings-root DIR --database URL --out DIR [--password TEXT]
+//                      [--size WxH] [--all]
+//
+// --all shoots every window the main window has registered, each tab of a window of tabs
+// on its own (its "Show List" pressed), named after the window and the tab's caption.
 
 #include "app/frm_login.h"
 #include "app/frm_md.h"
@@ -17,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -36,9 +41,18 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quilla-closing"));
     QString settingsRoot, database, out, password = QStringLiteral("demo");
-    const QStringList a = app.arguments();
+    QSize size(1440, 900);
+    bool all = false;
+    QStringList a = app.arguments();
+    if (const qsizetype i = a.indexOf(QStringLiteral("--all")); i > 0) {
+        all = true;
+        a.removeAt(i);
+    }
     for (int i = 1; i + 1 < a.size(); i += 2) {
-        if (a[i] == QLatin1String("--settings-root"))
+        if (a[i] == QLatin1String("--size")) {
+            const QStringList wh = a[i + 1].split(QLatin1Char('x'));
+            size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+        } else if (a[i] == QLatin1String("--settings-root"))
             settingsRoot = a[i + 1];
         else if (a[i] == QLatin1String("--database"))
             database = a[i + 1];
@@ -49,8 +63,8 @@ int main(int argc, char** argv) {
     }
     quilla::data::DatabaseTarget target;
     QString why;
-    if (settingsRoot.isEmpty() || out.isEmpty() || !quilla::data::DatabaseTarget::parse(database, &target, &why)) {
-        std::fprintf(stderr, "usage: quilla-screenshots --settings-root DIR --database URL --out DIR [--password TEXT]\n");
+    if (settingsRoot.isEmpty() || out.isEmpty() || size.isEmpty() || !quilla::data::DatabaseTarget::parse(database, &target, &why)) {
+        std::fprintf(stderr, "usage: quilla-screenshots --settings-root DIR --database URL --out DIR [--password TEXT] [--size WxH] [--all]\n");
         return 2;
     }
     QDir().mkpath(out);
@@ -63,7 +77,7 @@ int main(int argc, char** argv) {
     session.DatabaseOverride = target;
     quilla::app::PrepareWorkstation(session, settingsRoot, quilla::platform::DataFolder(), quilla::platform::ComputerName());
     quilla::app::frmMD md(session);
-    md.resize(1440, 900);
+    md.resize(size);
     md.show();
     md.showLogin();
     settle(500);
@@ -105,10 +119,43 @@ int main(int argc, char** argv) {
         {QStringLiteral("frmPrinter"), -1, QStringLiteral("printer-queue")},
         {QStringLiteral("frmOptions"), -1, QStringLiteral("options")},
     };
-    for (const auto& [name, tab, file] : windows) {
-        md.openChild(name, tab);
-        shoot(file);
+    qsizetype shot = 2;
+    if (!all) {
+        for (const auto& [name, tab, file] : windows) {
+            md.openChild(name, tab);
+            shoot(file);
+        }
+        shot += windows.size();
+    } else {
+        static const QRegularExpression notInName(QStringLiteral("[^A-Za-z0-9]+"));
+        for (const QString& name : md.windowNames()) {
+            if (name == QLatin1String("frmLogin"))
+                continue;
+            QWidget* window = md.openChild(name, 0);
+            if (!window)
+                continue;
+            auto* tabs = window->findChild<QTabWidget*>();
+            const int count = dynamic_cast<quilla::platform::TabbedWindow*>(window) && tabs ? tabs->count() : 1;
+            for (int t = 0; t < count; ++t) {
+                QString file = name;
+                if (count > 1) {
+                    md.openChild(name, t);
+                    file += QLatin1Char('-') + tabs->tabText(t).remove(QLatin1Char('&')).replace(notInName, QStringLiteral("-"));
+                }
+                // The lists as a user first sees them filled: the page's "Show List".
+                static const QRegularExpression showList(QStringLiteral("^show ?list$"),
+                                                         QRegularExpression::CaseInsensitiveOption);
+                QWidget* page = tabs && count > 1 ? tabs->widget(t) : window;
+                for (QPushButton* b : page->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->isEnabled() && showList.match(b->text().remove(QLatin1Char('&'))).hasMatch()) {
+                        b->click();
+                        break;
+                    }
+                shoot(file.toLower());
+                ++shot;
+            }
+        }
     }
-    std::printf("Wrote %lld pictures into %s\n", static_cast<long long>(windows.size() + 2), qPrintable(out));
+    std::printf("Wrote %lld pictures into %s\n", static_cast<long long>(shot), qPrintable(out));
     return 0;
 }

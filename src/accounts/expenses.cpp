@@ -133,12 +133,16 @@ HeadChange SaveHead(const data::Database& db, std::optional<int> original, int c
     return result;
 }
 
+bool HeadHasExpenses(const data::Database& db, int code) {
+    return db.run(QStringLiteral("SELECT 1 FROM Exp WHERE EHead = ?"), {code}).next();
+}
+
 HeadDeletion DeleteHead(const data::Database& db, int code) {
     HeadDeletion result = HeadDeletion::Deleted;
     db.transaction([&] {
         // No expense may be saved under the head between the check and the deletion.
         HoldTable(db, kExp);
-        if (db.run(QStringLiteral("SELECT 1 FROM Exp WHERE EHead = ?"), {code}).next()) {
+        if (HeadHasExpenses(db, code)) {
             result = HeadDeletion::HasExpenses;
             return;
         }

@@ -67,5 +67,8 @@ HeadChange SaveHead(const data::Database& db, std::optional<int> original, int c
 enum class HeadDeletion { Deleted, HasExpenses, Gone };
 // A head with expenses stays: its entries would lose their head.
 HeadDeletion DeleteHead(const data::Database& db, int code);
+// Whether expenses are saved under the head: it cannot be deleted (asked before the user
+// is asked to confirm; DeleteHead checks again as it deletes).
+bool HeadHasExpenses(const data::Database& db, int code);
 
 } // namespace quilla::accounts

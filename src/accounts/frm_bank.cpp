@@ -326,7 +326,7 @@ void frmBank::refreshEntries() {
     if (!connected())
         return;
     const QString entry = selected_ ? deposit.bankList->currentText() : QString();
-    const QString balance = platform::FormatValue(selected_ ? CurrentBalance(db(), *selected_) : 0.0, QStringLiteral("0.00"));
+    const QString balance = platform::FormatAmount(selected_ ? CurrentBalance(db(), *selected_) : 0.0);
     for (EntryTab* tab : {&deposit, &withdrawal}) {
         const Statement st = EntriesStatement(selected_.value_or(0), tab->kind);
         platform::FillGrid(db(), st.sql, st.values, tab->grid);

@@ -28,7 +28,7 @@ using distribution::Button;
 const QString kTitle = QStringLiteral("Balance Sheet");
 const QList<int> kWidths{0, 600, 5600, 1500, 1500};
 
-QString money(double v) { return platform::FormatValue(v, QStringLiteral("0.00")); }
+QString money(double v) { return platform::FormatAmount(v); }
 
 QLabel* totalLabel(const char* name, QWidget* parent) {
     auto* l = new QLabel(QStringLiteral("0.00"), parent);
@@ -148,7 +148,7 @@ bool frmBSheet::compute(bool justRebuilt) {
     DG1->setColAlignment(4, 7);
     Label1->setText(money(totals_.assets));
     Label2->setText(money(totals_.liabilities));
-    Label3->setText(NetText(totals_));
+    Label3->setText(QStringLiteral("Net  : ") + money(totals_.net()));
     return true;
 }
 

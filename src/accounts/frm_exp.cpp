@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -43,7 +44,7 @@ enum Tab { TabEntries, TabSearch, TabHeads };
 const QList<int> kListWidths{0, 600, 1200, 600, 1500, 2000, 800};
 const QList<int> kSearchWidths{0, 600, 1200, 600, 1500, 2000, 800, 1200};
 
-QString money(double v) { return platform::FormatValue(v, QStringLiteral("0.00")); }
+QString money(double v) { return platform::FormatAmount(v); }
 
 } // namespace
 
@@ -106,7 +107,9 @@ QWidget* frmExp::buildEntries() {
     top->addWidget(new QLabel(QStringLiteral("From Date:"), page));
     top->addWidget(DTPicker2);
     top->addSpacing(24);
-    top->addWidget(new QLabel(QStringLiteral("Double Click the Entry to edit or Delete."), page));
+    entryHint_ = new QLabel(page);
+    entryHint_->setObjectName(QStringLiteral("entryHint"));
+    top->addWidget(entryHint_);
     top->addStretch(1);
     right->addLayout(top);
     DataGrid1 = GridWithTotal("DataGrid1", "Label8", page, right, &Label8);
@@ -169,9 +172,9 @@ QWidget* frmExp::buildSearch() {
 QWidget* frmExp::buildHeads() {
     auto* page = new QWidget(SSTab1);
     auto* v = new QVBoxLayout(page);
-    v->addWidget(new QLabel(QStringLiteral("Type a code and a name in the last row to add a head; "
-                                           "select a head and press Delete to delete it."),
-                            page));
+    headHint_ = new QLabel(page);
+    headHint_->setObjectName(QStringLiteral("headHint"));
+    v->addWidget(headHint_);
     DataGrid2 = new QTableWidget(0, 2, page);
     DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
     DataGrid2->setHorizontalHeaderLabels({QStringLiteral("EHead"), QStringLiteral("HName")});
@@ -205,6 +208,20 @@ void frmExp::applyRights() {
                                             QAbstractItemView::SelectedClicked
                                       : QAbstractItemView::NoEditTriggers);
     DataGrid2->setProperty("mayDelete", r.Delete);
+    // The hints offer what the user's rights allow, no more.
+    entryHint_->setText(r.Delete ? QStringLiteral("Double Click the Entry to edit or Delete.")
+                                 : QStringLiteral("Double Click the Entry to edit."));
+    QStringList heads;
+    if (r.Save)
+        heads << QStringLiteral("Type a code and a name in the last row to add a head");
+    if (r.Delete)
+        heads << QStringLiteral("select a head and press Delete to delete it");
+    QString head = heads.join(QStringLiteral("; "));
+    if (!head.isEmpty()) {
+        head[0] = head[0].toUpper();
+        head += QLatin1Char('.');
+    }
+    headHint_->setText(head);
 }
 
 void frmExp::showEvent(QShowEvent* event) {
@@ -287,17 +304,29 @@ void frmExp::headEdited(int row, int column) {
     case HeadChange::Saved:
     case HeadChange::Gone:
         break;
+    // A refused code does not stay in the grid as if its head were saved: the new row
+    // keeps the name typed, its code is typed again.
     case HeadChange::BadCode:
         error(QStringLiteral("A head's code is a whole number from 1 to %1.").arg(kHighestHeadCode), kExp);
+        forgetCode(row);
         return;
     case HeadChange::CodeTaken:
         error(QStringLiteral("There is a head %1 already.").arg(codeText), kExp);
+        forgetCode(row);
         return;
     case HeadChange::NoName:
         error(QStringLiteral("Enter the head's name, please."), kExp);
         break;
     }
     fillHeadLists();
+}
+
+void frmExp::forgetCode(int row) {
+    QTableWidgetItem* code = DataGrid2->item(row, 0);
+    if (!code || !(code->flags() & Qt::ItemIsEditable))
+        return; // a saved head's code is its key and stays
+    const QScopedValueRollback<bool> filling(fillingHeads_, true);
+    code->setText(QString());
 }
 
 void frmExp::deleteHead(int row) {
@@ -308,14 +337,22 @@ void frmExp::deleteHead(int row) {
         return; // the row for a new head
     const int code = codeItem->text().toInt();
     const QString name = DataGrid2->item(row, 1) ? DataGrid2->item(row, 1)->text() : QString();
-    if (!platform::Messages::ask(QStringLiteral("Delete the head %1 %2?").arg(code).arg(name), kExp, true))
-        return;
-    if (DeleteHead(host_.session().db(), code) == HeadDeletion::HasExpenses)
+    const auto refuse = [&] {
         error(QStringLiteral("The head %1 %2 has expenses and cannot be deleted. Move its expenses to another "
                              "head first.")
                   .arg(code)
                   .arg(name),
               kExp);
+    };
+    // Refused before the question: a Yes must not be asked for what cannot be done.
+    if (HeadHasExpenses(host_.session().db(), code)) {
+        refuse();
+        return;
+    }
+    if (!platform::Messages::ask(QStringLiteral("Delete the head %1 %2?").arg(code).arg(name), kExp, true))
+        return;
+    if (DeleteHead(host_.session().db(), code) == HeadDeletion::HasExpenses)
+        refuse(); // saved under it since the question
     fillHeadLists();
 }
 

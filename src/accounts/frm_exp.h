@@ -44,6 +44,8 @@ public:
     QPushButton* Command5 = nullptr;   // "&Print": to "Search and Report"
     QDateEdit* DTPicker2 = nullptr;    // "From Date:" of the list
     platform::FlexGrid* DataGrid1 = nullptr; // the entries from that date
+    QLabel* entryHint_ = nullptr; // what a double-click on an entry does
+    QLabel* headHint_ = nullptr;  // how heads are added and deleted
     QLabel* Label8 = nullptr;          // their total
     // "Search and Report"
     QCheckBox* Check1 = nullptr;       // "Date": limit the search to the period
@@ -72,6 +74,7 @@ public:
     // The head grid: an edited cell is saved at once; Delete on a row deletes its head.
     void fillHeads();
     void headEdited(int row, int column);
+    void forgetCode(int row); // a new head's refused code, taken out of its row
     void deleteHead(int row);
     std::optional<int> loaded() const { return loaded_; }
 

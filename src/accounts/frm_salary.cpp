@@ -3,6 +3,7 @@
 #include "accounts/account_parts.h"
 #include "distribution/tab_parts.h"
 #include "distribution/window_parts.h"
+#include "platform/controls.h"
 #include "platform/formatting.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -33,8 +35,13 @@ using platform::Messages::error;
 const QString kTitle = QStringLiteral("Salary Adjustment");
 const QList<int> kSearchWidths{0, 800, 4000, 2000, 1200};
 
-QString amount(double v) { return platform::FormatValue(v, QString()); }
-double number(const QLineEdit* box) { return box->text().trimmed().toDouble(); }
+// Shown to the paisa, as the boxes read them back.
+QString amount(double v) { return platform::FormatValue(v, QStringLiteral("0.##")); }
+
+// A box's amount when it holds one, for the figures shown as the user types.
+std::optional<double> quietly(const QLineEdit* box, int decimals = 2) {
+    return platform::ParseAmount(box->text(), nullptr, decimals, platform::AmountSign::MayBeNegative);
+}
 
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly) {
     QLineEdit* e = distribution::Edit(name, parent);
@@ -120,8 +127,11 @@ frmSalary::frmSalary(platform::WindowHost& host, QWidget* parent) : QWidget(pare
         edit->setAlignment(Qt::AlignRight);
         money->addRow(QLatin1String(caption), edit);
     }
-    for (QLineEdit* e : {Text6, Text9, Text10, Text11, Text12, Text13, Text14, Text18})
-        e->installEventFilter(new platform::KeyFilter(platform::DigitsOnlyKey, e));
+    Text6->installEventFilter(new platform::KeyFilter(platform::DigitsOnlyKey, Text6));
+    // The credits, deductions and the payment: amounts to the paisa, and below zero where
+    // an adjustment was saved so (a loaded "-500" is read back as it shows).
+    for (QLineEdit* e : {Text9, Text10, Text11, Text12, Text13, Text14, Text18})
+        platform::MakeAmountBox(e, 2, platform::AmountSign::MayBeNegative);
     columns->addLayout(money);
     body->addLayout(columns, 1);
 
@@ -144,7 +154,8 @@ frmSalary::frmSalary(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->installEventFilter(this);
     connect(Text18, &QLineEdit::textChanged, this, [this] {
-        Text19->setText(amount(number(Text17) - number(Text18)));
+        const std::optional<double> total = quietly(Text17), paid = quietly(Text18);
+        Text19->setText(total && paid ? amount(*total - *paid) : QString());
     });
     connect(Command1, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { save(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { slip(); }); });
@@ -216,16 +227,29 @@ void frmSalary::showFigures(const SalaryFigures& f) {
     }
 }
 
-SalaryFigures frmSalary::figures() const {
+std::optional<SalaryFigures> frmSalary::figures() {
+    // A refused box takes the focus back: the box it leaves is not read again meanwhile,
+    // so the user is told once.
+    const QScopedValueRollback<bool> reading(reading_, true);
     SalaryFigures f = loaded_ ? loaded_->figures : SalaryFigures{};
-    f.days = number(Text6);
-    f.prevCredit = number(Text9);
-    f.otherCredit = number(Text10);
-    f.advance = number(Text11);
-    f.overPaid = number(Text12);
-    f.security = number(Text13);
-    f.otherDeduction = number(Text14);
-    f.paid = number(Text18);
+    QString why;
+    const std::optional<double> days = platform::ParseAmount(Text6->text(), &why, 0);
+    if (!days) {
+        error(QStringLiteral("Days: ") + why, kTitle);
+        Text6->setFocus();
+        return std::nullopt;
+    }
+    f.days = *days;
+    const std::pair<QLineEdit*, double*> boxes[] = {{Text9, &f.prevCredit}, {Text10, &f.otherCredit},
+                                                    {Text11, &f.advance},   {Text12, &f.overPaid},
+                                                    {Text13, &f.security},  {Text14, &f.otherDeduction},
+                                                    {Text18, &f.paid}};
+    for (const auto& [box, value] : boxes) {
+        const std::optional<double> v = platform::ReadAmount(box, kTitle);
+        if (!v)
+            return std::nullopt;
+        *value = *v;
+    }
     return f;
 }
 
@@ -282,7 +306,7 @@ void frmSalary::chooseFound() {
 }
 
 void frmSalary::daysLeft() {
-    if (number(Text6) > kMaxDays) {
+    if (quietly(Text6, 0).value_or(0) > kMaxDays) {
         error(QStringLiteral("Days more than 31 can not be enter. Please adjust in Previous Credit Section."),
               QStringLiteral("Days"));
         Text6->setText(QString::number(kMaxDays));
@@ -291,17 +315,29 @@ void frmSalary::daysLeft() {
 }
 
 void frmSalary::recalculate() {
-    if (!loaded_ || !loaded_->salaryRow)
+    if (reading_ || !loaded_ || !loaded_->salaryRow)
         return;
-    SalaryFigures f = figures();
-    Recalculate(f);
-    showFigures(f);
+    std::optional<SalaryFigures> f = figures();
+    if (!f)
+        return; // the user was told which box holds no amount
+    Recalculate(*f);
+    showFigures(*f);
 }
 
 void frmSalary::save() {
-    if (!connected() || !loaded_)
+    if (!connected())
         return;
-    const SalarySave result = SaveSalary(host_.session().db(), loaded_->salaryRow, figures());
+    if (!loaded_) {
+        error(QStringLiteral("No employee is loaded: type an Employee ID and press Enter, then change the figures "
+                             "and save."),
+              QStringLiteral("Save"));
+        Text1->setFocus();
+        return;
+    }
+    const std::optional<SalaryFigures> f = figures();
+    if (!f)
+        return; // the user was told which box holds no amount; nothing is saved
+    const SalarySave result = SaveSalary(host_.session().db(), loaded_->salaryRow, *f);
     const QString who = QStringLiteral("%1 (%2)").arg(loaded_->name).arg(loaded_->eid);
     switch (result) {
     case SalarySave::Saved:

@@ -78,7 +78,8 @@ private:
     void readMonth();
     void clearBoxes();
     void showFigures(const SalaryFigures& f);
-    SalaryFigures figures() const;
+    // The figures in the boxes; nothing after saying in words which box holds no amount.
+    std::optional<SalaryFigures> figures();
     void applyRights();
     bool connected() const;
 
@@ -86,6 +87,7 @@ private:
     OpenMonth month_;
     std::optional<Employee> loaded_; // the employee shown; its salary row is what "Save" writes
     bool reopen_ = true;
+    bool reading_ = false; // figures() is telling of a box: its focus moves are not a leaving
 };
 
 } // namespace quilla::accounts

@@ -37,13 +37,16 @@ bool connect(platform::Session& s, const LoginEntry& e, LoginResult* result) {
     return true;
 }
 
-// The user whose name matches and whose password is the one typed. A password kept in
-// plain text by an older program still logs in once and is replaced by its hash.
-int authenticate(const data::Database& db, const QString& name, const QString& password) {
-    QSqlQuery q = db.run(QStringLiteral("SELECT UID, PW FROM usr WHERE Name = ? ORDER BY UID"), {name});
+// The user whose name matches, whatever its letters' case ("admin" is "Admin"), and whose
+// password is the one typed; *userName is the name as the users window keeps it. A
+// password kept in plain text by an older program still logs in once and is replaced
+// by its hash.
+int authenticate(const data::Database& db, const QString& name, const QString& password, QString* userName) {
+    QSqlQuery q = db.run(QStringLiteral("SELECT UID, PW, Name FROM usr WHERE lower(Name) = lower(?) ORDER BY UID"), {name});
     while (q.next()) {
         const int uid = q.value(0).toInt();
         const QString stored = q.value(1).toString();
+        *userName = q.value(2).toString();
         if (data::IsPasswordHash(stored)) {
             if (data::VerifyPassword(password, stored))
                 return uid;
@@ -64,14 +67,15 @@ LoginResult Login(platform::Session& s, const LoginEntry& e) {
         if (!connect(s, e, &result))
             return result;
         const data::Database& db = *s.MainConnection;
-        const int uid = authenticate(db, e.user.trimmed(), e.password);
+        QString userName;
+        const int uid = authenticate(db, e.user.trimmed(), e.password, &userName);
         if (uid < 0) {
             s.CurrentUser.clear();
             return {LoginOutcome::WrongUser,
                     QStringLiteral("User name or Password is incorrect. Can not login."),
                     QStringLiteral("Login")};
         }
-        s.CurrentUser = e.user.trimmed();
+        s.CurrentUser = userName;
         s.CurrentUserId = uid;
         s.Rights = platform::UserRights(db, uid);
 

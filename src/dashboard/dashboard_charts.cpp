@@ -170,6 +170,9 @@ QChart* TopChart(const QString& title, const QList<RankedFigure>& figures, int l
     names->append(labels);
     names->setLabelsFont(labelFont());
     names->setGridLineVisible(false);
+    // The labels are made to fit labelWidth, names shortened and numbers whole: the axis
+    // must not shorten them again (to "…").
+    names->setTruncateLabels(false);
     chart->addAxis(names, Qt::AlignLeft);
     QCategoryAxis* values = valueAxis(0, high, 5);
     chart->addAxis(values, Qt::AlignBottom);

@@ -1,5 +1,6 @@
 #include "dashboard/dashboard_figures.h"
 
+#include "data/near_expiry.h"
 #include "platform/formatting.h"
 
 #include <QMap>
@@ -97,11 +98,9 @@ QList<RankedFigure> TopItems(const data::Database& db, const QDate& today, int c
 }
 
 TileFigure NearExpiryBatches(const data::Database& db, const QDate& today, int days) {
-    return tile(db,
-                QStringLiteral("SELECT COUNT(*), SUM(COALESCE(b.Qty, 0) * COALESCE(b.TP, 0)) FROM BatchExpiry b "
-                               "JOIN Stock s ON s.Code = b.Code "
-                               "WHERE b.ExpDate >= ? AND b.ExpDate <= ? AND s.Qty > 0"),
-                {today, today.addDays(days)});
+    // The near-expiry window's own figures: the tile and the window never disagree.
+    const data::NearExpiryTotals t = data::NearExpiryFigures(db, today, days);
+    return {t.batches, t.value};
 }
 
 TileFigure OverdueBalances(const data::Database& db, const QDate& today, int days) {
@@ -147,7 +146,7 @@ QString TopCaption(const QDate& today) {
 }
 
 QString NearExpiryCaption() {
-    return QStringLiteral("Batches expiring today to %1 days ahead, items in stock; value = batch qty × trade price")
+    return QStringLiteral("Batches expiring today to %1 days ahead, items in stock; value = the packs still in stock × trade price")
         .arg(kNearExpiryDays);
 }
 

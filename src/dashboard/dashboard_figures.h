@@ -56,7 +56,8 @@ QList<RankedFigure> TopAreas(const data::Database& db, const QDate& today, int c
 // Items by code (named as the stock names them); equal values in order of the code.
 QList<RankedFigure> TopItems(const data::Database& db, const QDate& today, int count = kTopCount);
 // Batches of the expiry register expiring from today to today + kNearExpiryDays (both
-// included) of items in stock, valued at the batch's quantity × its trade price.
+// included) of items in stock, valued at the packs of them still in stock × the trade
+// price: the near-expiry window's figures (data::NearExpiryFigures).
 TileFigure NearExpiryBatches(const data::Database& db, const QDate& today, int days = kNearExpiryDays);
 // Customers whose ledger balance is above 0 and who paid nothing (no ledger row with a
 // Debit above 0) on or after today − kOverdueDays.

@@ -25,9 +25,11 @@ namespace quilla::dashboard {
 namespace {
 
 const QString kTitle = QStringLiteral("Sales Dashboard");
-// Pixels of a top-ten chart given to its bars' labels: under a third of a chart on a
-// 1280-pixel screen (the chart shortens them further on a narrower one).
-constexpr int kBarLabelWidth = 190;
+// The share of a top-ten chart's width its bars' labels take, whatever the screen: the
+// names are shortened to it, the rank and the amount never are.
+constexpr double kBarLabelShare = 0.3;
+
+int barLabelWidth(const QChartView* view) { return std::max(120, int(view->width() * kBarLabelShare)); }
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -101,6 +103,8 @@ frmDashboard::frmDashboard(platform::WindowHost& host, QWidget* parent) : QWidge
     ItemView = chartView("ItemView", this);
     tops->addWidget(AreaView, 1);
     tops->addWidget(ItemView, 1);
+    AreaView->installEventFilter(this);
+    ItemView->installEventFilter(this);
     outer->addLayout(tops, 3);
 
     auto* buttons = new QHBoxLayout;
@@ -165,8 +169,21 @@ void frmDashboard::display(const DashboardFigures& f) {
     if (auto* top = findChild<QLabel*>(QStringLiteral("LblTopCaption")))
         top->setText(f.today.isValid() ? TopCaption(f.today) : QString());
     replaceChart(MonthView, MonthChart(f.months));
-    replaceChart(AreaView, TopChart(QStringLiteral("Top 10 Areas"), f.topAreas, kBarLabelWidth));
-    replaceChart(ItemView, TopChart(QStringLiteral("Top 10 Items"), f.topItems, kBarLabelWidth));
+    showTopCharts();
+}
+
+void frmDashboard::showTopCharts() {
+    labelWidths_ = {barLabelWidth(AreaView), barLabelWidth(ItemView)};
+    replaceChart(AreaView, TopChart(QStringLiteral("Top 10 Areas"), figures_.topAreas, labelWidths_.first));
+    replaceChart(ItemView, TopChart(QStringLiteral("Top 10 Items"), figures_.topItems, labelWidths_.second));
+}
+
+bool frmDashboard::eventFilter(QObject* watched, QEvent* event) {
+    // The labels are laid out for the chart's width: a chart resized gets them again.
+    if (event->type() == QEvent::Resize && (watched == AreaView || watched == ItemView) &&
+        labelWidths_ != std::pair{barLabelWidth(AreaView), barLabelWidth(ItemView)})
+        showTopCharts();
+    return QWidget::eventFilter(watched, event);
 }
 
 QStringList frmDashboard::shop() const { return platform::report::ShopHeading(host_.session()); }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QChartView;
 class QLabel;
@@ -49,11 +50,14 @@ protected:
 
 private:
     void display(const DashboardFigures& f);
+    void showTopCharts(); // the top-ten charts, their labels laid out for the views' widths
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QStringList shop() const;
 
     platform::WindowHost& host_;
     std::function<QDate()> today_ = [] { return QDate::currentDate(); };
     DashboardFigures figures_;
+    std::pair<int, int> labelWidths_; // the widths the top-ten charts' labels were laid out for
 };
 
 } // namespace quilla::dashboard

@@ -266,8 +266,10 @@ void frmSale::showItemName() {
         return;
     }
     const QVariant name = data::ScalarLookup(s.db(), QStringLiteral("Stock"), QStringLiteral("Name"),
-                                             QStringLiteral("Code = ?"), {code});
-    Label1->setText(name.typeId() == QMetaType::Int ? QString() : name.toString()); // 0: no such item
+                                             QStringLiteral("lower(Code) = lower(?)"), {code});
+    // 0: no such item, said in words rather than left blank.
+    Label1->setText(name.typeId() == QMetaType::Int ? QStringLiteral("No item has the code \"%1\".").arg(code)
+                                                    : name.toString());
 }
 
 void frmSale::updateCustomerInvoices() { Command5->setEnabled(Check5->isChecked() && Check1->isChecked()); }
@@ -281,7 +283,14 @@ SaleCriteria frmSale::criteria() const {
     c.salesman = ChoiceOf(Check6, Combo4);
     c.representative = ChoiceOf(Check9, Combo5);
     if (Check7->isChecked()) {
+        // The item as the stock keeps its code, however its letters were typed ("a1").
         c.item = Text1->text().trimmed();
+        if (host_.session().connected()) {
+            const QVariant stored = data::ScalarLookup(host_.session().db(), QStringLiteral("Stock"), QStringLiteral("Code"),
+                                                       QStringLiteral("lower(Code) = lower(?)"), {*c.item});
+            if (stored.typeId() != QMetaType::Int)
+                c.item = stored.toString();
+        }
         c.itemName = Label1->text();
     }
     c.withProfit = Check8->isChecked();
@@ -320,13 +329,10 @@ void frmSale::showList() {
     sizeColumns();
     try {
         const SaleTotals t = SaleReportTotals(s.db(), c);
-        const QString money = QStringLiteral("0.00");
         if (c.withProfit)
-            showFigures(platform::FormatValue(t.net, money), QStringLiteral("Net Profit :"),
-                        platform::FormatValue(t.netProfit(), money));
+            showFigures(platform::FormatAmount(t.net), QStringLiteral("Net Profit :"), platform::FormatAmount(t.netProfit()));
         else
-            showFigures(platform::FormatValue(t.net, money), QStringLiteral("Discount :"),
-                        platform::FormatValue(t.profit, money));
+            showFigures(platform::FormatAmount(t.net), QStringLiteral("Discount :"), platform::FormatAmount(t.profit));
     } catch (const data::DatabaseError& e) {
         showFigures(QStringLiteral("0.00"), QStringLiteral("Net Profit :"), QStringLiteral("0.00"));
         QApplication::restoreOverrideCursor();

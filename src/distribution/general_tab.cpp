@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quilla::distribution {
 
 namespace {
@@ -88,6 +90,14 @@ GeneralTab::GeneralTab(platform::WindowHost& host, QWidget* parent) : QWidget(pa
     dateRow->addWidget(DTG2);
     dateRow->addStretch(1);
     frameColumn_->addWidget(dateBox);
+    // The frames stand in room for as many as a type shows, so that "Report" and "Close"
+    // below them keep their place whichever type is chosen.
+    auto* framesRoom = new QWidget(this);
+    framesRoom->setObjectName(QStringLiteral("framesRoom"));
+    frameRoom_ = new QVBoxLayout(framesRoom);
+    frameRoom_->setContentsMargins(0, 0, 0, 0);
+    frameRoom_->addStretch(1);
+    frameColumn_->addWidget(framesRoom);
 
     auto makeFrame = [this](GeneralFrame which, const char* title, const char* searchName, const char* listName,
                             const char* statement, const char* what) -> Frame& {
@@ -129,6 +139,14 @@ GeneralTab::GeneralTab(platform::WindowHost& host, QWidget* parent) : QWidget(pa
     Text13 = salesman.search;
     Combo15 = salesman.list;
 
+    int most = 0;
+    for (GeneralReportType t : {GeneralReportType::AreaCashLedger, GeneralReportType::AreaCompanyStatement,
+                                GeneralReportType::CompanyStatement, GeneralReportType::CustomerCashLedger,
+                                GeneralReportType::CustomerStatement, GeneralReportType::DailySales,
+                                GeneralReportType::SalesmanCashLedger, GeneralReportType::SalesmanStatement})
+        most = std::max(most, int(GeneralFrames(t).size()));
+    framesRoom->setMinimumHeight(most * company.box->sizeHint().height() + (most - 1) * frameRoom_->spacing());
+
     auto* buttons = new QHBoxLayout;
     LaVolpeButton9 = Button("LaVolpeButton9", QStringLiteral("Report"), this);
     LaVolpeButton1 = Button("LaVolpeButton1", QStringLiteral("Close"), this);
@@ -150,12 +168,12 @@ void GeneralTab::showFrames() {
     // The chosen type's frames come first under "Date", in its order; the rest are hidden.
     for (Frame& f : frames_) {
         f.box->hide();
-        frameColumn_->removeWidget(f.box);
+        frameRoom_->removeWidget(f.box);
     }
-    int at = 1;
+    int at = 0;
     for (GeneralFrame which : GeneralFrames(type())) {
         Frame& f = frame(which);
-        frameColumn_->insertWidget(at++, f.box);
+        frameRoom_->insertWidget(at++, f.box);
         f.box->show();
     }
 }

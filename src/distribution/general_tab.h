@@ -63,6 +63,7 @@ private:
     platform::WindowHost& host_;
     QMap<GeneralFrame, Frame> frames_;
     QVBoxLayout* frameColumn_ = nullptr;
+    QVBoxLayout* frameRoom_ = nullptr; // the chosen type's frames, in room for the most any type shows
 };
 
 } // namespace quilla::distribution

@@ -141,7 +141,7 @@ PersonSaleTab::PersonSaleTab(platform::WindowHost& host, Person person, QWidget*
         try {
             if (rep)
                 platform::FillList(host_.session().db(),
-                                   QStringLiteral("SELECT SRID, Name FROM SRep WHERE Code = ? OR lower(Name) LIKE ? "
+                                   QStringLiteral("SELECT SRID, Name FROM SRep WHERE lower(Code) = lower(?) OR lower(Name) LIKE ? "
                                                   "ESCAPE '!' ORDER BY SRID"),
                                    {t, StartsWithPattern(t)}, personList, true);
             else

@@ -2,10 +2,11 @@
 
 #include "data/lookups.h"
 #include "data/stock_quantity.h"
+#include "data/work_rows_lock.h"
 #include "distribution/distribution_reports.h"
 #include "distribution/stock_statements.h"
-#include "data/work_rows_lock.h"
 #include "distribution/tab_parts.h"
+#include "platform/background_work.h"
 #include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/list_fill.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -211,15 +214,29 @@ void StockSaleTab::generate() {
     const std::optional<AreaSaleCriteria> c = criteria();
     if (!s.connected() || !c)
         return;
+    // Off the window thread, with the strip and its Cancel: a cancelled generation is
+    // rolled back, and the result generated before stays.
     AreaSaleGeneration g;
+    const QString workstation = s.ComputerName;
+    const AreaSaleCriteria chosen = *c;
+    // Held by the window's connection while its own connection generates: another run
+    // under this name waits until the rows are built.
+    std::optional<data::WorkRowsLock> workRows;
     try {
-        const data::WorkRowsLock workRows(s.db(), s.ComputerName);
-        const platform::BusyProgress work(host_, 3);
-        g = GenerateAreaSale(s.db(), s.ComputerName, *c, std::cref(work));
+        workRows.emplace(s.db(), workstation);
     } catch (const data::DatabaseError& e) {
         platform::Messages::error(QStringLiteral("The report could not be generated:\n") + e.reason(), kTitle);
         return;
     }
+    const platform::BackgroundResult r = platform::RunInBackground(
+        host_, s.db(),
+        [&](const data::Database& own, const platform::BackgroundSteps& step) {
+            g = GenerateAreaSale(own, workstation, chosen, step);
+        },
+        startButtons());
+    workRows.reset();
+    if (!platform::DoneOrTold(r, QStringLiteral("The report could not be generated"), kTitle))
+        return;
     if (g.sums == 0) {
         Label5->setText(QStringLiteral("Total Pages : 0"));
         Label5->setStyleSheet(QString());
@@ -269,15 +286,49 @@ bool StockSaleTab::prepareStatement(const AreaSaleCriteria& c) {
     return true;
 }
 
+QList<QWidget*> StockSaleTab::startButtons() const {
+    return {Command7, Command8, Command1, Command19, Command3, Command20, Command38, Command39, Command31};
+}
+
 void StockSaleTab::showList() {
     platform::Session& s = host_.session();
     const std::optional<AreaSaleCriteria> c = criteria();
-    if (!s.connected() || !c || !prepareStatement(*c))
+    if (!s.connected() || !c)
         return;
+    if (const QString why = StatementCriteriaError(*c); !why.isEmpty()) {
+        platform::Messages::error(why, kTitle);
+        return;
+    }
+    // The recount and the list's statement (once) off the window thread, with the strip
+    // and its Cancel; a cancelled list leaves the list shown before.
     const Statement st = StockMovementStatement(*c);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    platform::FillGrid(s.db(), st.sql, st.values, MSF);
-    QApplication::restoreOverrideCursor();
+    QStringList headers;
+    QList<QStringList> rows;
+    const platform::BackgroundResult r = platform::RunInBackground(
+        host_, s.db(),
+        [&](const data::Database& own, const platform::BackgroundSteps& step) {
+            step(0, 2);
+            data::UpdateQty(own, QString()); // every item in one statement
+            step(1, 2);
+            QSqlQuery q = own.run(st.sql, st.values);
+            headers = {QStringLiteral("S.NO")};
+            const QSqlRecord record = q.record();
+            for (int i = 0; i < record.count(); ++i)
+                headers << record.fieldName(i);
+            while (q.next()) {
+                QStringList row{QString::number(rows.size() + 1)};
+                for (int i = 0; i < record.count(); ++i)
+                    row << platform::GridText(q.value(i));
+                rows << row;
+            }
+            step(2, 2);
+        },
+        startButtons());
+    if (!platform::DoneOrTold(r, QStringLiteral("The list could not be read"), kTitle))
+        return;
+    MSF->gridModel()->setCells(headers, rows);
+    for (int col = 0; col < MSF->Cols(); ++col)
+        MSF->setColWidth(col, col == 0 ? 0 : col == 1 ? 600 : 1500);
     if (MSF->Cols() > 14) {
         MSF->setColWidth(2, 500); // Grp
         for (int col = 4; col <= 13; ++col)

@@ -81,6 +81,7 @@ private:
     // The stock statements' date check and the stock recount they read; false when the
     // user was told the range is wrong, or the recount failed.
     bool prepareStatement(const AreaSaleCriteria& c);
+    QList<QWidget*> startButtons() const; // those that start the tab's long work
 
     platform::WindowHost& host_;
 };

@@ -5,7 +5,9 @@
 #include "platform/messages.h"
 #include "platform/report/show_page_report.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 
 #include <functional>
 #include <optional>
@@ -17,6 +19,9 @@ namespace quilla::distribution {
 // The workstation's work rows stay this run's from the preparation to the last row read.
 inline bool ShowPrepared(platform::WindowHost& host, const std::function<PreparedReport()>& prepare,
                          bool heading = true) {
+    // Reading and laying out a long report takes seconds: the busy pointer says so.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {
         std::optional<data::WorkRowsLock> workRows;
         if (host.session().connected())
@@ -24,6 +29,8 @@ inline bool ShowPrepared(platform::WindowHost& host, const std::function<Prepare
         PreparedReport r = prepare();
         return platform::report::ShowPageReport(host, *r.report, r.sql, r.values, heading);
     } catch (const std::exception& e) {
+        restore.dismiss();
+        QApplication::restoreOverrideCursor(); // the message is not waited on
         const platform::report::ReportFailure f = platform::report::DescribeReportFailure(e);
         platform::Messages::error(f.text, f.title);
         return false;

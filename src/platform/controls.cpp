@@ -15,6 +15,8 @@
 #include <QStyleOption>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace quilla::platform {
 
 QButtonGroup* OneChoice(const QList<QAbstractButton*>& options) {
@@ -84,36 +86,50 @@ public:
 
 namespace {
 
-// Digits, then at most one point and `decimals` digits after it.
-QRegularExpression AmountShape(int decimals) {
-    return QRegularExpression(QStringLiteral("^\\d*(\\.\\d{0,%1})?$").arg(decimals));
+// Digits, then at most one point and `decimals` digits after it; a leading minus where
+// the sign allows one.
+QRegularExpression AmountShape(int decimals, AmountSign sign) {
+    return QRegularExpression(QStringLiteral("^%1\\d*(\\.\\d{0,%2})?$")
+                                  .arg(sign == AmountSign::MayBeNegative ? QStringLiteral("-?") : QString())
+                                  .arg(decimals));
 }
+
+const char* const kDecimalsProperty = "amountDecimals";
+const char* const kSignedProperty = "amountMayBeNegative";
 
 class AmountValidator : public QValidator {
 public:
-    AmountValidator(int decimals, QObject* parent) : QValidator(parent), decimals_(decimals) {
+    AmountValidator(int decimals, AmountSign sign, QObject* parent)
+        : QValidator(parent), decimals_(decimals), sign_(sign) {
         setObjectName(QStringLiteral("AmountValidator"));
     }
     State validate(QString& input, int&) const override {
-        if (input.isEmpty())
+        if (input.isEmpty() || (sign_ == AmountSign::MayBeNegative && input == QLatin1String("-")))
             return Intermediate;
-        return ParseAmount(input, nullptr, decimals_) ? Acceptable : Invalid;
+        return ParseAmount(input, nullptr, decimals_, sign_) ? Acceptable : Invalid;
     }
 
 private:
     int decimals_;
+    AmountSign sign_;
 };
 
 } // namespace
 
-std::optional<double> ParseAmount(const QString& text, QString* why, int decimals) {
+std::optional<double> ParseAmount(const QString& text, QString* why, int decimals, AmountSign sign) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String("."))
         return 0.0;
-    if (!AmountShape(decimals).match(t).hasMatch()) {
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    if (!AmountShape(decimals, sign).match(t).hasMatch() || !t.contains(digit)) { // "-." has no digit
         if (why)
             *why = t.count(QLatin1Char('.')) > 1
                        ? QStringLiteral("\"%1\" is not an amount: it has more than one decimal point.").arg(t)
+                   : sign == AmountSign::MayBeNegative
+                       ? QStringLiteral("\"%1\" is not an amount: use digits, a leading minus if it is below zero, and "
+                                        "one decimal point, with at most %2 decimals.")
+                             .arg(t)
+                             .arg(decimals)
                        : QStringLiteral("\"%1\" is not an amount: use digits and one decimal point, with at most %2 "
                                         "decimals.")
                              .arg(t)
@@ -121,7 +137,7 @@ std::optional<double> ParseAmount(const QString& text, QString* why, int decimal
         return std::nullopt;
     }
     const double v = t.toDouble();
-    if (v > kLargestAmount) {
+    if (std::abs(v) > kLargestAmount) {
         if (why)
             *why = QStringLiteral("%1 is more than the largest amount kept to the paisa, %2.")
                        .arg(t, FormatValue(kLargestAmount, QStringLiteral("#,##0.00")));
@@ -130,15 +146,20 @@ std::optional<double> ParseAmount(const QString& text, QString* why, int decimal
     return v;
 }
 
-void MakeAmountBox(QLineEdit* box, int decimals) {
-    box->setValidator(new AmountValidator(decimals, box));
+void MakeAmountBox(QLineEdit* box, int decimals, AmountSign sign) {
+    box->setValidator(new AmountValidator(decimals, sign, box));
+    box->setProperty(kDecimalsProperty, decimals);
+    box->setProperty(kSignedProperty, sign == AmountSign::MayBeNegative);
     box->setAlignment(Qt::AlignRight);
-    box->setMaxLength(16); // 999999999999.99
+    box->setMaxLength(sign == AmountSign::MayBeNegative ? 17 : 16); // -999999999999.99
 }
 
 std::optional<double> ReadAmount(QLineEdit* box, const QString& title) {
     QString why;
-    const auto v = ParseAmount(box->text(), &why);
+    const QVariant decimals = box->property(kDecimalsProperty);
+    const auto v = ParseAmount(box->text(), &why, decimals.isValid() ? decimals.toInt() : 2,
+                               box->property(kSignedProperty).toBool() ? AmountSign::MayBeNegative
+                                                                       : AmountSign::NotNegative);
     if (!v) {
         Messages::error(why, title);
         box->setFocus();

@@ -86,6 +86,14 @@ QString FormatValue(const QVariant& value, const QString& pattern) {
     return d.isValid() ? FormatDate(d, pattern) : value.toString();
 }
 
+QString FormatAmount(double amount) { return FormatValue(amount, QStringLiteral("#,##0.00")); }
+
+QString WithSeparators(const QString& pattern) {
+    if (!isNumberPattern(pattern) || pattern.contains(QLatin1Char(',')))
+        return pattern;
+    return QStringLiteral("#,##") + pattern;
+}
+
 int PatternDecimals(const QString& pattern) {
     if (!isNumberPattern(pattern))
         return -1;

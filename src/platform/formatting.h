@@ -12,6 +12,14 @@ namespace quilla::platform {
 // the like. An empty pattern gives the value's plain text (numbers without noise).
 QString FormatValue(const QVariant& value, const QString& pattern);
 
+// An amount as every window shows it beside its grids and in its labels: separators and
+// two decimals ("86,545,993.58", "-1,999.00").
+QString FormatAmount(double amount);
+
+// A number pattern with the thousands separators added ("0.00" gives "#,##0.00"): the
+// settings' amount format as a window shows it.
+QString WithSeparators(const QString& pattern);
+
 // The most decimals a number pattern prints ("#,##0" 0, "0.00" and "0.##" 2), or -1 for a
 // pattern that is not a number pattern.
 int PatternDecimals(const QString& pattern);

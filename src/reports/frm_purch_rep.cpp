@@ -330,7 +330,7 @@ void frmPurchRep::showList() {
     applyWidths(wide_ ? viewWidths() : c.summarized ? kListSummarized : kListDetailed);
     try {
         const PurchaseTotals t = PurchaseReportTotals(s.db(), c);
-        Label3->setText(platform::FormatValue(t.net, QStringLiteral("0.00")));
+        Label3->setText(platform::FormatAmount(t.net));
         Label6->setText(UnitsText(t.units));
     } catch (const data::DatabaseError& e) {
         Label3->setText(QStringLiteral("0.00"));

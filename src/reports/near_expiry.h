@@ -1,6 +1,7 @@
 #pragma once
 
 #include "distribution/distribution_reports.h"
+#include "data/near_expiry.h"
 #include "distribution/stock_statements.h"
 
 #include <QDate>
@@ -27,11 +28,8 @@ inline constexpr int kNearExpiryWindows[] = {30, 60, 90};
 Statement NearExpiryStatement(const QDate& today, int days);
 
 // The list's batch count and value, summed by the server.
-struct NearExpiryTotals {
-    int batches = 0;
-    double value = 0;
-};
-NearExpiryTotals NearExpiryFigures(const data::Database& db, const QDate& today, int days);
+using data::NearExpiryFigures; // the batches and their value, as the dashboard counts them
+using data::NearExpiryTotals;
 
 // The window's line: "Batches expiring from 15-Jun-2026 to 13-Sep-2026 (90 days), items
 // in stock".

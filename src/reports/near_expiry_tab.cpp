@@ -88,7 +88,7 @@ void NearExpiryTab::showList() {
         const NearExpiryTotals t = NearExpiryFigures(s.db(), today, days());
         Label6->setText(NearExpiryWindowText(today, days()));
         Label7->setText(QStringLiteral("Batches : %1").arg(t.batches));
-        Label8->setText(QStringLiteral("Value at T.P. : ") + platform::FormatValue(t.value, QStringLiteral("0.00")));
+        Label8->setText(QStringLiteral("Value at T.P. : ") + platform::FormatAmount(t.value));
     } catch (const std::exception& e) {
         platform::Messages::error(QString::fromStdString(e.what()), QStringLiteral("Expiry Report"));
     }

@@ -107,7 +107,7 @@ void StockLedgerTab::findItem() {
     const QString text = code->text().trimmed();
     try {
         QSqlQuery q = s.db().run(QStringLiteral("SELECT Code, Name FROM Stock WHERE COALESCE(ISNA, 0) = 0 AND "
-                                                "(Code = ? OR lower(Name) LIKE ? ESCAPE '!') ORDER BY Name LIMIT 2"),
+                                                "(lower(Code) = lower(?) OR lower(Name) LIKE ? ESCAPE '!') ORDER BY Name LIMIT 2"),
                                  {text, distribution::StartsWithPattern(text)});
         QList<std::pair<QString, QString>> found;
         while (q.next())

@@ -46,7 +46,7 @@ QString Money(const QVariant& value, const QString& pattern) {
     // A balance summed in floating point reads -4334.69000000015; nobody keeps books in
     // those digits. An amount that is not there still reads 0, as the boxes always did.
     return platform::FormatValue(value.isNull() || !value.isValid() ? QVariant(0) : value,
-                                 pattern.isEmpty() ? QStringLiteral("0.00") : pattern);
+                                 platform::WithSeparators(pattern.isEmpty() ? QStringLiteral("0.00") : pattern));
 }
 
 std::optional<InvoiceHeader> LoadInvoiceHeader(const data::Database& db, int number, const QString& amountFormat) {

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quilla::views {
 
 QVBoxLayout* ViewFrame(QWidget* window, const QString& section) {
@@ -119,7 +121,7 @@ public:
             if (c != column && !grid_->isColumnHidden(c))
                 others += grid_->columnWidth(c);
         const int spare = grid_->viewport()->width() - others - 1;
-        grid_->setColumnWidth(column, qMax(pixels, spare));
+        grid_->setColumnWidth(column, std::max({pixels, spare, grid_->contentWidth(column)}));
     }
 
 protected:

@@ -217,7 +217,7 @@ private Q_SLOTS:
         win->Command1->click(); // saved again: the same entry
         QCOMPARE(test::ResultRows(db(), "SELECT SNO, EHead, HName, Amount, USR FROM Exp"),
                  (QList<QVariantList>{{1.0, 7.0, "Rent of the shop", 46000.0, "Clerk"}}));
-        QCOMPARE(win->Label8->text(), QString("46000.00"));
+        QCOMPARE(win->Label8->text(), QString("46,000.00"));
         QCOMPARE(win->DataGrid1->Rows(), 2);
 
         // A head with expenses is not deleted.
@@ -229,7 +229,7 @@ private Q_SLOTS:
         win->SSTab1->setCurrentIndex(1);
         win->Command6->click();
         QCOMPARE(win->MSF1->Rows(), 2);
-        QCOMPARE(win->Label12->text(), QString("46000.00"));
+        QCOMPARE(win->Label12->text(), QString("46,000.00"));
 
         // Deleting after the question clears the boxes.
         win->SSTab1->setCurrentIndex(0);
@@ -243,7 +243,6 @@ private Q_SLOTS:
         win->Command4->click();
 
         QCOMPARE(messages(), (QStringList{"Exp: Enter expense head Please", "Exp: A head's code is a whole number from 1 to 999.",
-                                          "Exp: Delete the head 7 Rent of the shop?",
                                           "Exp: The head 7 Rent of the shop has expenses and cannot be deleted. Move its "
                                           "expenses to another head first.",
                                           "Exp: Are you sure to delete this record?"}));
@@ -279,6 +278,43 @@ private Q_SLOTS:
         QCOMPARE(test::ResultRows(db(), "SELECT EHead FROM ExpHead"), (QList<QVariantList>{{3.0}}));
         QCOMPARE(heads->rowCount(), 2);
         QCOMPARE(messages(), QStringList{"Exp: Delete the head 4 Freight?"});
+    }
+
+    // A head with expenses is refused before any question; a code already taken does not
+    // stay in the grid; without the Delete right the hints do not offer Delete.
+    void headsRefusedBeforeAsking() {
+        exec(db(), "INSERT INTO ExpHead (EHead, HName) VALUES (9, 'Freight')");
+        exec(db(), "INSERT INTO Exp (SNO, Dat, EHead, HName, Details, Amount, USR) VALUES (1, ?, 9, 'Freight', 'TCS', 1200, 'Clerk')",
+             {QDate::currentDate()});
+        auto win = open<frmExp>();
+        win->SSTab1->setCurrentIndex(2);
+        QTableWidget* heads = win->DataGrid2;
+        win->deleteHead(0);
+        QCOMPARE(messages(), QStringList{"Exp: The head 9 Freight has expenses and cannot be deleted. Move its expenses "
+                                         "to another head first."});
+        QCOMPARE(data::CountRows(db(), "ExpHead", "1=1"), 1);
+        w->shown.clear();
+
+        heads->item(1, 1)->setText("Fuel");
+        heads->item(1, 0)->setText("9");
+        QCOMPARE(messages(), QStringList{"Exp: There is a head 9 already."});
+        QCOMPARE(heads->item(1, 0)->text(), QString()); // not shown as a second head 9
+        QCOMPARE(heads->item(1, 1)->text(), QString("Fuel"));
+        QCOMPARE(heads->rowCount(), 2);
+        heads->item(1, 0)->setText("10");
+        QCOMPARE(test::ResultRows(db(), "SELECT EHead, HName FROM ExpHead ORDER BY EHead"),
+                 (QList<QVariantList>{{9.0, "Freight"}, {10.0, "Fuel"}}));
+
+        const QLabel* entryHint = win->findChild<QLabel*>("entryHint");
+        const QLabel* headHint = win->findChild<QLabel*>("headHint");
+        QCOMPARE(entryHint->text(), QString("Double Click the Entry to edit or Delete."));
+        QCOMPARE(headHint->text(), QString("Type a code and a name in the last row to add a head; select a head and press "
+                                           "Delete to delete it."));
+        host->session_.Rights[platform::SectAccountsReports - 1] = {true, false, true, true};
+        win->close();
+        win->show();
+        QCOMPARE(entryHint->text(), QString("Double Click the Entry to edit."));
+        QCOMPARE(headHint->text(), QString("Type a code and a name in the last row to add a head."));
     }
 
     void enterMovesOnFromTheAmount() {

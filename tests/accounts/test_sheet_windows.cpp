@@ -82,16 +82,16 @@ private Q_SLOTS:
         QCOMPARE(win->DG1->TextMatrix(1, 2), QString("Cash in Hand"));
         QCOMPARE(win->DG1->TextMatrix(1, 3), QString("700"));
         QCOMPARE(win->DG1->TextMatrix(4, 3), QString("-4500.5"));
-        QCOMPARE(win->Label1->text(), QString("-3800.50"));
+        QCOMPARE(win->Label1->text(), QString("-3,800.50"));
         QCOMPARE(win->Label2->text(), QString("0.00"));
-        QCOMPARE(win->Label3->text(), QString("Net  : -3800.50"));
+        QCOMPARE(win->Label3->text(), QString("Net  : -3,800.50"));
 
         w->answer = true;
         win->Command3->click();
         QCOMPARE(messages(), QStringList{"Start: Are you sure to calculate from start?"});
         QVERIFY(host->progressShown > 0);
         QCOMPARE(win->DG1->TextMatrix(1, 3), QString("125000"));
-        QCOMPARE(win->Label3->text(), QString("Net  : 120499.50"));
+        QCOMPARE(win->Label3->text(), QString("Net  : 120,499.50"));
         QCOMPARE(test::ResultRows(db(), "SELECT Details FROM CashTransaction"), (QList<QVariantList>{{"Opening"}}));
 
         win->Command4->click();
@@ -162,6 +162,48 @@ private Q_SLOTS:
         win->Text1->setText("77");
         win->Command2->click();
         QCOMPARE(messages(), QStringList{"Employee: Employee does not exist with ID=77"});
+    }
+
+    // The adjustment boxes take paise and a minus (a negative adjustment loads and saves
+    // back as it was); a text that is no amount is refused in words and nothing is saved,
+    // never read as 0. "Save" with nobody loaded says so.
+    void salaryBoxesRefuseWhatIsNoAmount() {
+        exec(db(), "UPDATE MonthSalary SET PrevC = -500.25, POther = 120.5 WHERE sno = 1");
+        auto win = open<frmSalary>();
+        win->Command1->click();
+        QCOMPARE(messages(), QStringList{"Save: No employee is loaded: type an Employee ID and press Enter, then change "
+                                         "the figures and save."});
+        type(win->Text1, "1");
+        QCOMPARE(win->Text9->text(), QString("-500.25"));
+        QCOMPARE(win->Text10->text(), QString("120.5"));
+        const QString row = "SELECT Dys, PrevC, POther, DAdv, DOP, DSec, DOther, Paid FROM MonthSalary WHERE sno = 1";
+        const QList<QVariantList> before = test::ResultRows(db(), row);
+        win->Command1->click();
+        QCOMPARE(messages(), QStringList{"Save: Salary Editting Saved"});
+        QCOMPARE(test::ResultRows(db(), row), before); // the negative credit read back as it shows
+
+        const QList<std::pair<QLineEdit*, QString>> refused{
+            {win->Text9, "1.5.5"}, {win->Text10, "12abc"}, {win->Text11, "--5"},    {win->Text12, "5-"},
+            {win->Text13, "1,000"}, {win->Text14, "12.345"}, {win->Text18, "-"}, {win->Text6, "1x"}};
+        for (const auto& [box, text] : refused) {
+            type(win->Text1, "1");
+            messages(); // leaving the last case's box told of it already
+            box->setText(text); // put in as a paste or another program would, past the keys' filter
+            win->Command1->click();
+            const QStringList said = messages();
+            QVERIFY2(said.size() == 1 && said.first().contains("\"" + text + "\" is not an amount"),
+                     qPrintable(box->objectName() + ": " + said.join(" | ")));
+            QCOMPARE(test::ResultRows(db(), row), before);
+        }
+        // Typed, a minus and paise are taken; a second minus or point is not.
+        type(win->Text1, "1");
+        messages();
+        win->Text10->clear();
+        QTest::keyClicks(win->Text10, "-12.5-.5");
+        QCOMPARE(win->Text10->text(), QString("-12.55"));
+        win->Command1->click();
+        QCOMPARE(messages(), QStringList{"Save: Salary Editting Saved"});
+        QCOMPARE(test::ResultRows(db(), "SELECT POther FROM MonthSalary WHERE sno = 1"), (QList<QVariantList>{{-12.55}}));
     }
 
     void theSalarySheetWindow() {

@@ -241,6 +241,23 @@ private Q_SLOTS:
         QVERIFY(tab->LaVolpeButton1->isEnabled());
     }
 
+    // Preparing and laying out a report shows the busy pointer; it is gone afterwards,
+    // also when the report fails (before its message).
+    void aReportShowsTheBusyPointer() {
+        std::optional<Qt::CursorShape> during, atTheMessage;
+        platform::Messages::setRecorder([&](const platform::Messages::Shown&) {
+            atTheMessage = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            return true;
+        });
+        distribution::ShowReport(*host, [&]() -> distribution::PreparedReport {
+            during = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            throw data::DatabaseError(QStringLiteral("the server went away"));
+        });
+        QCOMPARE(during.value_or(Qt::ArrowCursor), Qt::WaitCursor);
+        QCOMPARE(atTheMessage.value_or(Qt::WaitCursor), Qt::ArrowCursor);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void generateAndPrintTheLists() {
         std::unique_ptr<distribution::frmDist> win(openWindow());
         distribution::StockSaleTab* tab = win->stockSale;
@@ -328,10 +345,13 @@ private Q_SLOTS:
         tab->showList();
         QCOMPARE(tab->MSF->Rows(), 4); // header and three items
         QCOMPARE(tab->MSF->TextMatrix(0, 1), QString("Code"));
-        // Widths go through pixels: near the twips asked for.
-        QVERIFY(qAbs(tab->MSF->colWidth(2) - 500) < 20);
-        QVERIFY(qAbs(tab->MSF->colWidth(4) - 600) < 20);
-        QVERIFY(qAbs(tab->MSF->colWidth(14) - 800) < 20);
+        // Widths go through pixels: near the twips asked for, or wider where the heading or
+        // a cell needs more (a column shows its texts whole).
+        for (const auto& [column, twips] : QList<std::pair<int, int>>{{2, 500}, {4, 600}, {14, 800}}) {
+            const int wanted = std::max(twips, tab->MSF->contentWidth(column) * 15);
+            QVERIFY2(qAbs(tab->MSF->colWidth(column) - wanted) < 20, qPrintable(QString::number(column)));
+            QVERIFY(tab->MSF->colWidth(column) >= tab->MSF->contentWidth(column) * 15);
+        }
         QVERIFY(tab->Command19->isEnabled());
         // The stock was recounted before the list read it: Amoxil sold 7, returned 2.
         QCOMPARE(data::ScalarLookup(db(), "Stock", "Qty", "Code = 'A1'").toDouble(), -5.0);
@@ -390,9 +410,11 @@ private Q_SLOTS:
 
         // The representative is found by his code as well as by his name's beginning.
         distribution::PersonSaleTab* rep = win->representative;
-        rep->search->setText("MR01");
-        QCOMPARE(rep->personList->count(), 1);
-        QCOMPARE(rep->personList->currentText(), QString("1      Dr. Kamal"));
+        for (const char* code : {"MR01", "mr01", "Mr01"}) {
+            rep->search->setText(code);
+            QCOMPARE(rep->personList->count(), 1);
+            QCOMPARE(rep->personList->currentText(), QString("1      Dr. Kamal"));
+        }
         rep->search->setText("Ka");
         QCOMPARE(rep->personList->currentText(), QString("2      Kamran"));
         rep->companySearch->setText("Ab");

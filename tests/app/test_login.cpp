@@ -59,6 +59,20 @@ private Q_SLOTS:
         QVERIFY(data::settings_file::exists(settings.path("VSS/CRNCY.sys")));
     }
 
+    // The name matches whatever the case of its letters; the session carries it as the
+    // users window keeps it. The password's case still counts.
+    void theNameMatchesWithoutRegardToCase() {
+        for (const char* typed : {"nadia", "NADIA", " nAdIa"}) {
+            test::Workstation w(*t);
+            const app::LoginResult r = app::Login(w.session, w.entry(*t, typed, "pa55 word"));
+            QVERIFY2(r.outcome == app::LoginOutcome::LoggedIn, typed);
+            QCOMPARE(w.session.CurrentUser, QString("Nadia"));
+            QCOMPARE(w.session.CurrentUserId, 1);
+        }
+        test::Workstation w(*t);
+        QCOMPARE(int(app::Login(w.session, w.entry(*t, "nadia", "PA55 WORD")).outcome), int(app::LoginOutcome::WrongUser));
+    }
+
     void failsWithTheMessage_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");

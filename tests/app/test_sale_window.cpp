@@ -119,8 +119,12 @@ private Q_SLOTS:
         QVERIFY(c.kind == distribution::SaleKind::Return);
         QCOMPARE(*c.item, QString("A1"));
         QVERIFY(!c.from && !c.area && !c.salesman);
+        win->Text1->setText("a1"); // a code's letters in either case
+        QCOMPARE(win->Label1->text(), QString("Amoxil 250mg Capsules"));
+        QCOMPARE(*win->criteria().item, QString("A1")); // listed as the stock keeps it
         win->Text1->setText("NONE");
-        QCOMPARE(win->Label1->text(), QString());
+        QCOMPARE(win->Label1->text(), QString("No item has the code \"NONE\"."));
+        win->Text1->setText("A1");
 
         // "Customer Invoices" only with both "Customer" and "Date".
         for (const auto& [customer, date] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {

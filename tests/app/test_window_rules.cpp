@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -56,6 +58,22 @@ QString labelOf(const QString& window, const QAbstractButton* b) {
 // Buttons that end the session or the program, or replace the database, are not pressed.
 const QRegularExpression kNotPressed(QStringLiteral("backup|restore|log ?out|quit|^&?e?&?xit$|^&?x$"),
                                      QRegularExpression::CaseInsensitiveOption);
+
+const QRegularExpression kCloses(QStringLiteral("close|exit"), QRegularExpression::CaseInsensitiveOption);
+
+// The push and tool buttons of a window that may be pressed, those that close it last (the
+// window may go with its buttons).
+QList<QPointer<QAbstractButton>> pressable(QWidget* window) {
+    QList<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if ((qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) &&
+            !kNotPressed.match(b->text()).hasMatch() && !kNotPressed.match(b->objectName()).hasMatch() &&
+            !b->inherits("QLineEditIconButton") && !qobject_cast<QMdiSubWindow*>(b->parentWidget()))
+            buttons << b;
+    std::stable_partition(buttons.begin(), buttons.end(),
+                          [](const QPointer<QAbstractButton>& b) { return !kCloses.match(b->text()).hasMatch(); });
+    return buttons;
+}
 
 } // namespace
 
@@ -218,16 +236,7 @@ private Q_SLOTS:
         for (const QString& name : md->windowNames()) {
             QPointer<QWidget> window = md->openChild(name);
             QVERIFY2(window, qPrintable(name));
-            QList<QPointer<QAbstractButton>> buttons;
-            for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-                if ((qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) &&
-                    !kNotPressed.match(b->text()).hasMatch() && !kNotPressed.match(b->objectName()).hasMatch() &&
-                    !b->inherits("QLineEditIconButton") && !qobject_cast<QMdiSubWindow*>(b->parentWidget()))
-                    buttons << b;
-            // Those that close the window last: the window may go with its buttons.
-            static const QRegularExpression closes(QStringLiteral("close|exit"), QRegularExpression::CaseInsensitiveOption);
-            std::stable_partition(buttons.begin(), buttons.end(),
-                                  [](const QPointer<QAbstractButton>& b) { return !closes.match(b->text()).hasMatch(); });
+            const QList<QPointer<QAbstractButton>> buttons = pressable(window);
             for (const QPointer<QAbstractButton>& b : buttons) {
                 if (!window || !window->isVisible())
                     window = md->openChild(name);
@@ -438,7 +447,7 @@ private Q_SLOTS:
     // amount lines up by its units), texts and codes left; a column given one keeps it.
     void gridsStandNumbersRight() {
         platform::FlexGrid grid;
-        grid.gridModel()->setCells({"S.NO", "Code", "Name", "Deposite", "NetAmt", "Batch"},
+        grid.gridModel()->setCells({"S.NO", "Code", "Name", "Qty", "NetAmt", "Batch"},
                                    {{"1", "I0012", "Amoxil 250", "2298250", "95601.2", "B7"},
                                     {"2", "TP 50", "Panadol", "-12.5", "0", "7"}});
         auto alignment = [&](int row, int column) {
@@ -473,6 +482,172 @@ private Q_SLOTS:
         QCOMPARE(shown(1, 5), QString("7"));
         QCOMPARE(alignment(0, 3), Qt::Alignment(Qt::AlignRight));
         QCOMPARE(grid.TextMatrix(1, 3), QString("2298250"));
+
+        // Known by their heading in every grid: prices, values, amounts; a count is not one.
+        // A date alone shows as dd/mm/yy; the cell keeps it as it came.
+        grid.gridModel()->setCells({"S.NO", "Dat", "TP", "TPVal", "Total", "Note"},
+                                   {{"1", "2026-11-30", "2155.6", "86545993.58", "3", "2026-11-30 10:30"},
+                                    {"2", "2026-02-01T00:00:00", "-5", "0", "40000", "2026-13-40"}});
+        const QList<std::tuple<int, int, QString>> shownCases{
+            {0, 1, "30/11/26"}, {0, 2, "2,155.60"}, {0, 3, "86,545,993.58"}, {0, 4, "3"},     {0, 5, "2026-11-30 10:30"},
+            {1, 1, "01/02/26"}, {1, 2, "-5.00"},    {1, 3, "0.00"},          {1, 4, "40000"}, {1, 5, "2026-13-40"}};
+        for (const auto& [row, column, wanted] : shownCases)
+            QVERIFY2(shown(row, column) == wanted, qPrintable(QString("row %1 column %2: %3").arg(row).arg(column).arg(shown(row, column))));
+        QCOMPARE(grid.TextMatrix(1, 1), QString("2026-11-30"));
+        QCOMPARE(grid.TextMatrix(1, 3), QString("86545993.58"));
+        QCOMPARE(alignment(0, 3), Qt::Alignment(Qt::AlignRight));
+    }
+
+    // Every grid and every label of every window, filled by pressing the window's buttons
+    // at 1024 x 768: codes and names whole, amounts with separators and two decimals
+    // standing right, dates as dd/mm/yy; the cells keep what they hold.
+    void gridsShowEveryFigureWhole() {
+        showMain();
+        const data::Database& d = w->session.db();
+        const QString longName = QStringLiteral("Ciprofloxacin 500 mg film coated tablets, hospital pack of 100");
+        exec(d, "INSERT INTO Stock (SNO, Code, Name, cmp, Pack, Qty, Bonus, Cost, TP, STP, Retail, ISNA, Grp) VALUES "
+                "(2, 'I00123456', ?, 1, 10, 5000, 0, 2000.25, 2155.6, 2200, 2400, 0, 'A')",
+             {longName});
+        exec(d, "INSERT INTO Invoice (InvNo, SNO, Code, Name, STP, Qty, Bon, Unt, Stax, Disc, Net, Profit) VALUES "
+                "(9, 2, 'I00123456', ?, 2155.6, 40000, 0, 0, 0, 0, 86545993.58, 155.6)",
+             {longName});
+        exec(d, "UPDATE InvM SET Total = 86546093.08, Net = 86546093.08 WHERE InvNo = 9");
+        exec(d, "INSERT INTO BStat (Nbr, BSNO, DAT, Detail, Deposite, Withdrawal, Bal, USR) VALUES "
+                "(1, 1, ?, 'Cash deposit', 2298250, 0, 2298250, 'Admin')",
+             {QDate::currentDate()});
+        exec(d, "INSERT INTO Exp (SNO, Dat, EHead, HName, Details, Amount, USR) VALUES "
+                "(1, ?, 1, 'Rent', 'April rent', 2155.6, 'Admin')",
+             {QDate::currentDate()});
+        exec(d, "INSERT INTO BatchExpiry (SNO, Code, Batch, ExpDate, Qty, Bon, TP, STP, Retail) VALUES "
+                "(1, 'I00123456', 'B-2026-0042', ?, 1250, 0, 2155.6, 2200, 2400)",
+             {QDate::currentDate().addDays(30)});
+        md->resize(1024, 768);
+        QCoreApplication::processEvents();
+        test::ModalCloser closer;
+
+        static const QRegularExpression money(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d\\d$"));
+        static const QRegularExpression isoDate(QStringLiteral("\\b\\d{4}-\\d\\d-\\d\\d\\b"));
+        // An amount left as it came: one decimal, or thousands without separators.
+        static const QRegularExpression bareAmount(QStringLiteral("(?<![\\d,.])-?(\\d+\\.\\d|\\d{4,}\\.\\d\\d)(?![\\d])"));
+        QStringList faults;
+        QSet<QString> grids;
+        const int margin = 2 * (md->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        auto inspect = [&](const QString& name, QWidget* window) {
+            for (platform::FlexGrid* g : window->findChildren<platform::FlexGrid*>()) {
+                if (!g->isVisible() || g->gridModel()->rowCount() == 0)
+                    continue;
+                grids << name + "/" + g->objectName();
+                const QFontMetrics fm(g->font());
+                for (int c = 0; c < g->Cols(); ++c) {
+                    if (g->isColumnHidden(c) || g->columnWidth(c) == 0)
+                        continue;
+                    const QString where = QStringLiteral("%1/%2 [%3]").arg(name, g->objectName(), g->TextMatrix(0, c));
+                    const bool isMoney = g->gridModel()->isMoneyColumn(c);
+                    for (int r = 0; r < std::min(g->gridModel()->rowCount(), 50); ++r) {
+                        const QModelIndex i = g->gridModel()->index(r, c);
+                        const QString shown = i.data().toString();
+                        if (fm.horizontalAdvance(shown) + margin > g->columnWidth(c))
+                            faults << QStringLiteral("%1 cuts \"%2\" (%3 px)").arg(where, shown).arg(g->columnWidth(c));
+                        if (isoDate.match(shown).hasMatch())
+                            faults << QStringLiteral("%1 shows the date \"%2\"").arg(where, shown);
+                        if (bareAmount.match(shown).hasMatch())
+                            faults << QStringLiteral("%1 shows the amount \"%2\"").arg(where, shown);
+                        double ignored = 0;
+                        if (isMoney && platform::ParseNumber(g->TextMatrix(r + 1, c), &ignored)) {
+                            if (!money.match(shown).hasMatch())
+                                faults << QStringLiteral("%1 shows the amount \"%2\"").arg(where, shown);
+                            if (!(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight))
+                                faults << QStringLiteral("%1 does not stand \"%2\" right").arg(where, shown);
+                        }
+                    }
+                }
+            }
+            for (QLabel* l : window->findChildren<QLabel*>())
+                if (l->isVisible() && bareAmount.match(l->text()).hasMatch())
+                    faults << QStringLiteral("%1/%2 shows \"%3\"").arg(name, l->objectName(), l->text());
+        };
+        for (const QString& name : md->windowNames()) {
+            QPointer<QWidget> window = md->openChild(name);
+            QVERIFY2(window, qPrintable(name));
+            for (const QPointer<QAbstractButton>& b : pressable(window)) {
+                if (!window || !window->isVisible())
+                    window = md->openChild(name);
+                if (!b || kCloses.match(b->text()).hasMatch())
+                    continue;
+                reveal(b);
+                if (!b->isEnabled() || !b->isVisible())
+                    continue;
+                b->click();
+                QCoreApplication::processEvents();
+                for (platform::report::ReportPreview* p : previews())
+                    qobject_cast<QMdiSubWindow*>(p->parentWidget())->close();
+                QCoreApplication::processEvents();
+                if (window)
+                    inspect(name, window);
+            }
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        auto said = [this] {
+            QStringList texts;
+            for (const auto& m : w->shown)
+                texts << m.text.left(200);
+            texts.removeDuplicates();
+            return texts.join(" | ");
+        };
+        // The grids the fixture fills: the stock movement list, the sale report, the bank's,
+        // the expenses', the batch register, the invoice's lines.
+        QStringList filled{"frmDist/MSF", "frmBank/MSR", "frmExp/MSF1", "frmExpiry/Grid2", "frmInvVw/DG1"};
+        // The sale report's list of this fixture stays empty on PostgreSQL (its criteria as
+        // the window opens find no line there): it is checked on SQLite.
+        if (t->target().kind == data::ServerKind::SQLite)
+            filled << "frmSale/MSG";
+        for (const QString& g : filled)
+            QVERIFY2(grids.contains(g), qPrintable(QStringList(grids.values()).join(", ") + " / " + said()));
+    }
+
+    // Buttons keep their place when an option or a tick shows or hides a frame: a button
+    // seen before and after a click stands where it stood.
+    void buttonsKeepTheirPlace() {
+        showMain();
+        md->resize(1024, 768);
+        QCoreApplication::processEvents();
+        QStringList faults;
+        int clicked = 0;
+        for (const QString& name : md->windowNames()) {
+            QPointer<QWidget> window = md->openChild(name);
+            QVERIFY2(window, qPrintable(name));
+            const QList<QAbstractButton*> switches = window->findChildren<QAbstractButton*>();
+            for (QAbstractButton* s : switches) {
+                if (!qobject_cast<QRadioButton*>(s) && !s->inherits("QCheckBox"))
+                    continue;
+                reveal(s);
+                QCoreApplication::processEvents();
+                if (!s->isVisible() || !s->isEnabled())
+                    continue;
+                QHash<QAbstractButton*, QPoint> before;
+                for (QPushButton* b : window->findChildren<QPushButton*>())
+                    if (b->isVisible())
+                        before[b] = b->mapTo(window, QPoint(0, 0));
+                s->click();
+                QCoreApplication::processEvents();
+                ++clicked;
+                for (auto it = before.cbegin(); it != before.cend(); ++it)
+                    if (it.key()->isVisible() && it.key()->mapTo(window, QPoint(0, 0)) != it.value())
+                        faults << QStringLiteral("%1: %2 moved when %3 was clicked")
+                                      .arg(name, labelOf(name, it.key()), s->text());
+                if (s->inherits("QCheckBox")) {
+                    s->click(); // as it was
+                    QCoreApplication::processEvents();
+                }
+            }
+            if (window && window->isVisible())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+                    sub->close();
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY(clicked > 40);
     }
 
     // The preview: Home and End page, "Fit Width" fits the page to the window, Esc and

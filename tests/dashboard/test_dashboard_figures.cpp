@@ -90,10 +90,13 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<int>("count");
         QTest::addColumn<double>("value");
-        QTest::newRow("today and day 90 in, day 91 and expired out") << test::kDashboardToday << 3 << 305.0;
-        // A day later B1 has expired and B3 is at day 90; a day earlier B4 has not expired.
-        QTest::newRow("a day later") << test::kDashboardToday.addDays(1) << 3 << 271.0;
-        QTest::newRow("a day earlier") << test::kDashboardToday.addDays(-1) << 3 << 272.0; // B1 and B4 in, B2 at day 91
+        // The packs a batch can still hold (never more than the item's stock) at the item's
+        // trade price of 1: B1 5 of its 10, B2 1 of 4, B6 0.5 of 2.
+        QTest::newRow("today and day 90 in, day 91 and expired out") << test::kDashboardToday << 3 << 6.5;
+        // A day later B1 has expired and B3 (3 of 7) is at day 90; a day earlier B4 (8)
+        // has not expired.
+        QTest::newRow("a day later") << test::kDashboardToday.addDays(1) << 3 << 4.5;
+        QTest::newRow("a day earlier") << test::kDashboardToday.addDays(-1) << 3 << 13.5; // B1 and B4 in, B2 at day 91
     }
     void nearExpiry() {
         QFETCH(QDate, today);

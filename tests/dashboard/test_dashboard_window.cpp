@@ -9,7 +9,10 @@
 #include "dashboard/frm_dashboard.h"
 #include "dashboard_fixture.h"
 #include "distribution/month_wise.h"
+#include "platform/formatting.h"
+#include "platform/grid/flex_grid.h"
 #include "platform/messages.h"
+#include "reports/near_expiry_tab.h"
 #include "platform/report/page_report.h"
 #include "support/fake_host.h"
 #include "support/report_command.h"
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -76,11 +80,33 @@ private Q_SLOTS:
         t.reset();
     }
 
+    // The tile and the near-expiry window's 90 days count and value the same batches: the
+    // packs still in stock (C01's batch of 10 holds the 5 left) at the item's trade price,
+    // not the register's packs at the batch's price (which made the tile 305.00).
+    void nearExpiryTileAndWindowAgree() {
+        auto win = openWindow();
+        win->show();
+        reports::NearExpiryTab tab(*host);
+        tab.setClock([] { return test::kDashboardToday; });
+        tab.Option3->click();
+        tab.showList();
+        QCOMPARE(tab.Label7->text(), QString("Batches : 3"));
+        QCOMPARE(tab.Label8->text(), QString("Value at T.P. : 6.50"));
+        QCOMPARE(win->LblExpiryCount->text(), QString("Batches: 3"));
+        QCOMPARE(win->LblExpiryValue->text(), QString("Value: 6.50"));
+        double listed = 0;
+        const platform::GridModel* rows = tab.Grid3->gridModel();
+        for (int r = 0; r < rows->rowCount(); ++r)
+            listed += rows->cell(r, int(rows->headers().indexOf("Value"))).toDouble();
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(listed, 6.5);
+    }
+
     void windowShowsEveryFigure() {
         auto win = openWindow();
         win->show(); // showing it computes the figures
         QCOMPARE(win->LblExpiryCount->text(), QString("Batches: 3"));
-        QCOMPARE(win->LblExpiryValue->text(), QString("Value: 305.00"));
+        QCOMPARE(win->LblExpiryValue->text(), QString("Value: 6.50"));
         QCOMPARE(win->LblOverdueCount->text(), QString("Customers: 3"));
         QCOMPARE(win->LblOverdueValue->text(), QString("Value: 1,030.25"));
         const QStringList captions = [&] {
@@ -160,7 +186,7 @@ private Q_SLOTS:
         QVERIFY(win->saveAsPdf(path));
         const QString text = pdfText(path);
         for (const char* want : {"Al-Shifa Medicine Distributors", "SALES DASHBOARD", "Date : 15-Jun-2026",
-                                 "Near-Expiry Batches", "Batches: 3", "Value: 305.00", "Overdue Customer Balances",
+                                 "Near-Expiry Batches", "Batches: 3", "Value: 6.50", "Overdue Customer Balances",
                                  "Customers: 3", "Value: 1,030.25", "Sale and Net Pro" /* "fi" is one glyph */, "Top 10 Areas",
                                  "Area 1", "1,000.00", "Top 10 Items", "Page 2 of 2"})
             QVERIFY2(text.contains(want), want);
@@ -250,6 +276,53 @@ private Q_SLOTS:
         for (double v : ticks)
             got << dashboard::TickLabel(v, ticks[1] - ticks[0]);
         QCOMPARE(got, labels);
+    }
+
+    // On a 1366- and a 1024-pixel screen the top-ten labels show: rank, name (shortened
+    // when it must be) and the whole amount, inside the chart beside its bars, never a
+    // lone "…".
+    void topTenLabelsShowOnTheScreen_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1366 x 768") << 1366;
+        QTest::newRow("1024 x 768") << 1024;
+    }
+    void topTenLabelsShowOnTheScreen() {
+        QFETCH(int, width);
+        auto win = openWindow();
+        win->resize(width - 20, 700); // the main window's frame and its area's
+        win->show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        for (QChartView* view : {win->AreaView, win->ItemView}) {
+            const QList<dashboard::RankedFigure>& ranked =
+                view == win->AreaView ? win->figures().topAreas : win->figures().topItems;
+            QChart* chart = view->chart();
+            auto* names = axisOf<QBarCategoryAxis>(chart, Qt::Vertical);
+            QVERIFY(names);
+            QVERIFY(!names->truncateLabels()); // the axis would put "…" for a label it finds long
+            const QStringList labels = names->categories();
+            QCOMPARE(labels.size(), ranked.size());
+            const QFontMetricsF m(names->labelsFont());
+            qreal widest = 0;
+            for (int i = 0; i < labels.size(); ++i) {
+                const dashboard::RankedFigure& f = ranked[ranked.size() - 1 - i]; // the largest on top
+                const QString& label = labels[i];
+                const QString head = QString("%1. ").arg(ranked.size() - i);
+                const QString tail = "  " + platform::FormatValue(f.value, "#,##0.00");
+                QVERIFY2(label.startsWith(head) && label.endsWith(tail), qPrintable(label));
+                // The name whole, or its first ten letters at least and "…".
+                QString name = label.mid(head.size(), label.size() - head.size() - tail.size());
+                const bool cut = name.endsWith(QChar(0x2026));
+                name.remove(QChar(0x2026));
+                QVERIFY2(cut ? name.size() >= 10 && f.name.simplified().startsWith(name) : name == f.name.simplified(),
+                         qPrintable(label));
+                widest = std::max(widest, m.horizontalAdvance(label));
+            }
+            QVERIFY(labels.join("").contains(view == win->AreaView ? "Area" : "Item"));
+            // The labels stand left of the plot, inside the chart.
+            QVERIFY2(widest <= chart->plotArea().left(),
+                     qPrintable(QString("%1 > %2").arg(widest).arg(chart->plotArea().left())));
+        }
     }
 
     void longNamesAreShortenedToTheirRoom() {

@@ -17,9 +17,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -165,8 +167,10 @@ private Q_SLOTS:
         QCOMPARE(grid.TextMatrix(7, 3), QString("0")); // a null shown as 0
         QCOMPARE(grid.TextMatrix(2, 3), QString("3"));
         QCOMPARE(grid.colWidth(0), 0);
-        QCOMPARE(grid.colWidth(1), 600);
-        QCOMPARE(grid.colWidth(2), 1500);
+        // The widths asked for, or the content's where it needs more.
+        QCOMPARE(grid.colWidth(1), std::max(600, grid.contentWidth(1) * 15));
+        QCOMPARE(grid.colWidth(2), std::max(1500, grid.contentWidth(2) * 15));
+        QVERIFY(grid.contentWidth(1) * 15 > 600); // "00001" and its heading need more than 40 px
         // Rows arrive in chunks as the view needs them, whatever else runs meanwhile.
         QCOMPARE(grid.Rows(), platform::GridModel::kChunk + 1);
         QCOMPARE(data::CountRows(db(), "Stock", "1=1"), 2500);
@@ -246,6 +250,22 @@ private Q_SLOTS:
         const test::XlsxContent x = test::ReadXlsx(path);
         QCOMPARE(x.rows[0][0].text, QString("Sale Report 2026-11-01 to 2026-11-30"));
         QCOMPARE(test::XlsxSheetNames(path), QStringList{"Sale Report 2026-11-01 to 2026-"});
+
+        // In the main window's area and on a tab: the subwindow's title and the tab's caption.
+        QMdiArea area;
+        area.setWindowTitle("Quilla Retailer - [Distribution]");
+        auto* dist = new QWidget;
+        dist->setWindowTitle("Distribution");
+        auto* tabs = new QTabWidget(dist);
+        auto* page = new QWidget;
+        tabs->addTab(new QWidget, "&Claim");
+        tabs->addTab(page, "Stock and &Sale Report");
+        auto* list = new platform::FlexGrid(page);
+        list->setObjectName("MSF");
+        list->gridModel()->setCells({"S.NO", "Code"}, {{"1", "I00123456"}});
+        area.addSubWindow(dist);
+        QCOMPARE(QFileInfo(platform::FlexExcel(*list, nullptr, dir.path())).fileName(),
+                 QString("Distribution - Stock and Sale Report.xlsx"));
         QCOMPARE(x.rows[2][1].text, QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 11, 3))));
         QCOMPARE(x.styleNumFormat.value(x.rows[2][1].style), QString("dd-mmm-yyyy"));
         QVERIFY(x.rows[2][2].number);

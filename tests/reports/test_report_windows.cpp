@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(win->MSG->Rows(), 6);
         QCOMPARE(row(win->MSG, 0), (QStringList{"Dated", "Crd", "Code", "Name", "Purch", "Disc", "NetAmt"}));
         QCOMPARE(row(win->MSG, 4).mid(1), (QStringList{"5", "A1", "Amoxil 250mg Capsules", "-2", "5", "-95"}));
-        QCOMPARE(win->Label3->text(), QString("1062.50"));
+        QCOMPARE(win->Label3->text(), QString("1,062.50"));
         QCOMPARE(win->Label6->text(), QString("Units : 68"));
         QCOMPARE(win->Label5->text(), QString("0.00"));
         QVERIFY(win->Command4->isEnabled());

@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(v.Text8->text(), QString("Asif"));
         QCOMPARE(v.Text6->text(), QString("0")); // a null S.Rep shows 0
         QCOMPARE(v.Text5->text(), QString("09-Mar-2026 / 10:30"));
-        QCOMPARE(v.Text3->text(), QString("1500.00"));
+        QCOMPARE(v.Text3->text(), QString("1,500.00"));
         QVERIFY(v.Option1->isChecked()); // DiscType 1: an amount
         QCOMPARE(v.Label7->text(), QString("Deliver"));
         QVERIFY(v.Command19->isEnabled());

@@ -51,8 +51,8 @@ QStringList netColumn(QWidget& w) {
     QStringList cells;
     for (int c = 0; c < grid->Cols(); ++c)
         if (grid->TextMatrix(0, c) == QLatin1String("Net") && grid->colWidth(c) > 0)
-            for (int r = 1; r < grid->Rows(); ++r)
-                cells << grid->TextMatrix(r, c);
+            for (int r = 0; r + 1 < grid->Rows(); ++r)
+                cells << grid->gridModel()->index(r, c).data().toString(); // as the screen shows it
     return cells;
 }
 
@@ -126,18 +126,18 @@ private Q_SLOTS:
         const QRegularExpression ragged(QStringLiteral("\\d\\.\\d{3,}"));
         for (const QString& text : screenTexts(*v))
             QVERIFY2(!ragged.match(text).hasMatch(), qPrintable(text));
-        QCOMPARE(netColumn(*v), (QStringList{"1246.60", "343.76"}));
+        QCOMPARE(netColumn(*v), (QStringList{"1,246.60", "343.76"}));
         auto* balance = v->findChild<QLineEdit*>("Text3");
         const bool customer = v->inherits("quilla::views::frmInvVw") || v->inherits("quilla::views::frmSRView");
-        QCOMPARE(balance->text(), customer ? QString("-4334.69") : QString("375320.52"));
+        QCOMPARE(balance->text(), customer ? QString("-4,334.69") : QString("375,320.52"));
     }
 
     void invoiceAmountsFollowTheSettingsDecimals() {
         host->session_.AmountFormat = platform::AmountFormatFor(0);
         views::frmInvVw v(*host);
-        QCOMPARE(v.Text3->text(), QString("-4335"));
-        QCOMPARE(v.Label16->text(), QString("375321"));
-        QCOMPARE(v.Text14->text(), QString("1247"));
+        QCOMPARE(v.Text3->text(), QString("-4,335"));
+        QCOMPARE(v.Label16->text(), QString("375,321"));
+        QCOMPARE(v.Text14->text(), QString("1,247"));
         host->session_.AmountFormat = platform::AmountFormatFor(2);
         v.Text4->setText("3000");
         QTest::keyClick(v.Text4, Qt::Key_Return);

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace quilla::platform {
 
 namespace {
@@ -16,6 +18,28 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    // Loaded rows may be wider than the widths the window gave: the columns grow.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        givenWidths_.clear();
+        fitColumnsToContent();
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { fitColumnsToContent(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { fitColumnsToContent(); });
+}
+
+int FlexGrid::contentWidth(int column) const {
+    // The view's own measure of the cells (the rows it has loaded) and the heading's.
+    return std::max(sizeHintForColumn(column), horizontalHeader()->sectionSizeHint(column));
+}
+
+void FlexGrid::fitColumnsToContent() {
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int wanted = std::max(givenWidths_.value(c, columnWidth(c)), contentWidth(c));
+        if (wanted != columnWidth(c))
+            setColumnWidth(c, wanted);
+    }
 }
 
 QString FlexGrid::TextMatrix(int row, int column) const {
@@ -30,7 +54,8 @@ void FlexGrid::setColWidth(int column, int twips) {
         return;
     }
     setColumnHidden(column, false);
-    setColumnWidth(column, twips / kTwipsPerPixel);
+    givenWidths_[column] = twips / kTwipsPerPixel;
+    setColumnWidth(column, std::max(twips / kTwipsPerPixel, contentWidth(column)));
 }
 
 int FlexGrid::colWidth(int column) const {

@@ -3,7 +3,9 @@
 #include "platform/formatting.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlRecord>
+#include <QSet>
 
 namespace quilla::platform {
 
@@ -20,6 +22,35 @@ QString GridText(const QVariant& v) {
     default:
         return v.toString();
     }
+}
+
+bool IsMoneyHeading(const QString& heading) {
+    static const QSet<QString> money{
+        QStringLiteral("net"),        QStringLiteral("netamt"),     QStringLiteral("amount"),
+        QStringLiteral("amt"),        QStringLiteral("bal"),        QStringLiteral("balance"),
+        QStringLiteral("deposite"),   QStringLiteral("deposit"),    QStringLiteral("withdrawal"),
+        QStringLiteral("debit"),      QStringLiteral("credit"),     QStringLiteral("purch"),
+        QStringLiteral("profit"),     QStringLiteral("salary"),     QStringLiteral("assetts"),
+        QStringLiteral("liabilitie"), QStringLiteral("tp"),         QStringLiteral("stp"),
+        QStringLiteral("retail"),     QStringLiteral("cost"),       QStringLiteral("rate"),
+        QStringLiteral("price"),      QStringLiteral("stax"),       QStringLiteral("value"),
+        QStringLiteral("advance"),    QStringLiteral("netsale"),    QStringLiteral("sales"),
+    };
+    const QString h = heading.trimmed().toLower();
+    return money.contains(h) || (h.size() > 3 && (h.endsWith(QLatin1String("val")) || h.endsWith(QLatin1String("amt")))) ||
+           (h.size() > 6 && (h.endsWith(QLatin1String("amount")) || h.endsWith(QLatin1String("value"))));
+}
+
+QString GridDateText(const QString& text) {
+    static const QRegularExpression isoDate(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ]00:00:00(?:\\.0+)?)?$"));
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-'))
+        return text; // most cells: no need to match
+    const QRegularExpressionMatch m = isoDate.match(text);
+    if (!m.hasMatch())
+        return text;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : text;
 }
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -74,13 +105,8 @@ int GridModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole) {
-        const QString text = cell(index.row(), index.column());
-        double amount = 0;
-        if (isMoneyColumn(index.column()) && ParseNumber(text, &amount))
-            return FormatValue(amount, QStringLiteral("#,##0.00"));
-        return text;
-    }
+    if (role == Qt::DisplayRole)
+        return shownText(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {
         // A column without an alignment of its own is "general": numbers stand right, so
         // that amounts line up by their units, and texts left.
@@ -133,6 +159,19 @@ QString GridModel::cell(int row, int column) const {
     if (row < 0 || row >= rows_.size())
         return {};
     return rows_[row].value(column);
+}
+
+bool GridModel::isMoneyColumn(int column) const {
+    const QString heading = headers_.value(column);
+    return money_.contains(heading) || (column > 0 && IsMoneyHeading(heading));
+}
+
+QString GridModel::shownText(int row, int column) const {
+    const QString text = cell(row, column);
+    double amount = 0;
+    if (isMoneyColumn(column) && ParseNumber(text, &amount))
+        return FormatValue(amount, QStringLiteral("#,##0.00"));
+    return GridDateText(text);
 }
 
 void GridModel::setMoneyColumns(const QStringList& headings) {

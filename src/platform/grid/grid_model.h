@@ -42,11 +42,14 @@ public:
     // every column is until it is given one.
     void setColumnAlignment(int column, std::optional<Qt::Alignment> alignment);
     Qt::Alignment columnAlignment(int column) const; // left for a general column
-    // Columns, by their heading, that hold amounts: shown with separators and two
-    // decimals ("2,298,250.00"), standing right, whatever statement fills the grid
-    // later. cell() and the rows an export visits keep the value as it came.
+    // Columns, by their heading, that hold amounts besides those every grid knows by
+    // their heading (IsMoneyHeading): shown with separators and two decimals
+    // ("2,298,250.00"), standing right, whatever statement fills the grid later. cell()
+    // and the rows an export visits keep the value as it came.
     void setMoneyColumns(const QStringList& headings);
-    bool isMoneyColumn(int column) const { return money_.contains(headers_.value(column)); }
+    bool isMoneyColumn(int column) const;
+    // What a cell shows: an amount as above, a date as dd/mm/yy, anything else as held.
+    QString shownText(int row, int column) const;
 
     // Every row of the grid, loaded or not, in order: a grid bound to a statement reads it
     // again from the start without keeping the rows, and visits the values as the
@@ -72,6 +75,16 @@ private:
     QHash<int, Qt::Alignment> alignments_;
     QStringList money_;
 };
+
+// Whether a column heading names an amount in every grid: the prices ("TP", "Rate"),
+// the money of a document ("Net", "NetAmt", "Amount", "Profit"), of an account
+// ("Balance", "Deposite", "Debit") and every "...Val"/"...Value"/"...Amt" column. Counts
+// ("Qty", "Bon", "Total" of pieces) are not amounts.
+bool IsMoneyHeading(const QString& heading);
+
+// A cell text holding a date alone ("2026-12-13", "2026-12-13T00:00:00", "2026-12-13
+// 00:00:00"), shown in every grid as dd/mm/yy ("13/12/26"); any other text as it is.
+QString GridDateText(const QString& text);
 
 // The text a grid shows for a value: nulls as 0, fractional numbers to the cent (no
 // binary noise, no more decimals than money has).

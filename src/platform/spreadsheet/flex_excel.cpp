@@ -11,8 +11,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QStandardPaths>
+#include <QTabWidget>
 
 #include <charconv>
 #include <climits>
@@ -61,8 +63,24 @@ QString DocumentWithPeriod(const QString& title, const QDate& from, const QDate&
 QString GridDocumentName(const FlexGrid& grid, const QString& document) {
     if (!document.trimmed().isEmpty())
         return document.trimmed();
+    // The window the grid is a part of: inside the main window's area, the subwindow's
+    // own widget (the main window's title names the program, not the document); and of a
+    // window of tabs, the tab the grid is on.
     const QWidget* window = grid.window();
-    return window && window != &grid ? window->windowTitle().trimmed() : QString();
+    QString tab;
+    for (const QWidget *child = &grid, *p = grid.parentWidget(); p; child = p, p = p->parentWidget()) {
+        if (qobject_cast<const QMdiSubWindow*>(p)) {
+            window = child;
+            break;
+        }
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(p->parentWidget()); tabs && tab.isEmpty())
+            if (const int i = tabs->indexOf(const_cast<QWidget*>(child)); i >= 0)
+                tab = tabs->tabText(i).remove(QLatin1Char('&')).trimmed();
+    }
+    if (!window || window == &grid)
+        return QString();
+    const QString title = window->windowTitle().trimmed();
+    return tab.isEmpty() || tab == title ? title : title.isEmpty() ? tab : title + QStringLiteral(" - ") + tab;
 }
 
 QString WriteGridWorkbook(const FlexGrid& grid, const ExportProgress& progress, const QString& folder, QString* failure,

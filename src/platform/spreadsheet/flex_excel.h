@@ -42,7 +42,9 @@ QString WriteGridWorkbook(const FlexGrid& grid, const ExportProgress& progress, 
 // A document's name with its period: "Sale Report 2026-11-01 to 2026-11-30"; the title
 // alone without one.
 QString DocumentWithPeriod(const QString& title, const QDate& from, const QDate& to);
-// The document a grid's export is named after: the one given, else its window's title.
+// The document a grid's export is named after: the one given, else its window's title (the
+// subwindow's in the main window's area, not the main window's) and the tab it is on
+// ("Distribution - Stock and Sale Report"), never the grid's control name.
 QString GridDocumentName(const FlexGrid& grid, const QString& document);
 void TellExport(const QString& path, const QString& failure);
 

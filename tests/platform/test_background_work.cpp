@@ -1,0 +1,107 @@
+// Long work off the window thread: the strip moves while one statement runs long, the
+// buttons that would start the work again are disabled meanwhile, and Cancel stops the
+// statement and leaves what the work would have replaced; a failure says the server's
+// reason. On SQLite and on PostgreSQL.
+
+#include "platform/background_work.h"
+#include "support/fake_host.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace quilla;
+using quilla::test::exec;
+
+namespace {
+
+// Counts to a billion: long enough on either server that only a Cancel ends it.
+const char* kLongStatement = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000000) "
+                             "SELECT count(*) FROM c";
+
+} // namespace
+
+class TestBackgroundWork : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestDatabase> t;
+    std::unique_ptr<data::Database> main;
+
+private Q_SLOTS:
+    void init() {
+        t = std::make_unique<test::TestDatabase>();
+        exec(t->db(), "CREATE TABLE Work (n INTEGER)");
+        exec(t->db(), "INSERT INTO Work (n) VALUES (1)");
+        t->close();
+        main = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
+    }
+    void cleanup() {
+        main.reset();
+        t.reset();
+    }
+
+    void cancelStopsTheStatementAndKeepsWhatWasThere() {
+        test::FakeHost host;
+        QPushButton again;
+        QList<int> strip;
+        bool disabledMeanwhile = true;
+        QTimer sample;
+        sample.setInterval(100);
+        connect(&sample, &QTimer::timeout, this, [&] {
+            strip << host.bar.value();
+            disabledMeanwhile = disabledMeanwhile && !again.isEnabled();
+        });
+        sample.start();
+        QTimer::singleShot(2000, &host.cancel, &QPushButton::click);
+        QElapsedTimer clock;
+        clock.start();
+        const platform::BackgroundResult r = platform::RunInBackground(
+            host, *main,
+            [](const data::Database& own, const platform::BackgroundSteps& step) {
+                own.transaction([&] {
+                    own.run("DELETE FROM Work");
+                    own.run("INSERT INTO Work (n) VALUES (2)");
+                    step(1, 2);
+                    own.run(kLongStatement);
+                });
+            },
+            {&again});
+        sample.stop();
+        QCOMPARE(int(r.outcome), int(platform::BackgroundResult::Outcome::Cancelled));
+        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+        // The work's writes were rolled back: the previous result stays.
+        QCOMPARE(main->value("SELECT n FROM Work").toInt(), 1);
+        QCOMPARE(main->value("SELECT count(*) FROM Work").toInt(), 1);
+        // The strip moved while the one statement ran (at least every second).
+        int moves = 0;
+        for (int i = 1; i < strip.size(); ++i)
+            moves += strip[i] != strip[i - 1] ? 1 : 0;
+        QVERIFY2(moves >= 4, qPrintable(QString::number(moves)));
+        QVERIFY(disabledMeanwhile);
+        QVERIFY(again.isEnabled());
+    }
+
+    void doneAndFailed() {
+        test::FakeHost host;
+        platform::BackgroundResult r = platform::RunInBackground(host, *main, [](const data::Database& own, const auto&) {
+            own.run("UPDATE Work SET n = 5");
+        });
+        QVERIFY(r.done());
+        QCOMPARE(main->value("SELECT n FROM Work").toInt(), 5);
+        r = platform::RunInBackground(host, *main, [](const data::Database& own, const auto&) {
+            own.run("SELECT n FROM NoSuchTable");
+        });
+        QCOMPARE(int(r.outcome), int(platform::BackgroundResult::Outcome::Failed));
+        QVERIFY2(r.reason.contains("nosuchtable", Qt::CaseInsensitive), qPrintable(r.reason));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TestBackgroundWork test;
+    return quilla::test::runDatabaseTest(test, argc, argv);
+}
+
+#include "test_background_work.moc"
