@@ -19,18 +19,20 @@ namespace quilla::distribution {
 // The workstation's work rows stay this run's from the preparation to the last row read.
 inline bool ShowPrepared(platform::WindowHost& host, const std::function<PreparedReport()>& prepare,
                          bool heading = true) {
-    // Reading and laying out a long report takes seconds: the busy pointer says so.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {
         std::optional<data::WorkRowsLock> workRows;
         if (host.session().connected())
             workRows.emplace(host.session().db(), host.session().ComputerName);
-        PreparedReport r = prepare();
+        PreparedReport r;
+        {
+            // Preparing may build work rows for seconds: the busy pointer says so (the
+            // rows are then read with the strip and its Cancel).
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            r = prepare();
+        }
         return platform::report::ShowPageReport(host, *r.report, r.sql, r.values, heading);
     } catch (const std::exception& e) {
-        restore.dismiss();
-        QApplication::restoreOverrideCursor(); // the message is not waited on
         const platform::report::ReportFailure f = platform::report::DescribeReportFailure(e);
         platform::Messages::error(f.text, f.title);
         return false;

@@ -44,6 +44,10 @@ class PreviewHost : public test::FakeHost {
 public:
     QList<platform::report::RenderedReport> previews;
     int progressShown = 0;
+    int highest = 0; // the strip's highest value: a preview's read moves it on afterwards
+    PreviewHost() {
+        QObject::connect(&bar, &QProgressBar::valueChanged, [this](int v) { highest = std::max(highest, v); });
+    }
     void showChild(QWidget* w) override {
         if (auto* p = qobject_cast<platform::report::ReportPreview*>(w))
             previews << p->report();
@@ -492,9 +496,10 @@ private Q_SLOTS:
 
         auto* companies = qobject_cast<distribution::CompanyWiseTab*>(win->SST->widget(6));
         QVERIFY(companies);
+        host->highest = 0;
         companies->purchaseAndSaleReport();
         QCOMPARE(host->previews.last().title, QString("Summary Report"));
-        QCOMPARE(host->bar.value(), 3);
+        QCOMPARE(host->highest, 3); // the generation's three steps, all done
     }
 
     // A dot-matrix printout of a port nobody set up goes to the data folder's file, and

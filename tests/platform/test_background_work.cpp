@@ -4,12 +4,16 @@
 // reason. On SQLite and on PostgreSQL.
 
 #include "platform/background_work.h"
+#include "platform/messages.h"
+#include "platform/report/page_report.h"
+#include "platform/report/show_page_report.h"
 #include "support/fake_host.h"
 #include "support/test_database.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace quilla;
@@ -81,6 +85,30 @@ private Q_SLOTS:
         QVERIFY2(moves >= 4, qPrintable(QString::number(moves)));
         QVERIFY(disabledMeanwhile);
         QVERIFY(again.isEnabled());
+    }
+
+    // A report's rows are read the same way: a Cancel while its statement runs opens no
+    // preview and says nothing more; a report that reads opens one.
+    void aReportsReadCanBeCancelled() {
+        test::RecordingHost host;
+        host.session_.MainConnection = std::move(main);
+        platform::report::PageReport report(QStringLiteral("rptBank"));
+        QList<platform::Messages::Shown> said;
+        platform::Messages::setRecorder([&](const platform::Messages::Shown& m) {
+            said << m;
+            return true;
+        });
+        auto forget = qScopeGuard([] { platform::Messages::setRecorder({}); });
+        QTimer::singleShot(1500, &host.cancel, &QPushButton::click);
+        QVERIFY(!platform::report::ShowPageReport(host, report, QString::fromLatin1(kLongStatement), {}, false));
+        QVERIFY(host.previews.isEmpty());
+        QVERIFY(said.isEmpty());
+        const QString bank = QStringLiteral("SELECT n AS BSNO, 'Main' AS Name, '1' AS AccNo, '' AS Contact, 10.5 AS bal "
+                                            "FROM Work");
+        QVERIFY2(platform::report::ShowPageReport(host, report, bank, {}, false),
+                 qPrintable(said.isEmpty() ? QString() : said.last().text));
+        QCOMPARE(host.previews.size(), 1);
+        main = std::move(host.session_.MainConnection);
     }
 
     void doneAndFailed() {

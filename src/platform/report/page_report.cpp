@@ -66,10 +66,13 @@ void SetMonogram(PageReport& report, const Session& s) {
 
 RenderedReport BindPageReport(PageReport& report, const Session& s, const QString& sql,
                               const QVariantList& values, bool heading) {
+    return LayOutPageReport(report, s, LoadTable(s.db(), sql, values), heading);
+}
+
+RenderedReport LayOutPageReport(PageReport& report, const Session& s, const ReportTable& table, bool heading) {
     SetMonogram(report, s);
     if (heading)
         SetReportHeading(report, s);
-    const ReportTable table = LoadTable(s.db(), sql, values);
     return LayOut(report.layout(), table, QDate::currentDate());
 }
 

@@ -39,6 +39,8 @@ void SetMonogram(PageReport& report, const Session& session);
 // a report). Throws ReportTooWide, LayoutError or data::DatabaseError.
 RenderedReport BindPageReport(PageReport& report, const Session& session, const QString& sql,
                               const QVariantList& values, bool heading);
+// The same with the rows already read (BindPageReport reads them with LoadTable).
+RenderedReport LayOutPageReport(PageReport& report, const Session& session, const ReportTable& table, bool heading);
 
 // The same report as a workbook (WriteReportWorkbook) at path: false with *error saying
 // why when it could not. *rows: the report's rows written. Throws data::DatabaseError.

@@ -1,7 +1,11 @@
 #include "platform/report/show_page_report.h"
 
+#include "platform/background_work.h"
 #include "platform/messages.h"
 #include "platform/report/report_preview.h"
+
+#include <QApplication>
+#include <QScopeGuard>
 
 namespace quilla::platform::report {
 
@@ -13,8 +17,24 @@ bool ShowPageReport(WindowHost& host, PageReport& report, const QString& sql, co
                         QStringLiteral("Report"));
         return false;
     }
+    // The rows are read off the window thread, on a connection of its own: the strip moves
+    // and Cancel (or Esc) stops a long statement, leaving the window as it was.
+    ReportTable table;
+    const BackgroundResult read = RunInBackground(host, host.session().db(),
+                                                  [&](const data::Database& own, const BackgroundSteps&) {
+                                                      table = LoadTable(own, sql, values);
+                                                  });
+    if (read.outcome == BackgroundResult::Outcome::Failed)
+        Messages::error(read.reason, QStringLiteral("Printer Page??"));
+    if (!read.done())
+        return false;
     try {
-        RenderedReport rendered = BindPageReport(report, host.session(), sql, values, heading);
+        // Laying out a long report takes seconds: the busy pointer says so.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        RenderedReport rendered = LayOutPageReport(report, host.session(), table, heading);
+        restore.dismiss();
+        QApplication::restoreOverrideCursor();
         auto* preview = new ReportPreview(std::move(rendered));
         preview->setObjectName(QStringLiteral("Preview:") + report.layout().name);
         host.showChild(preview);
