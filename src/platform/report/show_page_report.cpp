@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 #include "platform/report/report_preview.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QScopeGuard>
 
@@ -19,11 +20,15 @@ bool ShowPageReport(WindowHost& host, PageReport& report, const QString& sql, co
     }
     // The rows are read off the window thread, on a connection of its own: the strip moves
     // and Cancel (or Esc) stops a long statement, leaving the window as it was.
+    // The button that asked (it has the focus, clicked or pressed with Enter) waits
+    // disabled, so that the report is not started again meanwhile.
+    QList<QWidget*> asking;
+    if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+        asking << button;
     ReportTable table;
-    const BackgroundResult read = RunInBackground(host, host.session().db(),
-                                                  [&](const data::Database& own, const BackgroundSteps&) {
-                                                      table = LoadTable(own, sql, values);
-                                                  });
+    const BackgroundResult read = RunInBackground(
+        host, host.session().db(),
+        [&](const data::Database& own, const BackgroundSteps&) { table = LoadTable(own, sql, values); }, asking);
     if (read.outcome == BackgroundResult::Outcome::Failed)
         Messages::error(read.reason, QStringLiteral("Printer Page??"));
     if (!read.done())
