@@ -20,7 +20,7 @@ double amountOf(const CommandContext& ctx) {
     double shown = 0;
     if (platform::ParseNumber(text, &shown) && shown > platform::kLargestAmount)
         throw UsageError(QStringLiteral("--amount takes at most %1, not \"%2\": a larger amount cannot be kept to the cent.")
-                             .arg(platform::FormatValue(platform::kLargestAmount, QStringLiteral("#,##0.00")), text));
+                             .arg(platform::FormatAmount(platform::kLargestAmount), text));
     throw UsageError(
         QStringLiteral("--amount takes an amount above zero with at most two decimals, not \"%1\".").arg(text));
 }

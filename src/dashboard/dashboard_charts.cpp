@@ -96,7 +96,7 @@ QList<double> AxisTicks(double low, double high, int maxTicks) {
 QString BarLabel(int rank, const QString& name, double value, const QFont& font, int width) {
     const QFontMetricsF metrics(font);
     const QString head = QStringLiteral("%1. ").arg(rank);
-    const QString tail = QStringLiteral("  ") + platform::FormatValue(value, QStringLiteral("#,##0.00"));
+    const QString tail = QStringLiteral("  ") + platform::FormatAmount(value);
     const qreal room = width - metrics.horizontalAdvance(head) - metrics.horizontalAdvance(tail);
     return head + metrics.elidedText(name.simplified(), Qt::ElideRight, std::max<qreal>(room, 0)) + tail;
 }

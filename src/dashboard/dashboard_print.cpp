@@ -19,7 +19,7 @@ namespace {
 constexpr double kMarginMm = 12;
 constexpr double kScreenDpi = 96; // charts are laid out as they would be on a screen
 
-QString money(double v) { return platform::FormatValue(v, QStringLiteral("#,##0.00")); }
+QString money(double v) { return platform::FormatAmount(v); }
 QString whole(int v) { return platform::FormatValue(v, QStringLiteral("#,##0")); }
 
 QFont font(double points, bool bold = false) {

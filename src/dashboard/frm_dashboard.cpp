@@ -160,7 +160,7 @@ bool frmDashboard::refresh() {
 }
 
 void frmDashboard::display(const DashboardFigures& f) {
-    const auto money = [](double v) { return platform::FormatValue(v, QStringLiteral("#,##0.00")); };
+    const auto money = [](double v) { return platform::FormatAmount(v); };
     const auto count = [](int n) { return platform::FormatValue(n, QStringLiteral("#,##0")); };
     LblExpiryCount->setText(QStringLiteral("Batches: %1").arg(count(f.nearExpiry.count)));
     LblExpiryValue->setText(QStringLiteral("Value: %1").arg(money(f.nearExpiry.value)));

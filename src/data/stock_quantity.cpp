@@ -24,7 +24,7 @@ QString movementSum(const QString& table, const QString& expr) {
 }
 
 // One item's recount: its own lines, found through the lines' Code index.
-QString updateStatement(bool oneItem) {
+QString updateOneItem() {
     const QString pack = PackSizeSql(QStringLiteral("Stock"));
     QString qty = QStringLiteral("COALESCE(Stock.OpQty,0) + COALESCE(Stock.OpUnit,0) / %1").arg(pack);
     QString bonus = QStringLiteral("COALESCE(Stock.OpBonus,0)");
@@ -36,8 +36,7 @@ QString updateStatement(bool oneItem) {
         qty += sign + movementSum(k.lines, packs);
         bonus += sign + movementSum(k.lines, QStringLiteral("COALESCE(m.Bon,0)"));
     }
-    return QStringLiteral("UPDATE Stock SET Qty = %1, Bonus = %2").arg(qty, bonus) +
-           (oneItem ? QStringLiteral(" WHERE Code = ?") : QString());
+    return QStringLiteral("UPDATE Stock SET Qty = %1, Bonus = %2 WHERE Code = ?").arg(qty, bonus);
 }
 
 } // namespace
@@ -55,7 +54,7 @@ void UpdateQty(const Database& db, const QString& code) {
         });
         return;
     }
-    db.run(updateStatement(true), {code});
+    db.run(updateOneItem(), {code});
 }
 
 qint32 RefreshItemQuantity(const Database& db, const QString& code) {

@@ -154,7 +154,7 @@ PreparedReport CompanyWiseReport(const QString& ws, const QDate& from, const QDa
     out.report->setCaption(QStringLiteral("Label21"), QStringLiteral("From : %1 To : %2")
                                                           .arg(from.toString(QStringLiteral("dd/MM/yyyy")),
                                                                to.toString(QStringLiteral("dd/MM/yyyy"))));
-    out.report->setCaption(QStringLiteral("Label2"), platform::FormatValue(sum.expenses, QStringLiteral("#,##0.00")));
+    out.report->setCaption(QStringLiteral("Label2"), platform::FormatAmount(sum.expenses));
     out.report->setCaption(QStringLiteral("Label3"), platform::FormatValue(sum.netProfit(), QStringLiteral("#,##0.00")));
     return out;
 }

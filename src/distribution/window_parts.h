@@ -2,6 +2,7 @@
 
 #include "data/work_rows_lock.h"
 #include "distribution/distribution_reports.h"
+#include "distribution/tab_parts.h"
 #include "platform/messages.h"
 #include "platform/report/show_page_report.h"
 
@@ -33,8 +34,7 @@ inline bool ShowPrepared(platform::WindowHost& host, const std::function<Prepare
         }
         return platform::report::ShowPageReport(host, *r.report, r.sql, r.values, heading);
     } catch (const std::exception& e) {
-        const platform::report::ReportFailure f = platform::report::DescribeReportFailure(e);
-        platform::Messages::error(f.text, f.title);
+        ShowReportFailure(e);
         return false;
     }
 }

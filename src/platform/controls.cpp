@@ -140,7 +140,7 @@ std::optional<double> ParseAmount(const QString& text, QString* why, int decimal
     if (std::abs(v) > kLargestAmount) {
         if (why)
             *why = QStringLiteral("%1 is more than the largest amount kept to the paisa, %2.")
-                       .arg(t, FormatValue(kLargestAmount, QStringLiteral("#,##0.00")));
+                       .arg(t, FormatAmount(kLargestAmount));
         return std::nullopt;
     }
     return v;

@@ -170,7 +170,7 @@ QString GridModel::shownText(int row, int column) const {
     const QString text = cell(row, column);
     double amount = 0;
     if (isMoneyColumn(column) && ParseNumber(text, &amount))
-        return FormatValue(amount, QStringLiteral("#,##0.00"));
+        return FormatAmount(amount);
     return GridDateText(text);
 }
 
