@@ -1,6 +1,7 @@
 #include "dashboard/dashboard_figures.h"
 
 #include "data/near_expiry.h"
+#include "data/schema.h"
 #include "platform/formatting.h"
 
 #include <QMap>
@@ -59,17 +60,21 @@ QDate EndOfMonthsShown(const QDate& today) { return firstOfMonth(today).addMonth
 QList<MonthFigure> MonthlySales(const data::Database& db, const QDate& today) {
     const data::Dialect& d = db.dialect();
     const QDate from = FirstMonthShown(today), to = EndOfMonthsShown(today);
-    // One row per document (QInvSaleRetSum: returns negative, the profit after the
-    // invoice discount); an invoice's sale is its lines' net, a return's is the view's
-    // Total (its lines' net, negative). Summing per document keeps the per-line work to
-    // index lookups: grouping a year of lines by month took twice as long.
+    // The figures of QInvSaleRetSum (returns negative, the profit after the invoice
+    // discount) summed by day first and then by month: each day's lines are found through
+    // the document dates, and the month is worked out for some 400 days rather than for
+    // every line. A per-document subquery here ran twice per invoice.
+    const QString inPeriod = QStringLiteral("h.Dat >= ? AND h.Dat < ?");
     const QString sql =
-        QStringLiteral("SELECT y, m, SUM(sale), SUM(profit) FROM (SELECT %1 AS y, %2 AS m, Netprofit AS profit, "
-                       "CASE WHEN Stype = 2 THEN Total ELSE (SELECT SUM(l.Net) FROM Invoice l "
-                       "WHERE l.InvNo = q.InvNo) END AS sale FROM QInvSaleRetSum q WHERE Dat >= ? AND Dat < ?) t "
-                       "GROUP BY y, m")
-            .arg(d.yearOf(QStringLiteral("Dat")), d.monthOf(QStringLiteral("Dat")));
-    QSqlQuery q = db.run(sql, {from, to});
+        QStringLiteral("SELECT %1 AS y, %2 AS m, SUM(sale), SUM(profit) FROM ("
+                       "SELECT h.Dat AS d, SUM(l.Net) AS sale, SUM(l.Profit) AS profit FROM InvM h "
+                       "JOIN Invoice l ON l.InvNo = h.InvNo WHERE %3 GROUP BY h.Dat "
+                       "UNION ALL SELECT m.Dat, NULL, -SUM(%4) FROM InvM m WHERE m.Dat >= ? AND m.Dat < ? GROUP BY m.Dat "
+                       "UNION ALL SELECT h.Dat, -SUM(l.Net), -SUM(l.Profit) FROM InvR h "
+                       "JOIN InvoiceR l ON l.InvNo = h.InvNo WHERE %3 GROUP BY h.Dat) t GROUP BY 1, 2")
+            .arg(d.yearOf(QStringLiteral("d")), d.monthOf(QStringLiteral("d")), inPeriod,
+                 data::InvoiceDiscountSql());
+    QSqlQuery q = db.run(sql, {from, to, from, to, from, to});
     QMap<QDate, MonthFigure> found;
     while (q.next()) {
         const QDate month(q.value(0).toInt(), q.value(1).toInt(), 1);

@@ -5,10 +5,12 @@
 #include <QAtomicInt>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <cstdio>
@@ -282,7 +284,37 @@ bool writes(const QString& sql) {
 
 } // namespace
 
+namespace {
+
+// QUILLA_SQL_TRACE=1: every statement's execution time on standard error, for finding where
+// a report's time goes. The bound values are never written (they may be private).
+class StatementTrace {
+public:
+    explicit StatementTrace(const QString& sql) : sql_(enabled() ? &sql : nullptr) {
+        if (sql_)
+            timer_.start();
+    }
+    ~StatementTrace() {
+        if (sql_)
+            fprintf(stderr, "sql-trace: %8.1f ms  %s\n", double(timer_.nsecsElapsed()) / 1e6,
+                    qPrintable(sql_->simplified().left(400)));
+    }
+    StatementTrace(const StatementTrace&) = delete;
+    StatementTrace& operator=(const StatementTrace&) = delete;
+
+private:
+    static bool enabled() {
+        static const bool on = qEnvironmentVariableIntValue("QUILLA_SQL_TRACE") > 0;
+        return on;
+    }
+    const QString* sql_;
+    QElapsedTimer timer_;
+};
+
+} // namespace
+
 QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
+    const StatementTrace trace(sql);
     if (depth_ == 0 && writes(sql)) {
         refuseWritingIntoLostFiles();
         if (stallAt() > 0)

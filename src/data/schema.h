@@ -38,6 +38,10 @@ const std::vector<TableDef>& SchemaTables();
 // In creation order: a view comes after the views it reads.
 const std::vector<ViewDef>& SchemaViews();
 
+// An invoice's discount as an amount, on its header aliased m (DiscType 1: an amount,
+// otherwise a percentage of the total), as the views count it.
+QString InvoiceDiscountSql();
+
 struct SchemaResult {
     int fromVersion = 0; // 0: the database carried no version row
     int toVersion = 0;

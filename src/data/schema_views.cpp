@@ -202,6 +202,8 @@ std::vector<ViewDef> buildViews() {
 
 } // namespace
 
+QString InvoiceDiscountSql() { return QLatin1String(kDiscountAmount); }
+
 const std::vector<ViewDef>& SchemaViews() {
     static const std::vector<ViewDef> views = buildViews();
     return views;

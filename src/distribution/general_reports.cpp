@@ -1,6 +1,7 @@
 #include "distribution/general_reports.h"
 
 #include "data/lookups.h"
+#include "data/schema.h"
 #include "platform/formatting.h"
 
 namespace quilla::distribution {
@@ -78,16 +79,22 @@ Statement dailyList(const GeneralCriteria& c) {
     Statement st;
     st.values << c.from << c.to;
     switch (c.daily) {
+    // The documents of QInvSaleRetSum read straight from their tables: the view also works
+    // out every document's profit, which this list does not print.
     case DailyKind::Sale:
-        st.sql = QStringLiteral("SELECT Dat AS \"Dat\", InvNo AS \"Doc\", Name AS \"Party\", USR AS \"Details\", "
-                                "Total AS \"Gross\", DiscAmount AS \"Disc\", Net AS \"Net\" FROM QInvSaleRetSum "
-                                "WHERE Stype = 1 AND Dat >= ? AND Dat <= ? ORDER BY Dat, InvNo");
+        st.sql = QStringLiteral("SELECT m.Dat AS \"Dat\", m.InvNo AS \"Doc\", c.Name AS \"Party\", m.USR AS \"Details\", "
+                                "m.Total AS \"Gross\", %1 AS \"Disc\", m.Net AS \"Net\" FROM InvM m "
+                                "LEFT JOIN Customer c ON c.CID = m.CID WHERE m.Dat >= ? AND m.Dat <= ? ORDER BY m.Dat, m.InvNo")
+                     .arg(data::InvoiceDiscountSql());
         break;
     case DailyKind::Return:
-        // The view carries returns negative; the list shows what was returned.
-        st.sql = QStringLiteral("SELECT Dat AS \"Dat\", InvNo AS \"Doc\", Name AS \"Party\", USR AS \"Details\", "
-                                "-Total AS \"Gross\", 0 AS \"Disc\", -Net AS \"Net\" FROM QInvSaleRetSum "
-                                "WHERE Stype = 2 AND Dat >= ? AND Dat <= ? ORDER BY Dat, InvNo");
+        // A return's amount is its lines' net; only the period's returns are summed.
+        st.values << c.from << c.to;
+        st.sql = QStringLiteral("SELECT r.Dat AS \"Dat\", r.InvNo AS \"Doc\", c.Name AS \"Party\", r.USR AS \"Details\", "
+                                "COALESCE(t.Net, 0) AS \"Gross\", 0 AS \"Disc\", COALESCE(t.Net, 0) AS \"Net\" FROM InvR r "
+                                "LEFT JOIN (SELECT l.InvNo, SUM(l.Net) AS Net FROM InvoiceR l JOIN InvR h ON h.InvNo = l.InvNo "
+                                "WHERE h.Dat >= ? AND h.Dat <= ? GROUP BY l.InvNo) t ON t.InvNo = r.InvNo "
+                                "LEFT JOIN Customer c ON c.CID = r.CID WHERE r.Dat >= ? AND r.Dat <= ? ORDER BY r.Dat, r.InvNo");
         break;
     case DailyKind::Expenses:
         st.sql = QStringLiteral("SELECT e.Dat AS \"Dat\", e.SNO AS \"Doc\", COALESCE(h.HName, e.HName) AS \"Party\", "

@@ -122,9 +122,12 @@ Statement GroupSaleStatement(const data::Dialect& d, const AreaSaleCriteria& c) 
     // The period's net sale and its value, and the stock at the period's end; without a
     // period, all time and the stock now.
     const QString join = positionJoin(c, st.values);
-    QString period = QStringLiteral("1 = 1");
+    // Without a period the lines are summed as they stand, as the stock position counts
+    // them: their documents' dates are not needed.
+    QString net = QStringLiteral("SELECT Code, SUM(Net) AS Net FROM (SELECT Code, Net FROM Invoice UNION ALL "
+                                 "SELECT Code, -Net FROM InvoiceR) x GROUP BY Code");
     if (c.from && c.to) {
-        period = QStringLiteral("Dat >= ? AND Dat <= ?");
+        net = QStringLiteral("SELECT Code, SUM(Net) AS Net FROM SaleAndReturn WHERE Dat >= ? AND Dat <= ? GROUP BY Code");
         st.values << *c.from << *c.to;
     }
     const QString where = QStringLiteral("1 = 1") + itemFilter(c, QStringLiteral("s."), &st.values);
@@ -134,9 +137,9 @@ Statement GroupSaleStatement(const data::Dialect& d, const AreaSaleCriteria& c) 
                             "p.ClQty AS \"Closing\", p.ClQty * COALESCE(s.TP, 0) AS \"ClVal\", "
                             "%1 || '|' || COALESCE(s.Grp, '') AS \"GKey\" "
                             "FROM Stock s %2 LEFT JOIN Company co ON co.ID = s.cmp "
-                            "LEFT JOIN (SELECT Code, SUM(Net) AS Net FROM SaleAndReturn WHERE %3 GROUP BY Code) n "
+                            "LEFT JOIN (%3) n "
                             "ON n.Code = s.Code WHERE %4 ORDER BY s.cmp, s.Grp, s.Code")
-                 .arg(d.textCast(QStringLiteral("s.cmp")), join, period, where);
+                 .arg(d.textCast(QStringLiteral("s.cmp")), join, net, where);
     return st;
 }
 
