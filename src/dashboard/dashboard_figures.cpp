@@ -1,6 +1,7 @@
 #include "dashboard/dashboard_figures.h"
 
 #include "data/near_expiry.h"
+#include "data/period_lines.h"
 #include "data/schema.h"
 #include "platform/formatting.h"
 
@@ -34,21 +35,29 @@ TileFigure tile(const data::Database& db, const QString& sql, const QVariantList
 // The sale and return lines of a period with their document's area, returns negative:
 // SaleAndReturn's rule, read from the document tables. Inside the compound view SQLite
 // keeps its joins to Customer and Stock for every line; here the names are joined once
-// per group. Takes the period's first day and the day after it twice (sales, returns).
-QString documentLines() {
-    const auto arm = [](const char* head, const char* lines, const char* sign) {
+// per group. The period runs from its first day to the day before `end`; its values are
+// appended to values.
+QString documentLines(const QDate& from, const QDate& end, QVariantList& values) {
+    const auto arm = [&](const char* head, const char* lines, const char* sign) {
+        values << from << end;
+        const QString range = data::PeriodLinesSql(QStringLiteral("l.InvNo"), QLatin1String(head), from,
+                                                   end.addDays(-1), values);
         return QStringLiteral("SELECT h.TAr AS AID, l.Code, l.Name, %1l.Net AS Net FROM %2 h "
-                              "JOIN %3 l ON l.InvNo = h.InvNo WHERE h.Dat >= ? AND h.Dat < ?")
-            .arg(QLatin1String(sign), QLatin1String(head), QLatin1String(lines));
+                              "JOIN %3 l ON l.InvNo = h.InvNo WHERE h.Dat >= ? AND h.Dat < ? AND %4")
+            .arg(QLatin1String(sign), QLatin1String(head), QLatin1String(lines), range);
     };
-    return arm("InvM", "Invoice", "") + QStringLiteral(" UNION ALL ") + arm("InvR", "InvoiceR", "-");
+    const QString sold = arm("InvM", "Invoice", "");
+    return sold + QStringLiteral(" UNION ALL ") + arm("InvR", "InvoiceR", "-");
 }
 
 // This month's net sale by key, largest first: rows (key, name, value) of a statement
 // over the month's lines (%1) that takes the count.
 QList<RankedFigure> thisMonthsTop(const data::Database& db, const QDate& today, int count, const QString& sql) {
     const QDate from = firstOfMonth(today), to = from.addMonths(1);
-    return ranked(db, sql.arg(documentLines()), {from, to, from, to, count});
+    QVariantList values;
+    const QString lines = documentLines(from, to, values);
+    values << count;
+    return ranked(db, sql.arg(lines), values);
 }
 
 } // namespace

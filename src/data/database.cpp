@@ -287,7 +287,8 @@ bool writes(const QString& sql) {
 namespace {
 
 // QUILLA_SQL_TRACE=1: every statement's execution time on standard error, for finding where
-// a report's time goes. The bound values are never written (they may be private).
+// a report's time goes (2: with the whole statement). The bound values are never written
+// (they may be private).
 class StatementTrace {
 public:
     explicit StatementTrace(const QString& sql) : sql_(enabled() ? &sql : nullptr) {
@@ -297,16 +298,17 @@ public:
     ~StatementTrace() {
         if (sql_)
             fprintf(stderr, "sql-trace: %8.1f ms  %s\n", double(timer_.nsecsElapsed()) / 1e6,
-                    qPrintable(sql_->simplified().left(400)));
+                    qPrintable(sql_->simplified().left(level() > 1 ? -1 : 400)));
     }
     StatementTrace(const StatementTrace&) = delete;
     StatementTrace& operator=(const StatementTrace&) = delete;
 
 private:
-    static bool enabled() {
-        static const bool on = qEnvironmentVariableIntValue("QUILLA_SQL_TRACE") > 0;
-        return on;
+    static int level() {
+        static const int n = qEnvironmentVariableIntValue("QUILLA_SQL_TRACE");
+        return n;
     }
+    static bool enabled() { return level() > 0; }
     const QString* sql_;
     QElapsedTimer timer_;
 };

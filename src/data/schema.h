@@ -11,7 +11,7 @@ namespace quilla::data {
 
 // The schema version this program builds. Raise it with each change of tables or views
 // and add the step that brings an older database up to it in schema.cpp.
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 // Column kinds of the schema; each dialect maps them to its own types.
 enum class ColumnKind { Integer, Amount, Text, Date, Flag, Picture };

@@ -16,17 +16,18 @@ const char* kDiscountAmount =
 
 // Sale lines (Categ 1) and sale-return lines (Categ 2) with their header and names.
 // Return lines carry negative quantities and amounts, so that a sum over both kinds
-// is the net sale.
+// is the net sale. InvNo is the line's own (equal to its document's), so that a range of
+// numbers reaches the lines' key.
 QString saleAndReturn() {
     return QStringLiteral(
-        "SELECT 1 AS Categ, m.Dat, m.InvNo, l.SNO, m.CID, c.Name AS CName, l.Code, l.Name, "
+        "SELECT 1 AS Categ, m.Dat, l.InvNo, l.SNO, m.CID, c.Name AS CName, l.Code, l.Name, "
         "l.Batch, l.STP, s.TP, l.Cost, l.Qty, l.Unt AS UNT, l.Pack, l.Bon, l.Disc, l.Stax, "
         "l.Net, l.Profit, s.cmp, m.SMID AS smid, m.SRID AS srid, m.TAr AS AID, m.TAr AS Area, "
         "l.SaleType "
         "FROM Invoice l JOIN InvM m ON m.InvNo = l.InvNo "
         "LEFT JOIN Customer c ON c.CID = m.CID LEFT JOIN Stock s ON s.Code = l.Code "
         "UNION ALL "
-        "SELECT 2, r.Dat, r.InvNo, l.SNO, r.CID, c.Name, l.Code, l.Name, l.Batch, l.STP, "
+        "SELECT 2, r.Dat, l.InvNo, l.SNO, r.CID, c.Name, l.Code, l.Name, l.Batch, l.STP, "
         "s.TP, l.Cost, -l.Qty, -l.Unt, s.Pack, -l.Bon, l.Disc, -l.Stax, -l.Net, -l.Profit, "
         "s.cmp, r.SMID, r.SRID, r.TAr, r.TAr, 'R' "
         "FROM InvoiceR l JOIN InvR r ON r.InvNo = l.InvNo "
@@ -107,12 +108,12 @@ QString qSRSM() {
                // AID is the customer's area: the area summaries and statements count a
                // customer's documents under the area the customer belongs to.
                "SELECT l.Code, l.Name, s.TP, %1 AS Qt, l.Bon AS Bn, 0 AS RT, 0 AS BRT, "
-               "'S' AS SaleType, m.Dat, m.InvNo AS Invno, m.SMID, m.SRID, c.AID, m.CID, "
+               "'S' AS SaleType, m.Dat, l.InvNo AS Invno, m.SMID, m.SRID, c.AID, m.CID, "
                "s.cmp "
                "FROM Invoice l JOIN InvM m ON m.InvNo = l.InvNo LEFT JOIN Stock s ON s.Code = l.Code "
                "LEFT JOIN Customer c ON c.CID = m.CID "
                "UNION ALL "
-               "SELECT l.Code, l.Name, s.TP, 0, 0, %1, l.Bon, 'R', r.Dat, r.InvNo, r.SMID, r.SRID, "
+               "SELECT l.Code, l.Name, s.TP, 0, 0, %1, l.Bon, 'R', r.Dat, l.InvNo, r.SMID, r.SRID, "
                "c.AID, r.CID, s.cmp "
                "FROM InvoiceR l JOIN InvR r ON r.InvNo = l.InvNo "
                "LEFT JOIN Stock s ON s.Code = l.Code LEFT JOIN Customer c ON c.CID = r.CID")

@@ -73,9 +73,14 @@ QString StockPositionSql(const std::optional<QDate>& from, const std::optional<Q
                    QStringLiteral(" AS ClQty")
             << QStringLiteral("COALESCE(s.OpBonus,0) + ") + sum(QStringLiteral("mv.span <= 1"), QStringLiteral("mv.sign * mv.bon")) +
                    QStringLiteral(" AS ClBon")
-            << QStringLiteral("COUNT(CASE WHEN mv.span = 1 THEN 1 END) AS Moves");
-    return QStringLiteral("SELECT %1 FROM Stock s LEFT JOIN (SELECT u.Code, u.kind, u.sign, u.qty, u.units, u.bon, %2 AS span "
-                          "FROM (%3) u) mv ON mv.Code = s.Code GROUP BY s.Code, s.OpQty, s.OpUnit, s.OpBonus, s.Pack")
+            << QStringLiteral("COALESCE(SUM(CASE WHEN mv.span = 1 THEN mv.lines END), 0) AS Moves");
+    // The movements are summed per item, kind and span before they meet the items: ten
+    // million lines become a few rows per item, and the pack conversion and the columns
+    // above work on those (a sum of units divided by the pack is the sum of the divisions).
+    return QStringLiteral("SELECT %1 FROM Stock s LEFT JOIN (SELECT Code, kind, sign, span, SUM(qty) AS qty, "
+                          "SUM(units) AS units, SUM(bon) AS bon, COUNT(*) AS lines FROM (SELECT u.Code, u.kind, u.sign, "
+                          "u.qty, u.units, u.bon, %2 AS span FROM (%3) u) v GROUP BY Code, kind, sign, span) mv "
+                          "ON mv.Code = s.Code GROUP BY s.Code, s.OpQty, s.OpUnit, s.OpBonus, s.Pack")
         .arg(columns.join(QStringLiteral(", ")), span, StockMovementsSql());
 }
 

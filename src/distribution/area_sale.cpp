@@ -1,5 +1,6 @@
 #include "distribution/area_sale.h"
 
+#include "data/period_lines.h"
 #include "data/stock_movements.h"
 #include "distribution/distribution_reports.h"
 
@@ -30,6 +31,7 @@ QString selectedLines(const AreaSaleCriteria& c, bool returns, QVariantList& val
     if (c.from && c.to) {
         where += QStringLiteral(" AND m.Dat >= ? AND m.Dat <= ?");
         values << *c.from << *c.to;
+        where += QStringLiteral(" AND ") + data::PeriodLinesSql(QStringLiteral("l.InvNo"), head, *c.from, *c.to, values);
     }
     if (c.company) {
         where += QStringLiteral(" AND s.cmp = ?");

@@ -1,5 +1,6 @@
 #include "distribution/claims.h"
 
+#include "data/period_lines.h"
 #include "data/stock_movements.h"
 #include "platform/formatting.h"
 
@@ -44,8 +45,9 @@ QString claimPart(const ClaimCriteria& c, bool returns, QVariantList& values) {
     }
     QString where = filter;
     if (c.from && c.to) {
-        where += QStringLiteral(" AND m.Dat >= ? AND m.Dat <= ?");
+        where += QStringLiteral(" AND m.Dat >= ? AND m.Dat <= ? AND ");
         values << *c.from << *c.to;
+        where += data::PeriodLinesSql(QStringLiteral("l.InvNo"), head, *c.from, *c.to, values);
     }
     if (c.company) {
         where += QStringLiteral(" AND s.cmp = ?");
@@ -115,6 +117,8 @@ CompanyWiseSummary WriteCompanyWise(const data::Database& db, const QString& ws,
         // Only this workstation's rows: other reports keep theirs in the same table.
         db.run(QStringLiteral("DELETE FROM General WHERE CompN = ?"), {ws});
         steps.done(1);
+        QVariantList values{ws, from, to};
+        const QString salePeriod = data::SaleAndReturnPeriodSql(from, to, values);
         // Returns are stored negative in the views: purchase returns are written as a
         // positive amount under "Return", and the net sale already has returns off.
         out.companies =
@@ -126,19 +130,21 @@ CompanyWiseSummary WriteCompanyWise(const data::Database& db, const QString& ws,
                        "-SUM(CASE WHEN categ = 2 THEN Net END) AS B1 FROM StockPurchase "
                        "WHERE Dat >= ? AND Dat <= ? GROUP BY cmp) p ON p.cmp = co.ID "
                        "LEFT JOIN (SELECT cmp, SUM(Net) AS C1, SUM(Profit) AS E1 FROM SaleAndReturn "
-                       "WHERE Dat >= ? AND Dat <= ? GROUP BY cmp) s ON s.cmp = co.ID "
+                       "WHERE %1 GROUP BY cmp) s ON s.cmp = co.ID "
                        "LEFT JOIN (SELECT cmp, SUM(Cost * Qty) AS D1 FROM Stock GROUP BY cmp) k ON k.cmp = co.ID "
                        // A company drops out only when each of its four figures is 0.
                        "WHERE COALESCE(p.A1, 0) <> 0 OR COALESCE(p.B1, 0) <> 0 OR COALESCE(s.C1, 0) <> 0 "
-                       "OR COALESCE(s.E1, 0) <> 0"),
-                   {ws, from, to, from, to})
+                       "OR COALESCE(s.E1, 0) <> 0")
+                       .arg(salePeriod),
+                   values)
                 .numRowsAffected();
         steps.done(2);
         out.expenses = db.value(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM Exp WHERE Dat >= ? AND Dat <= ?"),
                                 {from, to})
                            .toDouble();
-        out.profit = db.value(QStringLiteral("SELECT COALESCE(SUM(Profit), 0) FROM SaleAndReturn WHERE Dat >= ? AND Dat <= ?"),
-                              {from, to})
+        QVariantList period;
+        const QString inPeriod = data::SaleAndReturnPeriodSql(from, to, period);
+        out.profit = db.value(QStringLiteral("SELECT COALESCE(SUM(Profit), 0) FROM SaleAndReturn WHERE ") + inPeriod, period)
                          .toDouble();
         steps.done(3);
     });

@@ -1,5 +1,6 @@
 #include "distribution/person_sale.h"
 
+#include "data/period_lines.h"
 #include "data/stock_movements.h"
 
 namespace quilla::distribution {
@@ -17,10 +18,8 @@ Statement PersonSaleStatement(const PersonSaleCriteria& c) {
     QVariantList values{c.id};
     if (!c.withReturns)
         sql += QStringLiteral(" AND Categ = 1");
-    if (c.from && c.to) {
-        sql += QStringLiteral(" AND Dat >= ? AND Dat <= ?");
-        values << *c.from << *c.to;
-    }
+    if (c.from && c.to)
+        sql += QStringLiteral(" AND ") + data::SaleAndReturnPeriodSql(*c.from, *c.to, values);
     if (c.company) {
         sql += QStringLiteral(" AND cmp = ?");
         values << *c.company;

@@ -1,5 +1,7 @@
 #include "distribution/sale_report.h"
 
+#include "data/period_lines.h"
+
 #include "platform/formatting.h"
 
 namespace quilla::distribution {
@@ -70,7 +72,11 @@ qint64 InvoiceNumberOf(const QString& text) {
 
 Statement SaleConditions(const SaleCriteria& c) {
     Statement st;
-    addPeriodAndRange(st, c.from, c.to, c.invoiceFrom, c.invoiceTo);
+    if (c.from && c.to) {
+        QVariantList values;
+        add(st, QStringLiteral(" AND ") + data::SaleAndReturnPeriodSql(*c.from, *c.to, values), values);
+    }
+    addPeriodAndRange(st, std::nullopt, std::nullopt, c.invoiceFrom, c.invoiceTo);
     const std::pair<const std::optional<Choice>*, const char*> choices[] = {
         {&c.company, " AND cmp = ?"}, {&c.area, " AND AID = ?"}, {&c.customer, " AND CID = ?"},
         {&c.salesman, " AND smid = ?"}};

@@ -1,5 +1,6 @@
 #include "distribution/sale_summaries.h"
 
+#include "data/period_lines.h"
 #include "data/stock_movements.h"
 
 #include <QLocale>
@@ -9,8 +10,10 @@ namespace quilla::distribution {
 namespace {
 
 // The conditions on a document header aliased m (and its customer c), in the order the
-// tab builds them: number range, salesman, area, date.
-QString conditions(const SummaryCriteria& c, const QString& number, QVariantList& values) {
+// tab builds them: number range, salesman, area, date. With the head table named, number
+// is the lines' document number, through which the period's lines are found.
+QString conditions(const SummaryCriteria& c, const QString& number, QVariantList& values,
+                   const QString& head = QString()) {
     QString where = QStringLiteral("%1 >= ? AND %1 <= ?").arg(number);
     values << c.invoiceFrom << c.invoiceTo;
     if (c.salesman) {
@@ -24,6 +27,8 @@ QString conditions(const SummaryCriteria& c, const QString& number, QVariantList
     if (c.from && c.to) {
         where += QStringLiteral(" AND m.Dat >= ? AND m.Dat <= ?");
         values << *c.from << *c.to;
+        if (!head.isEmpty())
+            where += QStringLiteral(" AND ") + data::PeriodLinesSql(number, head, *c.from, *c.to, values);
     }
     return where;
 }
@@ -37,7 +42,7 @@ QString linePacks(bool returns) {
 
 Statement itemStatement(const SummaryCriteria& c, bool returns) {
     Statement s;
-    const QString where = conditions(c, QStringLiteral("m.InvNo"), s.values);
+    const QString where = conditions(c, QStringLiteral("l.InvNo"), s.values, returns ? QStringLiteral("InvR") : QStringLiteral("InvM"));
     s.sql = QStringLiteral("SELECT l.Code AS \"Code\", l.Name AS \"Name\", st.TP AS \"TP\", SUM(%4) AS \"QTY\", "
                            "SUM(l.Bon) AS \"Bon\", SUM(%4 + COALESCE(l.Bon, 0)) AS \"Total\", SUM(%4 * st.TP) AS \"TPVal\" "
                            "FROM %1 l JOIN %2 m ON m.InvNo = l.InvNo JOIN Customer c ON c.CID = m.CID "
@@ -50,7 +55,7 @@ Statement itemStatement(const SummaryCriteria& c, bool returns) {
 
 Statement quantityStatement(const SummaryCriteria& c, bool returns) {
     Statement s;
-    const QString where = conditions(c, QStringLiteral("m.InvNo"), s.values);
+    const QString where = conditions(c, QStringLiteral("l.InvNo"), s.values, returns ? QStringLiteral("InvR") : QStringLiteral("InvM"));
     s.sql = QStringLiteral("SELECT l.Code AS \"Code\", l.Name AS \"Name\", SUM(%4 + COALESCE(l.Bon, 0)) AS \"Qty\" "
                            "FROM %1 l JOIN %2 m ON m.InvNo = l.InvNo JOIN Customer c ON c.CID = m.CID "
                            "LEFT JOIN Stock st ON st.Code = l.Code "
@@ -79,7 +84,7 @@ Statement itemWiseStatement(const SummaryCriteria& c) {
 
 // One row per document of a kind, its net total, grouped straight from the lines.
 QString invoicePart(const SummaryCriteria& c, bool returns, QVariantList& values) {
-    const QString where = conditions(c, QStringLiteral("m.InvNo"), values);
+    const QString where = conditions(c, QStringLiteral("l.InvNo"), values, returns ? QStringLiteral("InvR") : QStringLiteral("InvM"));
     // Returns: alone they read positive; with the sales they net off.
     const QString net = returns && c.documents == SummaryDocuments::All ? QStringLiteral("-SUM(l.Net)")
                                                                         : QStringLiteral("SUM(l.Net)");

@@ -1,5 +1,6 @@
 #include "distribution/stock_statements.h"
 
+#include "data/period_lines.h"
 #include "data/stock_movements.h"
 
 #include <QLocale>
@@ -127,8 +128,8 @@ Statement GroupSaleStatement(const data::Dialect& d, const AreaSaleCriteria& c) 
     QString net = QStringLiteral("SELECT Code, SUM(Net) AS Net FROM (SELECT Code, Net FROM Invoice UNION ALL "
                                  "SELECT Code, -Net FROM InvoiceR) x GROUP BY Code");
     if (c.from && c.to) {
-        net = QStringLiteral("SELECT Code, SUM(Net) AS Net FROM SaleAndReturn WHERE Dat >= ? AND Dat <= ? GROUP BY Code");
-        st.values << *c.from << *c.to;
+        net = QStringLiteral("SELECT Code, SUM(Net) AS Net FROM SaleAndReturn WHERE %1 GROUP BY Code")
+                  .arg(data::SaleAndReturnPeriodSql(*c.from, *c.to, st.values));
     }
     const QString where = QStringLiteral("1 = 1") + itemFilter(c, QStringLiteral("s."), &st.values);
     // Groups break on the company too: two companies may both have a group "A".

@@ -3,6 +3,7 @@
 // page reports with every column and footer, the invoice summary and the customer's
 // invoices, and the report command.
 
+#include "data/period_lines.h"
 #include "distribution/sale_report.h"
 #include "platform/report/page_report.h"
 #include "support/rendered_report.h"
@@ -71,10 +72,15 @@ private Q_SLOTS:
         c.representative = Choice{5, "5      Nadia"};
         c.item = "A1";
         const distribution::Statement st = distribution::SaleConditions(c);
-        QCOMPARE(st.sql, QString(" AND Dat >= ? AND Dat <= ? AND InvNo >= ? AND InvNo <= ? AND cmp = ? AND AID = ? "
-                                 "AND CID = ? AND smid = ? AND Code = ? AND srid = ? AND Categ = 1"));
-        QCOMPARE(st.values, (QVariantList{QDate(2026, 3, 1), QDate(2026, 3, 31), qint64(100), qint64(200), 3, 2, 12345,
-                                          4, QString("A1"), 5}));
+        // The period (with each arm's lines found through their key) comes first.
+        QVariantList values;
+        const QString period = data::SaleAndReturnPeriodSql(QDate(2026, 3, 1), QDate(2026, 3, 31), values);
+        QVERIFY(period.startsWith("Dat >= ? AND Dat <= ? AND "));
+        QCOMPARE(st.sql, " AND " + period +
+                             QString(" AND InvNo >= ? AND InvNo <= ? AND cmp = ? AND AID = ? "
+                                     "AND CID = ? AND smid = ? AND Code = ? AND srid = ? AND Categ = 1"));
+        values += QVariantList{qint64(100), qint64(200), 3, 2, 12345, 4, QString("A1"), 5};
+        QCOMPARE(st.values, values);
         c.kind = SaleKind::Return;
         QVERIFY(distribution::SaleConditions(c).sql.endsWith(" AND Categ = 2"));
         QCOMPARE(distribution::SaleConditions(SaleCriteria{}).sql, QString());
