@@ -49,10 +49,7 @@ CHOICES = {
     "rep-detail": ["rep=1"],
     "employee-salary": ["employee=1"],
     "bank-statement": ["bank=1"],
-    "salary-slip": ["employee=1", "month={month}"],
-    "salary-sheet": ["month={month}"],
-    "salary-sheet-months": ["month-from={month}", "month-to={month}"],
-    "expiry": ["month={month}"],
+    "salary-slip": ["employee=1"],
     "prs": ["date={to}"],
 }
 
@@ -153,6 +150,9 @@ def main():
         if r.returncode != 0:
             sys.exit("report-times: demo-data failed")
         print("  written in %.0f s" % (time.monotonic() - t0), flush=True)
+    # A catalog written by an earlier build gets this build's views.
+    if run([args.bin, "init", "-q"] + common, env=env).returncode != 0:
+        sys.exit("report-times: init failed")
     psql(url, "ANALYZE")
 
     last = datetime.date.fromisoformat(psql(url, "SELECT max(Dat) FROM InvM")[:10])
@@ -181,8 +181,7 @@ def main():
                 continue  # no period: the month's run says it all
             inv = psql(url, "SELECT COALESCE(min(InvNo),0), COALESCE(max(InvNo),0) FROM InvM WHERE Dat >= '%s' AND Dat <= '%s'"
                        % (start, end)).split("|")
-            values = {"from": start.isoformat(), "to": end.isoformat(), "inv_from": inv[0], "inv_to": inv[1],
-                      "month": start.strftime("%Y-%m")}
+            values = {"from": start.isoformat(), "to": end.isoformat(), "inv_from": inv[0], "inv_to": inv[1]}
             sets = []
             if "from" in criteria:
                 sets += ["from=%s" % values["from"], "to=%s" % values["to"]]

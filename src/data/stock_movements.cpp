@@ -31,18 +31,20 @@ QString PacksSql(const QString& qty, const QString& units, const QString& pack) 
         .arg(qty, units, pack);
 }
 
-QString StockMovementsSql() {
+QString StockMovementsSql(MovementDates dates) {
+    const bool dated = dates == MovementDates::Needed;
     QStringList selects;
     const QList<StockMovementKind>& kinds = StockMovementKinds();
     for (int i = 0; i < kinds.size(); ++i) {
         const StockMovementKind& k = kinds[i];
         const QString units = k.units.isEmpty() ? QStringLiteral("0") : QStringLiteral("COALESCE(m.%1,0)").arg(k.units);
+        // NULL needs a type in the first arm of a compound select on PostgreSQL.
         selects << QStringLiteral("SELECT m.Code AS Code, %1 AS dat, %2 AS kind, %3 AS sign, COALESCE(m.Qty,0) AS qty, "
                                   "%4 AS units, COALESCE(m.Bon,0) AS bon FROM %5")
-                       .arg(k.date)
+                       .arg(dated ? k.date : QStringLiteral("CAST(NULL AS DATE)"))
                        .arg(i)
                        .arg(k.sign)
-                       .arg(units, k.from);
+                       .arg(units, dated ? k.from : k.lines + QStringLiteral(" m"));
     }
     return selects.join(QStringLiteral(" UNION ALL "));
 }
@@ -81,7 +83,8 @@ QString StockPositionSql(const std::optional<QDate>& from, const std::optional<Q
                           "SUM(units) AS units, SUM(bon) AS bon, COUNT(*) AS lines FROM (SELECT u.Code, u.kind, u.sign, "
                           "u.qty, u.units, u.bon, %2 AS span FROM (%3) u) v GROUP BY Code, kind, sign, span) mv "
                           "ON mv.Code = s.Code GROUP BY s.Code, s.OpQty, s.OpUnit, s.OpBonus, s.Pack")
-        .arg(columns.join(QStringLiteral(", ")), span, StockMovementsSql());
+        .arg(columns.join(QStringLiteral(", ")), span,
+             StockMovementsSql(dated ? MovementDates::Needed : MovementDates::NotNeeded));
 }
 
 } // namespace quilla::data

@@ -45,8 +45,11 @@ QString PacksSql(const QString& qty, const QString& units, const QString& pack);
 
 // Every movement of StockMovementKinds as one derived table: Code, dat (NULL for a line
 // whose document is missing), kind (the position in StockMovementKinds), sign, qty, units
-// and bon (0 for missing values). Lines with and without a document both count.
-QString StockMovementsSql();
+// and bon (0 for missing values). Lines with and without a document both count. Without
+// dates, dat is NULL for every line and the lines are read without their documents
+// (the same lines: a document is joined to its lines by its unique number).
+enum class MovementDates { Needed, NotNeeded };
+QString StockMovementsSql(MovementDates dates = MovementDates::Needed);
 
 // Per item of Stock s (one row for each), its stock over a period, from the movements
 // of StockMovementsSql, as the recount counts them:
