@@ -236,6 +236,13 @@ static QString counted(qsizetype n, const char* thing) {
     return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(thing), n == 1 ? QString() : QStringLiteral("s"));
 }
 
+// A list's rows written to the workbook as the server sends them.
+bool writeList(const data::Database& db, const ReportRun& run, const QString& title, const QString& path, QString* error,
+               qint64* written) {
+    platform::report::QueryRows rows(db, run.sql, run.values);
+    return platform::report::WriteTableWorkbook(rows, title, path, error, written);
+}
+
 int runReport(CommandContext& ctx) {
     const QStringList& a = ctx.args;
     if (ctx.isSet(QStringLiteral("list"))) {
@@ -333,9 +340,8 @@ int runReport(CommandContext& ctx) {
                 run.report && !run.drawn
                     ? platform::report::WritePageReportWorkbook(*run.report, session, run.sql, run.values, run.heading,
                                                                 xlsx, &error, &written)
-                    : platform::report::WriteTableWorkbook(run.drawn ? run.drawn->figures
-                                                                     : platform::report::LoadTable(session.db(), run.sql, run.values),
-                                                           def->summary, xlsx, &error, &written);
+                : run.drawn ? platform::report::WriteTableWorkbook(run.drawn->figures, def->summary, xlsx, &error, &written)
+                            : writeList(session.db(), run, def->summary, xlsx, &error, &written);
             if (!ok) {
                 ctx.err << "quilla-closing report: " << error << "\n";
                 return 1;
@@ -368,16 +374,18 @@ int runReport(CommandContext& ctx) {
             ctx.out << QStringLiteral("Sent %1 to %2.\n").arg(def->name, name);
             return 0;
         }
-        const platform::report::RenderedReport rendered =
-            platform::report::BindPageReport(*run.report, session, run.sql, run.values, run.heading);
         if (!pdf.isEmpty()) {
-            platform::report::PdfExporter out(pdf);
-            if (!out.write(rendered, &error)) {
+            // Laid out and drawn page by page: a report of thousands of pages holds one.
+            int pages = 0;
+            if (!platform::report::WritePageReportPdf(*run.report, session, run.sql, run.values, run.heading, pdf, &error,
+                                                      &pages)) {
                 ctx.err << "quilla-closing report: " << error << "\n";
                 return 1;
             }
-            return wrote(counted(rendered.pages.size(), "page"));
+            return wrote(counted(pages, "page"));
         }
+        const platform::report::RenderedReport rendered =
+            platform::report::BindPageReport(*run.report, session, run.sql, run.values, run.heading);
         platform::report::PrinterExporter out(*target);
         if (!out.write(rendered, &error)) {
             ctx.err << "quilla-closing report: " << error << "\n";

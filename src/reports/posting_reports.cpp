@@ -24,7 +24,10 @@ distribution::PreparedReport PostingReport(qint64 from, qint64 to, const QDate& 
         "SELECT l.Code, %2 AS Packs, (SELECT m.InvNo FROM InvM m WHERE m.CID = h.CID AND m.Dat <= h.Dat "
         "AND EXISTS (SELECT 1 FROM Invoice x WHERE x.InvNo = m.InvNo AND x.Code = l.Code) "
         "ORDER BY m.Dat DESC, m.InvNo DESC LIMIT 1) AS Target "
-        "FROM InvoiceR l JOIN InvR h ON h.InvNo = l.InvNo LEFT JOIN Stock st ON st.Code = l.Code) rl "
+        "FROM InvoiceR l JOIN InvR h ON h.InvNo = l.InvNo LEFT JOIN Stock st ON st.Code = l.Code "
+        // A return dated before the range's first invoice cannot undo one of them: only the
+        // rest look for their sale (each looks through its customer's invoices).
+        "WHERE h.Dat >= (SELECT MIN(d.Dat) FROM InvM d WHERE d.InvNo >= ? AND d.InvNo <= ?)) rl "
         "WHERE rl.Target >= ? AND rl.Target <= ? GROUP BY rl.Target, rl.Code) r "
         "ON r.Target = i.InvNo AND r.Code = i.Code "
         "AND i.SNO = (SELECT MIN(y.SNO) FROM Invoice y WHERE y.InvNo = i.InvNo AND y.Code = i.Code) "
@@ -32,7 +35,7 @@ distribution::PreparedReport PostingReport(qint64 from, qint64 to, const QDate& 
         "WHERE i.InvNo >= ? AND i.InvNo <= ? ORDER BY i.InvNo, i.SNO")
                             .arg(sold, data::PacksSql(QStringLiteral("l.Qty"), QStringLiteral("l.Unt"), QStringLiteral("st.Pack")));
     distribution::PreparedReport out{std::make_unique<platform::report::PageReport>(QStringLiteral("postingReturn")),
-                                     sql, {from, to, from, to}};
+                                     sql, {from, to, from, to, from, to}};
     out.report->setCaption(QStringLiteral("Label1"), QStringLiteral("From Inv # %1  To:%2").arg(from).arg(to));
     out.report->setCaption(QStringLiteral("LbToday"), LongDate(today));
     return out;

@@ -536,6 +536,72 @@ private Q_SLOTS:
         QVERIFY(faults.isEmpty());
     }
 
+    // Pages handed on one by one are the pages of the whole layout, numbered alike; the
+    // rows are read twice only where the pages print their number of pages.
+    void pagesHandedOnAsTheyAreFinished() {
+        ReportTable big;
+        big.columns = {"Code", "Name", "cmp", "CompName", "Net"};
+        for (int n = 0; n < 1000; ++n)
+            big.rows << QVariantList{QString("C%1").arg(n), QString("Item %1").arg(n), n / 90, QString("Company %1").arg(n / 90),
+                                     n * 1.25};
+        for (const bool withTotal : {true, false}) {
+            QByteArray json(kGrouped);
+            if (!withTotal)
+                json.replace("Page %p of %P", "Page %p");
+            const Layout l = ParseLayout(json, "test");
+            const RenderedReport whole = LayOut(l, big, QDate(2026, 3, 5));
+            QVERIFY(whole.pages.size() > 20);
+            QList<RenderedPage> handed;
+            int reads = 0, pages = 0;
+            const RenderedReport paper = LayOutPages(
+                l,
+                [&] {
+                    ++reads;
+                    return std::make_unique<TableRows>(big);
+                },
+                QDate(2026, 3, 5), [&](RenderedPage&& page) { handed << std::move(page); }, &pages);
+            QCOMPARE(reads, withTotal ? 2 : 1);
+            QVERIFY(paper.pages.isEmpty());
+            QCOMPARE(paper.pageHeight, whole.pageHeight);
+            QCOMPARE(pages, int(whole.pages.size()));
+            QCOMPARE(handed.size(), whole.pages.size());
+            RenderedReport streamed = whole;
+            streamed.pages = handed;
+            for (int p = 0; p < pages; ++p)
+                QCOMPARE(streamed.texts(p), whole.texts(p));
+            QVERIFY(whole.texts(pages - 1).contains(withTotal ? QString("Page %1 of %1").arg(pages) : QString("Page %1").arg(pages)));
+        }
+    }
+
+    void pdfWrittenPageByPage() {
+        const Layout l = ParseLayout(kGrouped, "test");
+        const ReportTable t = table();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("paged.pdf");
+        RenderedReport paper;
+        paper.title = l.title;
+        paper.pageWidth = l.paperWidth;
+        paper.pageHeight = l.paperHeight;
+        PdfPageWriter writer(path);
+        QString error;
+        QVERIFY2(writer.begin(paper, &error), qPrintable(error));
+        int pages = 0;
+        LayOutPages(l, [&] { return std::make_unique<TableRows>(t); }, QDate(2026, 3, 5),
+                    [&](RenderedPage&& page) { writer.page(page); }, &pages);
+        QVERIFY2(writer.finish(&error), qPrintable(error));
+        QCOMPARE(pages, 2);
+        QProcess text;
+        text.start("pdftotext", {"-layout", path, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains("Page 1 of 2") && printed.contains("Page 2 of 2") && printed.contains("Company 3"),
+                 qPrintable(printed));
+        // A folder that is not there: said, and nothing written.
+        PdfPageWriter nowhere(dir.filePath("missing/x.pdf"));
+        QVERIFY(!nowhere.begin(paper, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
     void pdfFromTheLaidOutPages() {
         const RenderedReport r = LayOut(ParseLayout(kGrouped, "test"), table(), QDate(2026, 3, 5));
         QTemporaryDir dir;

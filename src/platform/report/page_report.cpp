@@ -1,4 +1,6 @@
 #include "platform/report/page_report.h"
+
+#include "platform/report/report_output.h"
 #include "platform/report/report_workbook.h"
 #include "platform/report/shop_heading.h"
 
@@ -80,8 +82,34 @@ bool WritePageReportWorkbook(PageReport& report, const Session& s, const QString
                              bool heading, const QString& path, QString* error, qint64* rows) {
     if (heading)
         SetReportHeading(report, s);
-    const ReportTable table = LoadTable(s.db(), sql, values);
-    return WriteReportWorkbook(report.layout(), table, QDate::currentDate(), path, error, rows);
+    QueryRows source(s.db(), sql, values);
+    return WriteReportWorkbook(report.layout(), source, QDate::currentDate(), path, error, rows);
+}
+
+bool WritePageReportPdf(PageReport& report, const Session& s, const QString& sql, const QVariantList& values,
+                        bool heading, const QString& path, QString* error, int* pages) {
+    SetMonogram(report, s);
+    if (heading)
+        SetReportHeading(report, s);
+    const Layout& layout = report.layout();
+    const QDate today = QDate::currentDate();
+    if (layout.fitHeight) {
+        // A slip cut to its length: its height is known only once it is laid out whole.
+        const RenderedReport whole = LayOut(layout, LoadTable(s.db(), sql, values), today);
+        *pages = int(whole.pages.size());
+        return PdfExporter(path).write(whole, error);
+    }
+    PdfPageWriter writer(path);
+    RenderedReport paper;
+    paper.title = layout.title;
+    paper.pageWidth = layout.paperWidth;
+    paper.pageHeight = layout.paperHeight;
+    if (!writer.begin(paper, error))
+        return false;
+    LayOutPages(
+        layout, [&] { return std::make_unique<QueryRows>(s.db(), sql, values); }, today,
+        [&](RenderedPage&& page) { writer.page(page); }, pages);
+    return writer.finish(error);
 }
 
 ReportFailure DescribeReportFailure(const std::exception& error) {

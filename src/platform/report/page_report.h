@@ -42,6 +42,14 @@ RenderedReport BindPageReport(PageReport& report, const Session& session, const 
 // The same with the rows already read (BindPageReport reads them with LoadTable).
 RenderedReport LayOutPageReport(PageReport& report, const Session& session, const ReportTable& table, bool heading);
 
+// The report bound to the statement's rows written as a PDF at path page by page, the
+// rows read as they are laid out and each page drawn as it is finished, so that memory
+// does not grow with the report (a slip cut to its length is laid out whole first). False
+// with *error saying why (nothing is left at path then); *pages: the pages written.
+// Errors of the statement or the layout reach the caller.
+bool WritePageReportPdf(PageReport& report, const Session& s, const QString& sql, const QVariantList& values,
+                        bool heading, const QString& path, QString* error, int* pages);
+
 // The same report as a workbook (WriteReportWorkbook) at path: false with *error saying
 // why when it could not. *rows: the report's rows written. Throws data::DatabaseError.
 bool WritePageReportWorkbook(PageReport& report, const Session& session, const QString& sql, const QVariantList& values,

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QTextLayout>
 
@@ -36,6 +37,42 @@ ReportTable LoadTable(const data::Database& db, const QString& sql, const QVaria
         t.rows << row;
     }
     return t;
+}
+
+int RowSource::column(const QString& name) const {
+    const QStringList& names = columns();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool TableRows::next(QVariantList& row) {
+    if (at_ >= table_.rows.size())
+        return false;
+    row = table_.rows[at_++];
+    return true;
+}
+
+QueryRows::QueryRows(const data::Database& db, const QString& sql, const QVariantList& values)
+    : query_(db.run(sql, values)), sql_(sql) {
+    const QSqlRecord record = query_.record();
+    for (int i = 0; i < record.count(); ++i)
+        columns_ << record.fieldName(i);
+}
+
+bool QueryRows::next(QVariantList& row) {
+    if (!query_.next()) {
+        // The end, or a row the server could not send: said, never taken for the end.
+        if (query_.lastError().isValid())
+            throw data::DatabaseError(query_.lastError().text(), sql_.simplified(), query_.lastError().nativeErrorCode());
+        return false;
+    }
+    row.clear();
+    row.reserve(columns_.size());
+    for (int i = 0; i < columns_.size(); ++i)
+        row << query_.value(i);
+    return true;
 }
 
 QStringList RenderedReport::texts(int page) const {
@@ -95,8 +132,9 @@ struct Totals {
 
 class Pass : private SectionValues {
 public:
-    Pass(const Layout& l, const ReportTable& t, const QDate& today, const SectionVisit* visit = nullptr)
-        : l_(l), t_(t), today_(today), visit_(visit) {}
+    Pass(const Layout& l, RowSource& t, const QDate& today, const SectionVisit* visit = nullptr,
+         const PageSink* sink = nullptr, int knownPages = -1)
+        : l_(l), t_(t), today_(today), visit_(visit), sink_(sink), knownPages_(knownPages) {}
 
     RenderedReport run() {
         if (!visit_)
@@ -113,14 +151,16 @@ public:
         out_.pageHeight = l_.paperHeight;
 
         const QVariantList none;
-        startPage(true, t_.rows.isEmpty() ? none : t_.rows.first());
+        // Rows are read one ahead: the first is needed for the first page's headers.
+        QVariantList row, previous;
+        bool more = t_.next(row);
+        startPage(true, more ? row : none);
         Totals group;
-        for (int r = 0; r < t_.rows.size(); ++r) {
-            const QVariantList& row = t_.rows[r];
+        for (int r = 0; more; ++r) {
             const bool newGroup = groupColumn >= 0 &&
-                                  (r == 0 || t_.rows[r - 1].value(groupColumn) != row.value(groupColumn));
+                                  (r == 0 || previous.value(groupColumn) != row.value(groupColumn));
             if (newGroup && r > 0 && groupFooter)
-                place(*groupFooter, t_.rows[r - 1], &group);
+                place(*groupFooter, previous, &group);
             if (newGroup) {
                 group = Totals{};
                 groupHeader_ = nullptr;
@@ -134,15 +174,21 @@ public:
             group.add(row, printedDecimals_);
             report_.add(row, printedDecimals_);
             place(*detail, row, &group);
+            previous.swap(row);
+            more = t_.next(row);
+            rowsRead_ = r + 1;
         }
-        if (groupColumn >= 0 && !t_.rows.isEmpty() && groupFooter)
-            place(*groupFooter, t_.rows.last(), &group);
+        const bool anyRow = rowsRead_ > 0;
+        if (groupColumn >= 0 && anyRow && groupFooter)
+            place(*groupFooter, previous, &group);
         groupHeader_ = nullptr;
         if (const Section* footer = l_.section(SectionKind::ReportFooter))
-            place(*footer, t_.rows.isEmpty() ? none : t_.rows.last(), &group);
+            place(*footer, anyRow ? previous : none, &group);
         if (visit_)
             return out_;
         finishPage();
+        if (sink_)
+            return out_; // every page went to the sink, numbered as it went
         fillPageNumbers();
         if (l_.fitHeight && out_.pages.size() == 1) {
             int bottom = 0;
@@ -219,6 +265,13 @@ private:
             if (const Section* h = l_.section(SectionKind::PageHeader))
                 place(*h, row, nullptr);
             return;
+        }
+        if (sink_ && !out_.pages.isEmpty()) {
+            // The page before is finished: numbered and handed on, nothing of it kept.
+            numberPage(out_.pages.last(), pagesDone_ + 1, knownPages_);
+            (*sink_)(std::move(out_.pages.last()));
+            out_.pages.clear();
+            ++pagesDone_;
         }
         out_.pages.append(RenderedPage{});
         y_ = l_.marginTop;
@@ -429,19 +482,43 @@ private:
     }
 
     void fillPageNumbers() {
-        const QString total = QString::number(out_.pages.size());
         for (int p = 0; p < out_.pages.size(); ++p)
-            for (PageElement& e : out_.pages[p].elements)
-                if (e.kind == PageElement::Kind::Text && e.text.contains(QLatin1Char('%'))) {
-                    e.text.replace(QLatin1String("%p"), QString::number(p + 1));
-                    e.text.replace(QLatin1String("%P"), total);
-                }
+            numberPage(out_.pages[p], p + 1, int(out_.pages.size()));
     }
 
+    // %p and %P of a page; pages < 0: the number of pages is not known (a pass that only
+    // counts them).
+    static void numberPage(RenderedPage& page, int number, int pages) {
+        for (PageElement& e : page.elements)
+            if (e.kind == PageElement::Kind::Text && e.text.contains(QLatin1Char('%'))) {
+                e.text.replace(QLatin1String("%p"), QString::number(number));
+                if (pages >= 0)
+                    e.text.replace(QLatin1String("%P"), QString::number(pages));
+            }
+    }
+
+public:
+    // After a run with a sink: the pages handed on, the last one included.
+    int pagesHandedOn() {
+        if (sink_ && !out_.pages.isEmpty()) {
+            numberPage(out_.pages.last(), pagesDone_ + 1, knownPages_);
+            (*sink_)(std::move(out_.pages.last()));
+            out_.pages.clear();
+            ++pagesDone_;
+        }
+        return pagesDone_;
+    }
+
+private:
+
     const Layout& l_;
-    const ReportTable& t_;
+    RowSource& t_;
     QDate today_;
     const SectionVisit* visit_;
+    const PageSink* sink_;
+    int knownPages_;     // the number of pages when a sink is given (-1: not known yet)
+    int pagesDone_ = 0;  // pages already handed to the sink
+    int rowsRead_ = 0;
     const QVariantList* row_ = nullptr;
     const Totals* group_ = nullptr;
     RenderedReport out_;
@@ -458,11 +535,39 @@ private:
 } // namespace
 
 RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today) {
-    return Pass(layout, table, today).run();
+    TableRows rows(table);
+    return Pass(layout, rows, today).run();
+}
+
+RenderedReport LayOutPages(const Layout& layout, const MakeRows& makeRows, const QDate& today, const PageSink& sink,
+                           int* pages) {
+    bool countsPages = false;
+    for (const Section& s : layout.sections)
+        for (const Item& it : s.items)
+            countsPages |= it.text.contains(QLatin1String("%P"));
+    int known = -1;
+    if (countsPages) {
+        const PageSink drop = [](RenderedPage&&) {};
+        const std::unique_ptr<RowSource> rows = makeRows();
+        Pass counting(layout, *rows, today, nullptr, &drop);
+        counting.run();
+        known = counting.pagesHandedOn();
+    }
+    const std::unique_ptr<RowSource> rows = makeRows();
+    Pass pass(layout, *rows, today, nullptr, &sink, known);
+    RenderedReport out = pass.run();
+    *pages = pass.pagesHandedOn();
+    out.pages.clear();
+    return out;
 }
 
 void WalkReport(const Layout& layout, const ReportTable& table, const QDate& today, const SectionVisit& visit) {
-    Pass(layout, table, today, &visit).run();
+    TableRows rows(table);
+    Pass(layout, rows, today, &visit).run();
+}
+
+void WalkReport(const Layout& layout, RowSource& rows, const QDate& today, const SectionVisit& visit) {
+    Pass(layout, rows, today, &visit).run();
 }
 
 QFont ReportFont(const FontSpec& spec) {

@@ -7,10 +7,12 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 namespace quilla::platform::report {
 
@@ -23,6 +25,45 @@ struct ReportTable {
 
 // Runs a statement (values bound in order) and keeps its rows. Errors reach the caller.
 ReportTable LoadTable(const data::Database& db, const QString& sql, const QVariantList& values = {});
+
+// Rows handed to a layout or a writer one at a time: a table held in memory, or a
+// statement read as it goes, so that a report of a million lines never holds them all.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual const QStringList& columns() const = 0;
+    // The next row into row; false after the last.
+    virtual bool next(QVariantList& row) = 0;
+    // How many rows there are, when known before they are read (else -1).
+    virtual int size() const { return -1; }
+    int column(const QString& name) const; // -1 when there is none (names match in any case)
+};
+
+class TableRows : public RowSource {
+public:
+    explicit TableRows(const ReportTable& table) : table_(table) {}
+    const QStringList& columns() const override { return table_.columns; }
+    bool next(QVariantList& row) override;
+    int size() const override { return int(table_.rows.size()); }
+
+private:
+    const ReportTable& table_;
+    int at_ = 0;
+};
+
+// A statement's rows as the server sends them. Errors (of the statement or of a row
+// read later) reach the caller as data::DatabaseError.
+class QueryRows : public RowSource {
+public:
+    QueryRows(const data::Database& db, const QString& sql, const QVariantList& values);
+    const QStringList& columns() const override { return columns_; }
+    bool next(QVariantList& row) override;
+
+private:
+    QSqlQuery query_;
+    QStringList columns_;
+    QString sql_;
+};
 
 // One positioned thing on a laid-out page; rectangles are in twips from the paper's
 // top-left corner.
@@ -68,6 +109,16 @@ public:
 // when the report does not fit the paper, LayoutError for a field the rows lack.
 RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today);
 
+// The same pass handing each page on as soon as it is finished, its page numbers filled
+// in: nothing of the report is held but the page under way, however long it is (where
+// the layout prints the number of pages, the rows are laid out twice, the first time
+// only to count the pages; rows then come from makeRows twice). Returns the report's
+// title and paper with no pages, and sets *pages.
+using PageSink = std::function<void(RenderedPage&& page)>;
+using MakeRows = std::function<std::unique_ptr<RowSource>()>;
+RenderedReport LayOutPages(const Layout& layout, const MakeRows& makeRows, const QDate& today, const PageSink& sink,
+                           int* pages);
+
 // What the items of one section show where it is printed, for an output that is not
 // made of pages (the workbook).
 class SectionValues {
@@ -87,6 +138,7 @@ using SectionVisit = std::function<void(const Section& section, const QVariantLi
 // per row, group headers and footers where a group starts and ends, the report footer
 // last; page footers are left out. Throws LayoutError for a field the rows lack.
 void WalkReport(const Layout& layout, const ReportTable& table, const QDate& today, const SectionVisit& visit);
+void WalkReport(const Layout& layout, RowSource& rows, const QDate& today, const SectionVisit& visit);
 
 // The font an item is measured and painted with, at one pixel per twip: the layout pass
 // fits texts with it and the paint routine draws with it (unhinted, so a text is as wide

@@ -3,6 +3,7 @@
 #include "platform/file_output.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -120,6 +121,67 @@ bool PdfExporter::write(const RenderedReport& report, QString* error) {
         const bool painted = paintAll(painter, writer, report, writer.resolution());
         return painter.end() && painted;
     }, error);
+}
+
+struct PdfPageWriter::Open {
+    explicit Open(const QString& target) : replacement(target) {}
+    FileReplacement replacement;
+    QFile file;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+};
+
+PdfPageWriter::PdfPageWriter(QString path) : path_(std::move(path)) {}
+
+PdfPageWriter::~PdfPageWriter() {
+    if (open_ && open_->painter.isActive())
+        open_->painter.end();
+}
+
+bool PdfPageWriter::begin(const RenderedReport& paper, QString* error) {
+    open_ = std::make_unique<Open>(path_);
+    if (!open_->replacement.begin(error))
+        return false;
+    open_->file.setFileName(open_->replacement.temporaryPath());
+    if (!open_->file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = QStringLiteral("Cannot write %1: %2.").arg(path_, open_->file.errorString());
+        return false;
+    }
+    open_->writer = std::make_unique<QPdfWriter>(&open_->file);
+    open_->writer->setTitle(paper.title);
+    open_->writer->setCreator(QStringLiteral("Quilla Closing"));
+    open_->writer->setResolution(600);
+    open_->writer->setPageLayout(QPageLayout(pageSizeOf(paper), QPageLayout::Portrait, QMarginsF()));
+    if (!open_->painter.begin(open_->writer.get())) {
+        *error = QStringLiteral("Cannot make the PDF file %1.").arg(path_);
+        return false;
+    }
+    return true;
+}
+
+void PdfPageWriter::page(const RenderedPage& page) {
+    if (!open_ || failed_)
+        return;
+    if (pages_ > 0 && !open_->writer->newPage())
+        failed_ = true;
+    PaintPage(open_->painter, page, open_->writer->resolution());
+    ++pages_;
+}
+
+bool PdfPageWriter::finish(QString* error) {
+    if (!open_)
+        return false;
+    const bool ended = open_->painter.end();
+    open_->writer.reset(); // the PDF's last objects are written as the writer goes
+    const bool written = open_->file.error() == QFileDevice::NoError && open_->file.flush();
+    open_->file.close();
+    if (failed_ || !ended || !written || open_->file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("Cannot write %1: %2.")
+                     .arg(path_, open_->file.errorString().isEmpty() ? QStringLiteral("the PDF could not be made")
+                                                                      : open_->file.errorString());
+        return false;
+    }
+    return open_->replacement.commit(error);
 }
 
 bool PrinterExporter::write(const RenderedReport& report, QString* error) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QPdfWriter;
@@ -41,6 +42,29 @@ public:
 
 private:
     QString path_;
+};
+
+// A PDF written page by page as a layout hands the pages on (LayOutPages): only the page
+// being drawn is held. It goes to a temporary file put in place of the target when whole,
+// so a failure leaves no half PDF behind.
+class PdfPageWriter {
+public:
+    explicit PdfPageWriter(QString path);
+    ~PdfPageWriter();
+    PdfPageWriter(const PdfPageWriter&) = delete;
+    PdfPageWriter& operator=(const PdfPageWriter&) = delete;
+    // The report's title and paper (its pages are not read); false and *error when the
+    // file cannot be made.
+    bool begin(const RenderedReport& paper, QString* error);
+    void page(const RenderedPage& page);
+    bool finish(QString* error);
+
+private:
+    struct Open;
+    QString path_;
+    std::unique_ptr<Open> open_;
+    bool failed_ = false;
+    int pages_ = 0;
 };
 
 class PrinterExporter : public ReportExporter {

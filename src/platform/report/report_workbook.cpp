@@ -285,6 +285,12 @@ WorkbookForm FormOf(const Layout& layout, const QHash<const Item*, QString>& hea
 
 bool WriteReportWorkbook(const Layout& layout, const ReportTable& table, const QDate& today, const QString& path,
                          QString* error, qint64* rows) {
+    TableRows source(table);
+    return WriteReportWorkbook(layout, source, today, path, error, rows);
+}
+
+bool WriteReportWorkbook(const Layout& layout, RowSource& table, const QDate& today, const QString& path,
+                         QString* error, qint64* rows) {
     XlsxSheet sheet;
     QHash<const Item*, QString> headerTexts;
     WorkbookForm form;
@@ -304,7 +310,7 @@ bool WriteReportWorkbook(const Layout& layout, const ReportTable& table, const Q
             if (caption.isEmpty()) {
                 // Nothing printed over it: the name of what it shows.
                 const int k = values ? values->column(*c.field) : -1;
-                caption = k >= 0 && k < table.columns.size() ? table.columns[k] : c.field->field;
+                caption = k >= 0 && k < table.columns().size() ? table.columns()[k] : c.field->field;
             }
             captions << caption;
             shownOf.push_back(shownBy(c.field->format));
@@ -410,15 +416,21 @@ bool WriteReportWorkbook(const Layout& layout, const ReportTable& table, const Q
 
 bool WriteTableWorkbook(const ReportTable& table, const QString& title, const QString& path, QString* error,
                         qint64* rows) {
+    TableRows source(table);
+    return WriteTableWorkbook(source, title, path, error, rows);
+}
+
+bool WriteTableWorkbook(RowSource& table, const QString& title, const QString& path, QString* error, qint64* rows) {
     XlsxSheet sheet;
-    const QList<CellAlign> align(table.columns.size(), CellAlign::General);
+    const QList<CellAlign> align(table.columns().size(), CellAlign::General);
     if (!sheet.open(path, align, {title, title, QString(), QString()})) {
         *error = sheet.error();
         return false;
     }
     sheet.headingLine(title, true);
-    sheet.header(table.columns);
-    for (const QVariantList& row : table.rows)
+    sheet.header(table.columns());
+    QVariantList row;
+    while (table.next(row))
         sheet.row(row);
     if (!sheet.close()) {
         *error = sheet.error();

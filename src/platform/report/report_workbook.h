@@ -45,10 +45,16 @@ WorkbookForm FormOf(const Layout& layout, const QHash<const Item*, QString>& hea
 // why when it could not (nothing is left at path then). *rows: the report's rows written.
 bool WriteReportWorkbook(const Layout& layout, const ReportTable& table, const QDate& today, const QString& path,
                          QString* error, qint64* rows = nullptr);
+// The same with the rows read as they are written (a statement's QueryRows): the sheet
+// streams to its file, so nothing grows with the number of rows.
+bool WriteReportWorkbook(const Layout& layout, RowSource& source, const QDate& today, const QString& path,
+                         QString* error, qint64* rows = nullptr);
 
 // A table without a layout (a list, a drawn report's figures): the title, the column
 // names as captions and the rows, in the same sheet form.
 bool WriteTableWorkbook(const ReportTable& table, const QString& title, const QString& path, QString* error,
+                        qint64* rows = nullptr);
+bool WriteTableWorkbook(RowSource& source, const QString& title, const QString& path, QString* error,
                         qint64* rows = nullptr);
 
 } // namespace quilla::platform::report
