@@ -33,7 +33,7 @@ void PickList::fill() {
     if (!s.connected())
         return;
     // Names containing the text: the starts-with pattern with a leading wildcard.
-    platform::FillGrid(s.db(), statement_, {QStringLiteral("%") + platform::kit::StartsWithPattern(box->text().trimmed())},
+    platform::FillGrid(s.db(), statement_, {QStringLiteral("%") + StartsWithPattern(box->text().trimmed())},
                        grid);
     for (int i = 0; i < widths_.size(); ++i)
         grid->setColWidth(i + 1, widths_[i]);

@@ -24,7 +24,7 @@ class QWidget;
 
 namespace quilla::platform::kit {
 
-// The controls the distribution window's tabs are built of, named so that code and tests
+// The controls the windows' tabs are built of, named so that code and tests
 // find them.
 QDateEdit* DatePicker(const char* name, QWidget* parent, bool monthStart); // first of the month, or today
 QPushButton* Button(const char* name, const QString& caption, QWidget* parent);
