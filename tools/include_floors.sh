@@ -34,6 +34,7 @@ crossing_allowed() {
   return 1
 }
 
+include_line='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)"'
 faults=0
 fault() {
   echo "$1"
@@ -47,7 +48,8 @@ while IFS= read -r hit; do
   text="${rest#*:}"
   rel="${file#"$root"/}"
   from="${rel%%/*}"
-  header="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$text")"
+  [[ "$text" =~ $include_line ]] || continue
+  header="${BASH_REMATCH[1]}"
   [[ "$header" == */* ]] || continue # a header beside the file
   to="${header%%/*}"
   [[ "$from" == "$to" ]] && continue
