@@ -57,7 +57,7 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
     for (int i = 0; i < 3; ++i) {
         ours.push_back(seconds([&] {
             const reports::AccountStatement s = reports::ComputeAccountStatement(*db, reports::Party::Customer, cid, from, to);
-            const distribution::PreparedReport r = reports::AccountStatementReport(db->dialect(), s, QDate::currentDate());
+            const platform::report::PreparedReport r = reports::AccountStatementReport(db->dialect(), s, QDate::currentDate());
             Drain(*db, r.sql, r.values);
         }));
         bare.push_back(seconds([&] {
@@ -98,7 +98,7 @@ void benchOn(const data::DatabaseTarget& target, int invoices, bool generate) {
         reading.push_back(seconds([&] { l = reports::ComputeStockLedger(*db, it, from, to); }));
         writing.push_back(seconds([&] { reports::WriteStockLedger(*db, QStringLiteral("BENCH"), l); }));
         writing.back() += seconds([&] {
-            const distribution::PreparedReport r = reports::StockLedgerReport(db->dialect(), QStringLiteral("BENCH"), l,
+            const platform::report::PreparedReport r = reports::StockLedgerReport(db->dialect(), QStringLiteral("BENCH"), l,
                                                                               QDate::currentDate());
             Drain(*db, r.sql, r.values);
         });

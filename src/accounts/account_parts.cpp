@@ -1,9 +1,9 @@
 #include "accounts/account_parts.h"
 
 #include "data/lookups.h"
-#include "distribution/list_search.h"
-#include "distribution/tab_parts.h"
-#include "distribution/window_parts.h"
+#include "platform/kit/list_search.h"
+#include "platform/kit/tab_parts.h"
+#include "platform/kit/window_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/header_band.h"
 
@@ -26,12 +26,12 @@ QVBoxLayout* AccountsFrame(QWidget* window, const QString& section) {
 }
 
 QPushButton* CloseButton(const char* name, const QString& caption, QWidget* window, QVBoxLayout* body) {
-    QPushButton* b = distribution::Button(name, caption, window);
+    QPushButton* b = platform::kit::Button(name, caption, window);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(b);
     body->addLayout(row);
-    QObject::connect(b, &QPushButton::clicked, window, [window] { distribution::CloseWindow(window); });
+    QObject::connect(b, &QPushButton::clicked, window, [window] { platform::kit::CloseWindow(window); });
     return b;
 }
 
@@ -69,7 +69,7 @@ platform::FlexGrid* GridWithTotal(const char* gridName, const char* totalName, Q
 }
 
 QComboBox* CodedListBox(const char* name, QWidget* parent) {
-    auto* c = new distribution::CodedList(parent);
+    auto* c = new platform::kit::CodedList(parent);
     c->setObjectName(QLatin1String(name));
     c->setMinimumContentsLength(40);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "accounts/cash_book.h"
-#include "distribution/distribution_reports.h"
-#include "distribution/stock_statements.h"
+#include "platform/report/prepared_report.h"
 
 #include <QList>
 #include <QString>
@@ -12,8 +11,8 @@
 // window (the sheet, the customers and the suppliers with open balances).
 namespace quilla::accounts {
 
-using distribution::PreparedReport;
-using distribution::Statement;
+using platform::report::PreparedReport;
+using platform::report::Statement;
 
 struct BalanceSheetLine {
     int sno = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/database.h"
-#include "distribution/stock_statements.h"
+#include "platform/report/prepared_report.h"
 
 #include <QDate>
 #include <QString>
@@ -13,7 +13,7 @@
 // it (see numbering.h).
 namespace quilla::accounts {
 
-using distribution::Statement;
+using platform::report::Statement;
 
 struct BankAccount {
     int code = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/bank_ledger.h"
-#include "distribution/distribution_reports.h"
+#include "platform/report/prepared_report.h"
 
 #include <QDate>
 #include <QString>
@@ -10,7 +10,7 @@
 // window's "Reports" tab and the report centre's "Bank" tab print the same statement.
 namespace quilla::accounts {
 
-using distribution::PreparedReport;
+using platform::report::PreparedReport;
 
 enum class EntryFilter { All, Deposits, Withdrawals };
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "distribution/distribution_reports.h"
-#include "distribution/stock_statements.h"
+#include "platform/report/prepared_report.h"
 
 #include <QDate>
 #include <QString>
@@ -12,8 +11,8 @@
 // lists and prints, without the window.
 namespace quilla::accounts {
 
-using distribution::PreparedReport;
-using distribution::Statement;
+using platform::report::PreparedReport;
+using platform::report::Statement;
 
 struct Expense {
     QDate date;

@@ -3,7 +3,7 @@
 #include "accounts/account_parts.h"
 #include "accounts/bank_statement.h"
 #include "data/lookups.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/busy_progress.h"
 #include "platform/formatting.h"
 #include "platform/grid/flex_grid.h"
@@ -32,7 +32,7 @@ namespace quilla::accounts {
 
 namespace {
 
-using distribution::Button;
+using platform::kit::Button;
 using platform::Messages::error;
 
 const QString kTitle = QStringLiteral("Bank Ledger");
@@ -44,21 +44,21 @@ const QList<int> kEntryWidths{0, 800, 1200, 4500, 1500, 1500};
 
 // A box as wide as the text it is meant to hold.
 QLineEdit* box(const char* name, QWidget* parent, int chars) {
-    auto* e = distribution::Edit(name, parent);
+    auto* e = platform::kit::Edit(name, parent);
     e->setMinimumWidth(e->fontMetrics().averageCharWidth() * chars + 16);
     return e;
 }
 
 
 QLineEdit* numberBox(const char* name, QWidget* parent) {
-    auto* e = distribution::Edit(name, parent);
+    auto* e = platform::kit::Edit(name, parent);
     e->installEventFilter(new platform::KeyFilter(platform::DigitsOnlyKey, e));
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("999999999999")) + 16);
     return e;
 }
 
 QDateEdit* entryDate(const char* name, QWidget* parent) {
-    QDateEdit* d = distribution::DatePicker(name, parent, false);
+    QDateEdit* d = platform::kit::DatePicker(name, parent, false);
     return d;
 }
 
@@ -138,7 +138,7 @@ QWidget* frmBank::buildEntries(EntryTab& tab, const char* const names[], const Q
     tab.detail->setObjectName(QLatin1String(names[3]));
     tab.detail->setTabChangesFocus(true);
     tab.detail->setMaximumHeight(tab.detail->fontMetrics().lineSpacing() * 5 + 12);
-    tab.amount = distribution::Edit(names[4], page);
+    tab.amount = platform::kit::Edit(names[4], page);
     platform::MakeAmountBox(tab.amount);
     tab.amount->setMaximumWidth(tab.amount->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999,999.99")) + 16);
     form->addRow(QStringLiteral("Bank Name:"), tab.bankList);
@@ -203,15 +203,15 @@ QWidget* frmBank::buildReports() {
     auto* frame = new QGroupBox(QStringLiteral("Criteria"), page);
     auto* form = new QFormLayout(frame);
     Combo3 = CodedListBox("Combo3", frame);
-    DTPicker3 = distribution::DatePicker("DTPicker3", frame, true);
-    DTPicker4 = distribution::DatePicker("DTPicker4", frame, false);
+    DTPicker3 = platform::kit::DatePicker("DTPicker3", frame, true);
+    DTPicker4 = platform::kit::DatePicker("DTPicker4", frame, false);
     form->addRow(QStringLiteral("Bank :"), Combo3);
     form->addRow(QStringLiteral("From Date:"), DTPicker3);
     form->addRow(QStringLiteral("To Date:"), DTPicker4);
     auto* types = new QVBoxLayout;
-    Option1 = distribution::Option("Option1", QStringLiteral("All"), frame, true);
-    Option2 = distribution::Option("Option2", QStringLiteral("Deposite"), frame);
-    Option3 = distribution::Option("Option3", QStringLiteral("Withdrawal"), frame);
+    Option1 = platform::kit::Option("Option1", QStringLiteral("All"), frame, true);
+    Option2 = platform::kit::Option("Option2", QStringLiteral("Deposite"), frame);
+    Option3 = platform::kit::Option("Option3", QStringLiteral("Withdrawal"), frame);
     platform::OneChoice({Option1, Option2, Option3});
     for (QRadioButton* o : {Option1, Option2, Option3})
         types->addWidget(o);
@@ -219,7 +219,7 @@ QWidget* frmBank::buildReports() {
     auto* buttons = new QHBoxLayout;
     Command11 = Button("Command11", QStringLiteral("List"), frame);
     Command12 = Button("Command12", QStringLiteral("Report"), frame);
-    Command19 = distribution::ExportButton("Command19", QStringLiteral("The statement"), frame);
+    Command19 = platform::kit::ExportButton("Command19", QStringLiteral("The statement"), frame);
     for (QPushButton* b : {Command11, Command12, Command19})
         buttons->addWidget(b);
     form->addRow(buttons);
@@ -526,12 +526,12 @@ void frmBank::printStatement() {
     if (!connected())
         return;
     const BankStatementCriteria c = criteriaOf(*this);
-    distribution::ShowReport(host_, [&] { return BankStatementReport(db(), c); });
+    platform::kit::ShowReport(host_, [&] { return BankStatementReport(db(), c); });
 }
 
 void frmBank::printBankList() {
     if (connected())
-        distribution::ShowReport(host_, [] { return BankListReport(); });
+        platform::kit::ShowReport(host_, [] { return BankListReport(); });
 }
 
 QString frmBank::exportStatement(const QString& folder) { return platform::ExportGrid(host_, *MSR, folder); }

@@ -2,8 +2,8 @@
 
 #include "accounts/account_parts.h"
 #include "data/work_rows_lock.h"
-#include "distribution/tab_parts.h"
-#include "distribution/window_parts.h"
+#include "platform/kit/tab_parts.h"
+#include "platform/kit/window_parts.h"
 #include "platform/busy_progress.h"
 #include "platform/formatting.h"
 #include "platform/grid/flex_grid.h"
@@ -23,7 +23,7 @@ namespace quilla::accounts {
 
 namespace {
 
-using distribution::Button;
+using platform::kit::Button;
 
 const QString kTitle = QStringLiteral("Balance Sheet");
 const QList<int> kWidths{0, 600, 5600, 1500, 1500};
@@ -84,7 +84,7 @@ frmBSheet::frmBSheet(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     });
     connect(Command4, &QPushButton::clicked, this, [this] { report(); });
     connect(Command5, &QPushButton::clicked, this, [this] { exportGrid(platform::ExportsFolder()); });
-    connect(Command6, &QPushButton::clicked, this, [this] { distribution::CloseWindow(this); });
+    connect(Command6, &QPushButton::clicked, this, [this] { platform::kit::CloseWindow(this); });
 }
 
 QString frmBSheet::workstation() const {
@@ -154,17 +154,17 @@ bool frmBSheet::compute(bool justRebuilt) {
 
 void frmBSheet::report() {
     if (host_.session().connected())
-        distribution::ShowPrepared(host_, [this] { return BalanceSheetReport(workstation(), totals_); });
+        platform::kit::ShowPrepared(host_, [this] { return BalanceSheetReport(workstation(), totals_); });
 }
 
 void frmBSheet::receivables() {
     if (host_.session().connected())
-        distribution::ShowPrepared(host_, [] { return ReceivablesReport(); });
+        platform::kit::ShowPrepared(host_, [] { return ReceivablesReport(); });
 }
 
 void frmBSheet::payables() {
     if (host_.session().connected())
-        distribution::ShowPrepared(host_, [] { return PayablesReport(); });
+        platform::kit::ShowPrepared(host_, [] { return PayablesReport(); });
 }
 
 QString frmBSheet::exportGrid(const QString& folder) { return platform::ExportGrid(host_, *DG1, folder); }

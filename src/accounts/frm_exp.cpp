@@ -3,7 +3,7 @@
 #include "accounts/account_parts.h"
 #include "accounts/expenses.h"
 #include "data/lookups.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/formatting.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
@@ -34,7 +34,7 @@ namespace quilla::accounts {
 
 namespace {
 
-using distribution::Button;
+using platform::kit::Button;
 using platform::Messages::error;
 
 const QString kTitle = QStringLiteral("Expenses Details");
@@ -70,16 +70,16 @@ QWidget* frmExp::buildEntries() {
     auto* row = new QHBoxLayout(page);
     auto* left = new QVBoxLayout;
     auto* form = new QFormLayout;
-    Text1 = distribution::Edit("Text1", page);
+    Text1 = platform::kit::Edit("Text1", page);
     Text1->setReadOnly(true);
     Text1->setMaximumWidth(Text1->fontMetrics().horizontalAdvance(QStringLiteral("999999999999")) + 16);
-    DTPicker1 = distribution::DatePicker("DTPicker1", page, false);
+    DTPicker1 = platform::kit::DatePicker("DTPicker1", page, false);
     Combo1 = CodedListBox("Combo1", page);
     Text2 = new QPlainTextEdit(page);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setTabChangesFocus(true);
     Text2->setMaximumHeight(Text2->fontMetrics().lineSpacing() * 5 + 12);
-    Text3 = distribution::Edit("Text3", page);
+    Text3 = platform::kit::Edit("Text3", page);
     platform::MakeAmountBox(Text3);
     Text3->installEventFilter(this);
     Text3->setMaximumWidth(Text3->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999,999.99")) + 16);
@@ -103,7 +103,7 @@ QWidget* frmExp::buildEntries() {
 
     auto* right = new QVBoxLayout;
     auto* top = new QHBoxLayout;
-    DTPicker2 = distribution::DatePicker("DTPicker2", page, true);
+    DTPicker2 = platform::kit::DatePicker("DTPicker2", page, true);
     top->addWidget(new QLabel(QStringLiteral("From Date:"), page));
     top->addWidget(DTPicker2);
     top->addSpacing(24);
@@ -131,16 +131,16 @@ QWidget* frmExp::buildSearch() {
     auto* row = new QHBoxLayout(page);
     auto* frame = new QGroupBox(QStringLiteral("Criteria"), page);
     auto* v = new QVBoxLayout(frame);
-    Check1 = distribution::CheckBox("Check1", QStringLiteral("Date"), frame);
+    Check1 = platform::kit::CheckBox("Check1", QStringLiteral("Date"), frame);
     auto* dates = new QWidget(frame);
     auto* dateForm = new QFormLayout(dates);
-    DTPicker3 = distribution::DatePicker("DTPicker3", dates, true);
-    DTPicker4 = distribution::DatePicker("DTPicker4", dates, false);
+    DTPicker3 = platform::kit::DatePicker("DTPicker3", dates, true);
+    DTPicker4 = platform::kit::DatePicker("DTPicker4", dates, false);
     dateForm->addRow(QStringLiteral("From:"), DTPicker3);
     dateForm->addRow(QStringLiteral("To:"), DTPicker4);
     dates->setEnabled(false);
     connect(Check1, &QCheckBox::toggled, dates, &QWidget::setEnabled);
-    Check2 = distribution::CheckBox("Check2", QStringLiteral("Head"), frame);
+    Check2 = platform::kit::CheckBox("Check2", QStringLiteral("Head"), frame);
     Combo2 = CodedListBox("Combo2", frame);
     Combo2->setEnabled(false);
     Combo2->installEventFilter(this);
@@ -479,7 +479,7 @@ void frmExp::report() {
         return;
     }
     showList();
-    distribution::ShowReport(host_, [&] { return ExpenseReport(c); });
+    platform::kit::ShowReport(host_, [&] { return ExpenseReport(c); });
 }
 
 bool frmExp::eventFilter(QObject* watched, QEvent* event) {

@@ -1,8 +1,8 @@
 #include "accounts/frm_salary.h"
 
 #include "accounts/account_parts.h"
-#include "distribution/tab_parts.h"
-#include "distribution/window_parts.h"
+#include "platform/kit/tab_parts.h"
+#include "platform/kit/window_parts.h"
 #include "platform/controls.h"
 #include "platform/formatting.h"
 #include "platform/grid/flex_grid.h"
@@ -29,7 +29,7 @@ namespace quilla::accounts {
 
 namespace {
 
-using distribution::Button;
+using platform::kit::Button;
 using platform::Messages::error;
 
 const QString kTitle = QStringLiteral("Salary Adjustment");
@@ -44,7 +44,7 @@ std::optional<double> quietly(const QLineEdit* box, int decimals = 2) {
 }
 
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly) {
-    QLineEdit* e = distribution::Edit(name, parent);
+    QLineEdit* e = platform::kit::Edit(name, parent);
     e->setReadOnly(readOnly);
     return e;
 }
@@ -160,7 +160,7 @@ frmSalary::frmSalary(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     connect(Command1, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { save(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { slip(); }); });
     connect(Command3, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { clear(); }); });
-    connect(Command4, &QPushButton::clicked, this, [this] { distribution::CloseWindow(this); });
+    connect(Command4, &QPushButton::clicked, this, [this] { platform::kit::CloseWindow(this); });
     connect(Command5, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { previous(); }); });
     connect(Command6, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { next(); }); });
 }
@@ -364,7 +364,7 @@ void frmSalary::slip() {
         error(QStringLiteral("Employee does not exist with ID=") + Text1->text().trimmed(), QStringLiteral("Employee"));
         return;
     }
-    distribution::ShowPrepared(host_, [&] { return SalarySlipReport(host_.session().db(), eid, month_.mont); });
+    platform::kit::ShowPrepared(host_, [&] { return SalarySlipReport(host_.session().db(), eid, month_.mont); });
 }
 
 void frmSalary::previous() {

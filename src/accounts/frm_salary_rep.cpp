@@ -3,8 +3,8 @@
 #include "accounts/account_parts.h"
 #include "accounts/salary.h"
 #include "data/lookups.h"
-#include "distribution/tab_parts.h"
-#include "distribution/window_parts.h"
+#include "platform/kit/tab_parts.h"
+#include "platform/kit/window_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
 #include "platform/messages.h"
@@ -41,7 +41,7 @@ frmSalaryRep::frmSalaryRep(platform::WindowHost& host, QWidget* parent) : QWidge
     Combo1 = CodedListBox("Combo1", this);
     Combo2 = CodedListBox("Combo2", this);
     Combo3 = CodedListBox("Combo3", this);
-    Text1 = distribution::Edit("Text1", this);
+    Text1 = platform::kit::Edit("Text1", this);
     Text1->installEventFilter(new platform::KeyFilter(platform::DigitsOnlyKey, Text1));
     Text1->installEventFilter(this);
     Label5 = new QLabel(this);
@@ -54,8 +54,8 @@ frmSalaryRep::frmSalaryRep(platform::WindowHost& host, QWidget* parent) : QWidge
     form->addRow(QString(), Label5);
     left->addLayout(form);
     auto* buttons = new QHBoxLayout;
-    Command1 = distribution::Button("Command1", QStringLiteral("Report"), this);
-    Command2 = distribution::Button("Command2", QStringLiteral("Close"), this);
+    Command1 = platform::kit::Button("Command1", QStringLiteral("Report"), this);
+    Command2 = platform::kit::Button("Command2", QStringLiteral("Close"), this);
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     buttons->addStretch(1);
@@ -66,7 +66,7 @@ frmSalaryRep::frmSalaryRep(platform::WindowHost& host, QWidget* parent) : QWidge
     auto* right = new QVBoxLayout;
     auto* search = new QGroupBox(QStringLiteral("Search"), this);
     auto* sv = new QHBoxLayout(search);
-    Text2 = distribution::Edit("Text2", search);
+    Text2 = platform::kit::Edit("Text2", search);
     Text2->installEventFilter(this);
     Option1 = new QRadioButton(QStringLiteral("Active"), search);
     Option1->setObjectName(QStringLiteral("Option1"));
@@ -93,7 +93,7 @@ frmSalaryRep::frmSalaryRep(platform::WindowHost& host, QWidget* parent) : QWidge
     connect(Combo1, &QComboBox::activated, this, [this] { platform::Messages::guarded([this] { fromChosen(); }); });
     connect(Text2, &QLineEdit::textEdited, this, [this] { platform::Messages::guarded([this] { searchNames(); }); });
     connect(Command1, &QPushButton::clicked, this, [this] { platform::Messages::guarded([this] { report(); }); });
-    connect(Command2, &QPushButton::clicked, this, [this] { distribution::CloseWindow(this); });
+    connect(Command2, &QPushButton::clicked, this, [this] { platform::kit::CloseWindow(this); });
 }
 
 bool frmSalaryRep::connected() const { return host_.session().connected(); }
@@ -158,7 +158,7 @@ SalarySheetCriteria frmSalaryRep::criteria() const {
 
 void frmSalaryRep::report() {
     if (connected())
-        distribution::ShowPrepared(host_, [this] { return SalarySheetReport(criteria()); });
+        platform::kit::ShowPrepared(host_, [this] { return SalarySheetReport(criteria()); });
 }
 
 void frmSalaryRep::searchNames() {

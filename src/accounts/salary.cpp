@@ -1,7 +1,7 @@
 #include "accounts/salary.h"
 
 #include "data/lookups.h"
-#include "distribution/list_search.h"
+#include "platform/kit/list_search.h"
 #include "platform/formatting.h"
 #include "platform/report/page_report.h"
 
@@ -15,7 +15,7 @@ namespace quilla::accounts {
 
 namespace {
 
-QString contains(const QString& text) { return QLatin1Char('%') + distribution::StartsWithPattern(text); }
+QString contains(const QString& text) { return QLatin1Char('%') + platform::kit::StartsWithPattern(text); }
 
 // Active employees with a row in the month, as the arrows step through them.
 const QString kStepFrom = QStringLiteral("FROM Emp e WHERE e.Act = 1 AND EXISTS (SELECT 1 FROM MonthSalary ms "

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "distribution/distribution_reports.h"
-#include "distribution/stock_statements.h"
+#include "platform/report/prepared_report.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,8 +13,8 @@
 // and the salary slip. What the salary adjustment window does, without the window.
 namespace quilla::accounts {
 
-using distribution::PreparedReport;
-using distribution::Statement;
+using platform::report::PreparedReport;
+using platform::report::Statement;
 
 // The month whose salaries are adjusted: the MonthCrt row not closed (Clos = 0). When
 // several are open the latest (highest SNO) is the one; the others are named.

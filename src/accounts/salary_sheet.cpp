@@ -1,6 +1,6 @@
 #include "accounts/salary_sheet.h"
 
-#include "distribution/list_search.h"
+#include "platform/kit/list_search.h"
 #include "platform/report/page_report.h"
 
 #include <QSqlQuery>
@@ -54,7 +54,7 @@ QString MonthItemsSql() { return QStringLiteral("SELECT SNO, Mont FROM MonthCrt 
 Statement SalaryEmployeeSearch(const QString& text, std::optional<bool> active) {
     QString sql = QStringLiteral("SELECT EID AS \"EID\", Name AS \"Name\", FName AS \"FName\", Desg AS \"Desg\" FROM Emp "
                                  "WHERE lower(Name) LIKE ? ESCAPE '!'");
-    QVariantList values{QLatin1Char('%') + distribution::StartsWithPattern(text)};
+    QVariantList values{QLatin1Char('%') + platform::kit::StartsWithPattern(text)};
     if (active) {
         sql += QStringLiteral(" AND Act = ?");
         values << (*active ? 1 : 0);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "distribution/distribution_reports.h"
-#include "distribution/stock_statements.h"
+#include "platform/report/prepared_report.h"
 
 #include <QString>
 
@@ -11,8 +10,8 @@
 // employee, as the salary reporting window and the report command print them.
 namespace quilla::accounts {
 
-using distribution::PreparedReport;
-using distribution::Statement;
+using platform::report::PreparedReport;
+using platform::report::Statement;
 
 struct SalarySheetCriteria {
     std::optional<int> fromMonth, toMonth; // month serials (MonthCrt.SNO), both or neither

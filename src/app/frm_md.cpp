@@ -17,7 +17,8 @@
 #include "dashboard/frm_dashboard.h"
 #include "distribution/frm_dist.h"
 #include "reports/frm_report.h"
-#include "distribution/frm_grid.h"
+#include "platform/kit/frm_grid.h"
+#include "distribution/month_wise.h"
 #include "distribution/frm_sale.h"
 #include "distribution/frm_stock_summary.h"
 #include "data/backup.h"
@@ -104,7 +105,7 @@ frmMD::frmMD(platform::Session& session, QWidget* parent) : QMainWindow(parent),
     registerWindow(QStringLiteral("frmAdmin"), [this] { return new frmAdmin(*this); });
     registerWindow(QStringLiteral("frmInfo"), [this] { return new frmInfo(*this); });
     registerWindow(QStringLiteral("frmOptions"), [this] { return new frmOptions(*this); });
-    registerWindow(QStringLiteral("frmGrid"), [this] { return new distribution::frmGrid(*this); });
+    registerWindow(QStringLiteral("frmGrid"), [this] { return new platform::kit::frmGrid(*this); });
     registerWindow(QStringLiteral("frmDist"), [this] { return new distribution::frmDist(*this); });
     registerWindow(QStringLiteral("frmReport"), [this] { return new reports::frmReport(*this); });
     registerWindow(QStringLiteral("frmSale"), [this] { return new distribution::frmSale(*this); });

@@ -10,7 +10,7 @@
 #include "printing/ports.h"
 #include "printing/print_invoice.h"
 #include "printing/remote_print_queue.h"
-#include "platform/file_output.h"
+#include "data/file_output.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -103,7 +103,7 @@ int runPrintInvoice(CommandContext& ctx) {
     printing::PrintContext pc{session, options, [&](const QString& port, const QByteArray& bytes) {
                                   if (!output.isEmpty()) {
                                       QString error;
-                                      if (!platform::WriteWholeFile(output, bytes, &error))
+                                      if (!data::WriteWholeFile(output, bytes, &error))
                                           throw printing::PortError(error);
                                       where = outputName;
                                       return;

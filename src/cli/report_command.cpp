@@ -4,7 +4,7 @@
 #include "data/lookups.h"
 #include "data/work_rows_lock.h"
 #include "data/settings_files/local_settings.h"
-#include "platform/file_output.h"
+#include "data/file_output.h"
 #include "platform/formatting.h"
 #include "platform/printers.h"
 #include "platform/report/report_output.h"
@@ -75,12 +75,12 @@ bool flag(const QMap<QString, QString>& sets, const QString& name, bool otherwis
     return sets.contains(name) ? wholeNumber(sets, name, 0, 1) == 1 : otherwise;
 }
 
-ReportRun fromPrepared(distribution::PreparedReport prepared) {
+ReportRun fromPrepared(platform::report::PreparedReport prepared) {
     return ReportRun{std::move(prepared.report), prepared.sql, prepared.values, true, {}, {}};
 }
 
 // One entry of a list by its id, with the list's text ("id      name") for the heading.
-std::optional<distribution::Choice> choice(const data::Database& db, const QMap<QString, QString>& sets,
+std::optional<platform::report::Choice> choice(const data::Database& db, const QMap<QString, QString>& sets,
                                            const QString& name, const QString& table, const QString& id) {
     if (!sets.contains(name))
         return std::nullopt;
@@ -88,7 +88,7 @@ std::optional<distribution::Choice> choice(const data::Database& db, const QMap<
     const QVariant text = data::ScalarLookup(db, table, QStringLiteral("Name"), id + QStringLiteral(" = ?"), {n});
     if (!text.isValid() || text.typeId() == QMetaType::Int)
         throw CriterionError(QStringLiteral("there is no %1 %2.").arg(name).arg(n));
-    return distribution::Choice{n, QString::number(n) + QLatin1String(data::kListSeparator) + text.toString()};
+    return platform::report::Choice{n, QString::number(n) + QLatin1String(data::kListSeparator) + text.toString()};
 }
 
 // A range of document numbers, "NAME-from" and "NAME-to": both, or neither; one alone
@@ -325,7 +325,7 @@ int runReport(CommandContext& ctx) {
                                : data::PrintSettings{}.BlankLinesAfterInvoice;
             const QByteArray bytes = run.text(h);
             QString error;
-            if (!platform::WriteWholeFile(textFile, bytes, &error)) {
+            if (!data::WriteWholeFile(textFile, bytes, &error)) {
                 ctx.err << "quilla-closing report: " << error << "\n";
                 return 1;
             }

@@ -84,9 +84,9 @@ std::pair<std::optional<QDate>, std::optional<QDate>> period(const QMap<QString,
 std::pair<QDate, QDate> monthToDate(const QMap<QString, QString>& sets);
 // --set NAME=0 or 1, otherwise when it is not given.
 bool flag(const QMap<QString, QString>& sets, const QString& name, bool otherwise);
-ReportRun fromPrepared(distribution::PreparedReport prepared);
+ReportRun fromPrepared(platform::report::PreparedReport prepared);
 // One entry of a list by its id, with the list's text ("id      name") for the heading.
-std::optional<distribution::Choice> choice(const data::Database& db, const QMap<QString, QString>& sets,
+std::optional<platform::report::Choice> choice(const data::Database& db, const QMap<QString, QString>& sets,
                                            const QString& name, const QString& table, const QString& id);
 // A range of document numbers, "NAME-from" and "NAME-to": both, or neither; one alone
 // runs from number 1 or to the highest number there is (highest: its statement).

@@ -64,7 +64,7 @@ distribution::AreaSaleCriteria statementCriteria(const data::Database& db, const
 // "&Show List" of the stock and sale statements: a list, written as a workbook.
 ReportRun stockMovement(const data::Database& db, const QMap<QString, QString>& sets) {
     const distribution::AreaSaleCriteria c = statementCriteria(db, sets);
-    const distribution::Statement st = distribution::StockMovementStatement(c);
+    const platform::report::Statement st = distribution::StockMovementStatement(c);
     return ReportRun{nullptr, st.sql, st.values, false, {}, {}};
 }
 
@@ -319,13 +319,13 @@ ReportRun invoiceSummary(const data::Database& db, const QMap<QString, QString>&
 }
 
 ReportRun customerInvoices(const data::Database& db, const QMap<QString, QString>& sets) {
-    const std::optional<distribution::Choice> customer =
+    const std::optional<platform::report::Choice> customer =
         choice(db, sets, QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("CID"));
     if (!customer)
         throw CriterionError(QStringLiteral("name the customer: --set customer=ID."));
     const auto [from, to] = period(sets);
     const QDate first = from.value_or(QDate(1900, 1, 1)), last = to.value_or(QDate::currentDate());
-    const distribution::Statement st = distribution::CustomerInvoicesStatement(customer->id, first, last);
+    const platform::report::Statement st = distribution::CustomerInvoicesStatement(customer->id, first, last);
     if (!db.run(st.sql, st.values).next())
         throw NothingToReport(QStringLiteral("No Invoice Recoreded for the customer"));
     return fromPrepared(distribution::CustomerInvoicesReport(db, *customer, first, last));
@@ -347,14 +347,14 @@ ReportRun generalReport(const data::Database& db, const QMap<QString, QString>& 
         c.type = byChoice.value(by);
     }
     std::tie(c.from, c.to) = monthToDate(sets);
-    const QMap<GeneralFrame, std::tuple<QString, QString, QString, distribution::Choice*>> frames{
+    const QMap<GeneralFrame, std::tuple<QString, QString, QString, platform::report::Choice*>> frames{
         {GeneralFrame::Area, {QStringLiteral("area"), QStringLiteral("Area"), QStringLiteral("AID"), &c.area}},
         {GeneralFrame::Company, {QStringLiteral("company"), QStringLiteral("Company"), QStringLiteral("ID"), &c.company}},
         {GeneralFrame::Customer, {QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("CID"), &c.customer}},
         {GeneralFrame::Salesman, {QStringLiteral("salesman"), QStringLiteral("Salesman"), QStringLiteral("SMID"), &c.salesman}}};
     for (GeneralFrame frame : distribution::GeneralFrames(c.type)) {
         const auto& [name, table, key, into] = frames.value(frame);
-        const std::optional<distribution::Choice> chosen = choice(db, sets, name, table, key);
+        const std::optional<platform::report::Choice> chosen = choice(db, sets, name, table, key);
         if (!chosen)
             throw CriterionError(QStringLiteral("name the %1: --set %1=ID.").arg(name));
         *into = *chosen;

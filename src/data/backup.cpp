@@ -3,7 +3,7 @@
 #include "data/database.h"
 #include "data/schema.h"
 #include "data/sqlite_file_locks.h"
-#include "platform/file_output.h"
+#include "data/file_output.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -320,7 +320,7 @@ BackupFile writeBackup(const DatabaseTarget& t, const QString& folder, const QDa
         ++attempt;
     QString path = backupName(folder, name, at, tag, sqlite, attempt);
     const auto named = [](const QString& p) { return QStringLiteral("the backup %1").arg(QDir::toNativeSeparators(p)); };
-    platform::FileReplacement out(path, named(path));
+    data::FileReplacement out(path, named(path));
     QString error;
     if (!out.begin(&error))
         throw BackupError(error);

@@ -1,7 +1,7 @@
 #include "distribution/claim_tabs.h"
 
 #include "data/work_rows_lock.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
@@ -22,6 +22,9 @@
 #include <QVBoxLayout>
 
 namespace quilla::distribution {
+
+// The distribution windows are built of the window kit.
+using namespace platform::kit;
 
 ClaimTab::ClaimTab(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     auto* layout = new QVBoxLayout(this);

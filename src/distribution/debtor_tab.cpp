@@ -2,7 +2,7 @@
 
 #include "data/work_rows_lock.h"
 
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/messages.h"
@@ -29,6 +29,9 @@
 #include <QVBoxLayout>
 
 namespace quilla::distribution {
+
+// The distribution windows are built of the window kit.
+using namespace platform::kit;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "distribution/area_sale.h"
-#include "platform/report/page_report.h"
+#include "platform/report/prepared_report.h"
 
 #include <QString>
 #include <QVariantList>
@@ -11,13 +11,8 @@
 
 namespace quilla::distribution {
 
-// A page report of the "Stock and Sale Report" tab, its layout filled for the criteria,
-// with the statement it binds. The window and the report command show the same thing.
-struct PreparedReport {
-    std::unique_ptr<platform::report::PageReport> report;
-    QString sql;
-    QVariantList values;
-};
+// The distribution reports are prepared once for the window and the report command.
+using platform::report::PreparedReport;
 
 // rptUnitWise, or rptUnitWiseBonus: the three heading lines and the price caption.
 PreparedReport UnitWiseReport(const AreaSaleCriteria& criteria, bool withBonus);

@@ -6,7 +6,7 @@
 #include "distribution/person_sale_tab.h"
 #include "distribution/stock_sale_tab.h"
 #include "distribution/summary_tab.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/list_fill.h"
 
 #include <QComboBox>
@@ -21,6 +21,9 @@
 #include <QVBoxLayout>
 
 namespace quilla::distribution {
+
+// The distribution windows are built of the window kit.
+using namespace platform::kit;
 
 frmDist::frmDist(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setWindowTitle(QStringLiteral("Distribution Reports"));

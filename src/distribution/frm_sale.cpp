@@ -2,9 +2,9 @@
 
 #include "data/lookups.h"
 #include "distribution/invoice_summary_tab.h"
-#include "distribution/list_search.h"
-#include "distribution/tab_parts.h"
-#include "distribution/window_parts.h"
+#include "platform/kit/list_search.h"
+#include "platform/kit/tab_parts.h"
+#include "platform/kit/window_parts.h"
 #include "platform/busy_progress.h"
 #include "platform/formatting.h"
 #include "platform/grid/flex_grid.h"
@@ -32,6 +32,9 @@
 #include <QVBoxLayout>
 
 namespace quilla::distribution {
+
+// The distribution windows are built of the window kit.
+using namespace platform::kit;
 
 namespace {
 

@@ -20,10 +20,13 @@ namespace quilla::platform {
 class FlexGrid;
 }
 
+namespace quilla::platform::kit {
+class ListSearch;
+}
+
 namespace quilla::distribution {
 
 class InvoiceSummaryTab;
-class ListSearch;
 
 // "Sale Report": the sold and returned lines of any combination of criteria as a list,
 // a page report and a workbook, and the invoice summary on its second tab.
@@ -71,7 +74,7 @@ public:
     InvoiceSummaryTab* summary = nullptr; // the second tab
 
     // The search pop-ups of Combo1 to Combo5.
-    ListSearch* search(QComboBox* list) const;
+    platform::kit::ListSearch* search(QComboBox* list) const;
 
     void showTab(int index) override;
 
@@ -98,7 +101,7 @@ private:
     void showFigures(const QString& first, const QString& secondCaption, const QString& second);
 
     platform::WindowHost& host_;
-    QList<ListSearch*> searches_;
+    QList<platform::kit::ListSearch*> searches_;
     bool enlarged_ = false;
 };
 

@@ -1,7 +1,7 @@
 #include "distribution/frm_stock_summary.h"
 
-#include "distribution/frm_grid.h"
-#include "distribution/window_parts.h"
+#include "platform/kit/frm_grid.h"
+#include "platform/kit/window_parts.h"
 #include "distribution/stock_summary.h"
 #include "platform/busy_progress.h"
 #include "platform/formatting.h"
@@ -18,6 +18,9 @@
 #include <optional>
 
 namespace quilla::distribution {
+
+// The distribution windows are built of the window kit.
+using namespace platform::kit;
 
 namespace {
 

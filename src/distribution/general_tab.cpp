@@ -1,7 +1,7 @@
 #include "distribution/general_tab.h"
 
-#include "distribution/list_search.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/list_search.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/key_filters.h"
 #include "platform/list_fill.h"
 #include "platform/messages.h"
@@ -20,6 +20,9 @@
 #include <algorithm>
 
 namespace quilla::distribution {
+
+// The distribution windows are built of the window kit.
+using namespace platform::kit;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "distribution/invoice_summary_tab.h"
 
-#include "distribution/window_parts.h"
+#include "platform/kit/window_parts.h"
 #include "platform/key_filters.h"
 #include "platform/controls.h"
 
@@ -16,6 +16,9 @@
 #include <QVBoxLayout>
 
 namespace quilla::distribution {
+
+// The distribution windows are built of the window kit.
+using namespace platform::kit;
 
 QDateEdit* DatePicker(const char* name, QWidget* parent) {
     auto* d = new QDateEdit(parent);

@@ -3,7 +3,10 @@
 #include "dashboard/dashboard_charts.h"
 #include "data/batch_insert.h"
 #include "data/number_format.h"
+#include "data/work_rows_lock.h"
+#include "platform/messages.h"
 #include "platform/report/page_report.h"
+#include "platform/report/show_page_report.h"
 
 #include <QLocale>
 #include <QMap>
@@ -82,6 +85,29 @@ void SetMonthWiseChart(platform::report::PageReport& report, const data::Databas
     const QSizeF logical(item->width / kTwipsPerPixel, item->height / kTwipsPerPixel);
     report.setPicture(QStringLiteral("Chart1"),
                       dashboard::ChartImage(dashboard::MonthChart(dashboard::MonthlySales(db, today)), logical, 3));
+}
+
+void MonthWiseReport(platform::WindowHost& host) {
+    platform::Session& s = host.session();
+    if (!s.connected())
+        return;
+    std::optional<data::WorkRowsLock> workRows; // until the preview has read the rows
+    try {
+        workRows.emplace(s.db(), s.ComputerName);
+        WriteMonthWiseSummary(s.db(), s.ComputerName, MonthWiseRows(s.db()));
+    } catch (const data::DatabaseError& e) {
+        platform::Messages::error(e.message(), QStringLiteral("Printer Page??"));
+        return;
+    }
+    try {
+        platform::report::PageReport report(QStringLiteral("rptMonthRep"));
+        SetMonthWiseChart(report, s.db(), QDate::currentDate());
+        platform::report::ShowPageReport(host, report, MonthWiseReportStatement(), {s.ComputerName}, true);
+    } catch (const platform::report::LayoutError& e) {
+        platform::Messages::error(e.message(), QStringLiteral("Printer Page??"));
+    } catch (const data::DatabaseError& e) {
+        platform::Messages::error(e.message(), QStringLiteral("Printer Page??"));
+    }
 }
 
 } // namespace quilla::distribution

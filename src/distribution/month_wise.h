@@ -6,6 +6,10 @@
 #include <QList>
 #include <QString>
 
+namespace quilla::platform {
+class WindowHost;
+}
+
 namespace quilla::platform::report {
 class PageReport;
 }
@@ -36,5 +40,9 @@ QString MonthWiseReportStatement();
 // The sales dashboard's month chart (the last months up to today's) into rptMonthRep's
 // footer picture, drawn for print.
 void SetMonthWiseChart(platform::report::PageReport& report, const data::Database& db, const QDate& today);
+
+// "Month Wise Report": builds the summary into this workstation's General rows and
+// shows rptMonthRep.
+void MonthWiseReport(platform::WindowHost& host);
 
 } // namespace quilla::distribution

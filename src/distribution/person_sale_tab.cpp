@@ -1,8 +1,8 @@
 #include "distribution/person_sale_tab.h"
 
 #include "data/lookups.h"
-#include "distribution/list_search.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/list_search.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/list_fill.h"
 #include "platform/messages.h"
@@ -25,6 +25,9 @@
 #include <QVBoxLayout>
 
 namespace quilla::distribution {
+
+// The distribution windows are built of the window kit.
+using namespace platform::kit;
 
 PersonSaleTab::PersonSaleTab(platform::WindowHost& host, Person person, QWidget* parent)
     : QWidget(parent), host_(host), person_(person) {

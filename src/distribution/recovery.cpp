@@ -1,7 +1,7 @@
 #include "distribution/recovery.h"
 
 #include "data/batch_insert.h"
-#include "printing/line_printer.h"
+#include "platform/line_printer.h"
 
 #include <QLocale>
 
@@ -9,9 +9,9 @@ namespace quilla::distribution {
 
 namespace {
 
-using printing::LinePrinter;
-using printing::PrinterSafe;
-namespace escp = printing::escp;
+using platform::text_forms::LinePrinter;
+using platform::text_forms::PrinterSafe;
+namespace escp = platform::text_forms::escp;
 
 QString placeholders(int n) {
     QStringList marks;
@@ -108,7 +108,7 @@ QByteArray RecoverySlipText(const TextFormHeading& h, const DebtorCriteria& c, c
     title(p, QStringLiteral("R E C O V E R Y   S L I P"));
     p.line(QStringLiteral("From Inv No: %1      To Inv No : %2").arg(c.invoiceFrom).arg(c.invoiceTo));
     p.line(dated(h.today));
-    p.wrapped(QStringLiteral("AREAS SELECTED : "), PrinterSafe(c.areaText()), printing::kPrinterColumns);
+    p.wrapped(QStringLiteral("AREAS SELECTED : "), PrinterSafe(c.areaText()), platform::text_forms::kPrinterColumns);
     p.line(kRule);
     p.column(1).text(QStringLiteral("S#")).column(5).text(QStringLiteral("AREA")).column(11).text(QStringLiteral("CODE"))
         .column(18).text(QStringLiteral("CUSTOMER NAME")).column(53).text(QStringLiteral("INV"))
@@ -125,18 +125,18 @@ QByteArray RecoverySlipText(const TextFormHeading& h, const DebtorCriteria& c, c
             .text(QString::number(r.customer)).column(16).text(QStringLiteral("|")).column(18)
             .text(PrinterSafe(r.name).toUpper().left(33)).column(51).text(QStringLiteral("|")).column(52)
             .text(QString::number(r.invoice));
-        endingAt(p, 67, printing::Fixed2(r.billTot));
-        endingAt(p, 77, printing::Fixed2(r.credit));
-        endingAt(p, 86, printing::Fixed2(r.billTot - r.credit));
-        endingAt(p, 98, printing::Fixed2(r.balance));
+        endingAt(p, 67, platform::text_forms::Fixed2(r.billTot));
+        endingAt(p, 77, platform::text_forms::Fixed2(r.credit));
+        endingAt(p, 86, platform::text_forms::Fixed2(r.billTot - r.credit));
+        endingAt(p, 98, platform::text_forms::Fixed2(r.balance));
         p.column(std::max(100, p.currentColumn() + 1)).text(QStringLiteral("|")).endLine();
         p.line(kRule);
         credit += r.credit;
         balance += r.balance;
     }
     p.text(QStringLiteral("Total:"));
-    endingAt(p, 77, printing::Fixed2(credit));
-    endingAt(p, 98, printing::Fixed2(balance));
+    endingAt(p, 77, platform::text_forms::Fixed2(credit));
+    endingAt(p, 98, platform::text_forms::Fixed2(balance));
     p.endLine();
     blankLines(p, h.blankLines);
     return p.bytes();
@@ -223,7 +223,7 @@ QByteArray DebtorListText(const TextFormHeading& h, const DebtorCriteria& c, con
     heading(p, h);
     title(p, QStringLiteral("D E B I T E R 'S  L I S T"));
     p.line(dated(h.today));
-    p.wrapped(QStringLiteral("AREAS SELECTED : "), PrinterSafe(c.areaText()), printing::kPrinterColumns);
+    p.wrapped(QStringLiteral("AREAS SELECTED : "), PrinterSafe(c.areaText()), platform::text_forms::kPrinterColumns);
     p.line(kRule);
     p.column(1).text(QStringLiteral("S#")).column(8).text(QStringLiteral("C.CODE")).column(16)
         .text(QStringLiteral("CUSTOMER NAME")).column(40).text(QStringLiteral("ADDRESS")).column(90)
@@ -235,13 +235,13 @@ QByteArray DebtorListText(const TextFormHeading& h, const DebtorCriteria& c, con
     for (const Debtor& d : debtors) {
         p.column(1).text(QString::number(++serial)).column(8).text(QString::number(d.customer)).column(16)
             .text(PrinterSafe(d.name).toUpper().left(24)).column(40).text(PrinterSafe(d.address).left(33));
-        endingAt(p, 95, printing::Fixed2(d.balance));
+        endingAt(p, 95, platform::text_forms::Fixed2(d.balance));
         p.column(std::max(97, p.currentColumn() + 1)).text(QStringLiteral("|")).column(110).text(QStringLiteral("|")).endLine();
         p.line(kRule);
         total += d.balance;
     }
     p.text(QStringLiteral("Total Balance :"));
-    endingAt(p, 95, printing::Fixed2(total));
+    endingAt(p, 95, platform::text_forms::Fixed2(total));
     p.endLine();
     blankLines(p, h.blankLines);
     return p.bytes();

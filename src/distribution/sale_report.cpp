@@ -52,18 +52,6 @@ QString money(double value) { return platform::FormatValue(value, QStringLiteral
 
 } // namespace
 
-QString PeriodLine(const std::optional<QDate>& from, const std::optional<QDate>& to) {
-    if (!from || !to)
-        return QStringLiteral("Date:  All");
-    return QStringLiteral("From Date : %1   To Date : %2")
-        .arg(platform::FormatDate(*from, QStringLiteral("dd-MMM-yyyy")),
-             platform::FormatDate(*to, QStringLiteral("dd-MMM-yyyy")));
-}
-
-QString ChoiceLine(const QString& head, const std::optional<Choice>& c, const QString& none) {
-    return c ? head + c->text.toUpper() : none;
-}
-
 qint64 InvoiceNumberOf(const QString& text) {
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);

@@ -2,6 +2,7 @@
 
 #include "distribution/distribution_reports.h"
 #include "distribution/stock_statements.h"
+#include "platform/report/criteria_lines.h"
 
 #include <QDate>
 #include <QString>
@@ -17,12 +18,9 @@ namespace quilla::distribution {
 
 enum class SaleKind { All, Sale, Return };
 
-// One chosen entry of a list: its id, and the list's text ("id      name") that the
-// report's heading prints.
-struct Choice {
-    int id = 0;
-    QString text;
-};
+using platform::report::Choice;
+using platform::report::ChoiceLine;
+using platform::report::PeriodLine;
 
 // What both tabs choose: the kind, the period and the invoice range.
 struct SaleSelection {
@@ -37,12 +35,6 @@ struct SaleCriteria : SaleSelection {
     QString itemName;            // the item's name, for the heading
     bool withProfit = true;      // "With Profit": the profit column, else the discount
 };
-
-// The period line of a report's heading: "From Date : dd-MMM-yyyy   To Date : dd-MMM-yyyy",
-// or "Date:  All" without a period.
-QString PeriodLine(const std::optional<QDate>& from, const std::optional<QDate>& to);
-// A list's heading line: head and the chosen entry in capitals, or none.
-QString ChoiceLine(const QString& head, const std::optional<Choice>& choice, const QString& none);
 
 // An invoice number as the boxes give it: a text that is not a number counts as 0.
 qint64 InvoiceNumberOf(const QString& text);

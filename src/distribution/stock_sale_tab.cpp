@@ -5,7 +5,7 @@
 #include "data/work_rows_lock.h"
 #include "distribution/distribution_reports.h"
 #include "distribution/stock_statements.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/background_work.h"
 #include "platform/busy_progress.h"
 #include "platform/grid/flex_grid.h"
@@ -34,6 +34,9 @@
 #include <QVBoxLayout>
 
 namespace quilla::distribution {
+
+// The distribution windows are built of the window kit.
+using namespace platform::kit;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "distribution/area_sale.h"
+#include "platform/report/prepared_report.h"
 
 #include <QString>
 #include <QVariantList>
@@ -10,10 +11,7 @@ namespace quilla::distribution {
 // The stock and sale statements of the "Stock and Sale Report" tab, over its criteria
 // (date range, company, group range; the same criteria as the area-wise report).
 
-struct Statement {
-    QString sql;
-    QVariantList values;
-};
+using platform::report::Statement;
 
 // Every statement here takes an item's opening at the period's start, its movements in
 // the period and its closing at the period's end from the one stock position

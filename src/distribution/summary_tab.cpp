@@ -1,6 +1,6 @@
 #include "distribution/summary_tab.h"
 
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
 #include "platform/busy_progress.h"
@@ -20,6 +20,9 @@
 #include <QVBoxLayout>
 
 namespace quilla::distribution {
+
+// The distribution windows are built of the window kit.
+using namespace platform::kit;
 
 SummaryTab::SummaryTab(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     auto* layout = new QVBoxLayout(this);

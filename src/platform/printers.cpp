@@ -1,6 +1,6 @@
 #include "platform/printers.h"
 
-#include "platform/file_output.h"
+#include "data/file_output.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +43,7 @@ bool MakeDefaultPrinter(const QString& name) {
     }
     lines.prepend(QStringLiteral("Default ") + name);
     QString error;
-    return WriteWholeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &error);
+    return data::WriteWholeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &error);
 }
 
 } // namespace quilla::platform

@@ -1,7 +1,7 @@
 #include "printing/print_invoice.h"
 
 #include "data/lookups.h"
-#include "printing/line_printer.h"
+#include "platform/line_printer.h"
 #include "printing/page_invoice.h"
 #include "printing/ports.h"
 #include "printing/remote_print_queue.h"
@@ -9,6 +9,8 @@
 #include "printing/usb_invoice.h"
 
 namespace quilla::printing {
+
+using namespace platform::text_forms;
 
 namespace {
 

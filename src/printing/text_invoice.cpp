@@ -2,11 +2,13 @@
 
 #include "data/lookups.h"
 #include "data/number_format.h"
-#include "printing/line_printer.h"
+#include "platform/line_printer.h"
 
 #include <QLocale>
 
 namespace quilla::printing {
+
+using namespace platform::text_forms;
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "printing/usb_invoice.h"
 
-#include "printing/line_printer.h"
+#include "platform/line_printer.h"
 
 #include <QLocale>
 
 namespace quilla::printing {
+
+using namespace platform::text_forms;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "data/balances.h"
 #include "data/number_format.h"
-#include "distribution/list_search.h"
+#include "platform/kit/list_search.h"
 #include "platform/formatting.h"
 #include "reports/report_texts.h"
 
@@ -54,7 +54,7 @@ QList<AccountMatch> FindAccounts(const data::Database& db, Party party, const QS
     QSqlQuery q = db.run(QStringLiteral("SELECT %1, Name, Address FROM %2 WHERE %1 = ? OR lower(Name) LIKE ? ESCAPE '!' "
                                         "ORDER BY Name, %1")
                              .arg(t.key, t.parties),
-                         {AccountNumberOf(text), distribution::StartsWithPattern(text.trimmed())});
+                         {AccountNumberOf(text), platform::kit::StartsWithPattern(text.trimmed())});
     QList<AccountMatch> out;
     while (q.next())
         out << AccountMatch{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};
@@ -79,7 +79,7 @@ AccountStatement ComputeAccountStatement(const data::Database& db, Party party, 
     return s;
 }
 
-distribution::PreparedReport AccountStatementReport(const data::Dialect& dialect, const AccountStatement& s,
+platform::report::PreparedReport AccountStatementReport(const data::Dialect& dialect, const AccountStatement& s,
                                                     const QDate& today) {
     const Tables t = tablesOf(s.party);
     const QString ret = s.party == Party::Customer ? QStringLiteral("ret") : QStringLiteral("Ret");
@@ -88,7 +88,7 @@ distribution::PreparedReport AccountStatementReport(const data::Dialect& dialect
                                        "Entry AS \"Entry\", Ret AS \"%1\" FROM %2 WHERE %3 = ? AND Dat >= ? AND Dat <= ? "
                                        "ORDER BY %4")
                             .arg(ret, t.ledger, t.key, ledgerOrder(dialect, false));
-    distribution::PreparedReport out{std::make_unique<platform::report::PageReport>(t.layout), sql,
+    platform::report::PreparedReport out{std::make_unique<platform::report::PageReport>(t.layout), sql,
                                      {s.id, s.from, s.to}};
     platform::report::PageReport& r = *out.report;
     const QString pattern = QStringLiteral("dd - MMM - yyyy");

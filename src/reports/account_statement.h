@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/database.h"
-#include "distribution/distribution_reports.h"
+#include "platform/report/prepared_report.h"
 
 #include <QDate>
 #include <QList>
@@ -42,7 +42,7 @@ AccountStatement ComputeAccountStatement(const data::Database& db, Party party, 
 
 // AccDetail or PartyDetail with their heading lines, over the period's ledger rows in the
 // ledger's order.
-distribution::PreparedReport AccountStatementReport(const data::Dialect& dialect, const AccountStatement& s,
+platform::report::PreparedReport AccountStatementReport(const data::Dialect& dialect, const AccountStatement& s,
                                                     const QDate& today);
 
 } // namespace quilla::reports

@@ -1,6 +1,6 @@
 #include "reports/account_tab.h"
 
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -28,13 +28,13 @@ AccountTab::AccountTab(platform::WindowHost& host, Party party, QWidget* parent)
     name->setMinimumWidth(420);
     name->setWordWrap(true);
     const QDate today = QDate::currentDate();
-    from = distribution::DatePicker(customer ? "DTPicker1" : "DTPicker3", this, false);
-    to = distribution::DatePicker(customer ? "DTPicker2" : "DTPicker4", this, false);
+    from = platform::kit::DatePicker(customer ? "DTPicker1" : "DTPicker3", this, false);
+    to = platform::kit::DatePicker(customer ? "DTPicker2" : "DTPicker4", this, false);
     for (QDateEdit* d : {from, to})
         d->setDisplayFormat(QStringLiteral("dd - MM - yyyy"));
     from->setDate(today.addMonths(-2));
     to->setDate(today);
-    report = distribution::Button(customer ? "Command1" : "Command2",
+    report = platform::kit::Button(customer ? "Command1" : "Command2",
                                   customer ? QStringLiteral("Show Report") : QStringLiteral("Report"), this);
     report->setAutoDefault(true); // the account search leaves the focus here: Enter shows the statement
     pickList = new QTableWidget(this);
@@ -96,7 +96,7 @@ void AccountTab::findAccount() {
     try {
         found = FindAccounts(s.db(), party_, number->text());
     } catch (const std::exception& e) {
-        distribution::ShowReportFailure(e);
+        platform::kit::ShowReportFailure(e);
         return;
     }
     if (found.size() == 1) {
@@ -129,7 +129,7 @@ void AccountTab::showStatement() {
     if (!s.connected())
         return;
     const int id = AccountNumberOf(number->text());
-    distribution::ShowReport(host_, [&] {
+    platform::kit::ShowReport(host_, [&] {
         const AccountStatement st = ComputeAccountStatement(s.db(), party_, id, from->date(), to->date());
         name->setText(st.name);
         return AccountStatementReport(s.db().dialect(), st, QDate::currentDate());

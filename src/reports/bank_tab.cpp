@@ -1,7 +1,7 @@
 #include "reports/bank_tab.h"
 
 #include "data/lookups.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/list_fill.h"
 #include "platform/controls.h"
@@ -18,17 +18,17 @@ namespace quilla::reports {
 
 BankTab::BankTab(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     auto* grid = new QGridLayout(this);
-    banks = distribution::ListBox("cboBank", this);
-    from = distribution::DatePicker("dtBankFrom", this, true);
-    to = distribution::DatePicker("dtBankTo", this, false);
-    all = distribution::Option("optBankAll", QStringLiteral("All"), this, true);
-    deposits = distribution::Option("optDeposite", QStringLiteral("Deposite"), this);
-    withdrawals = distribution::Option("optWithdrawal", QStringLiteral("Withdrawal"), this);
+    banks = platform::kit::ListBox("cboBank", this);
+    from = platform::kit::DatePicker("dtBankFrom", this, true);
+    to = platform::kit::DatePicker("dtBankTo", this, false);
+    all = platform::kit::Option("optBankAll", QStringLiteral("All"), this, true);
+    deposits = platform::kit::Option("optDeposite", QStringLiteral("Deposite"), this);
+    withdrawals = platform::kit::Option("optWithdrawal", QStringLiteral("Withdrawal"), this);
     platform::OneChoice({all, deposits, withdrawals});
     entries = new platform::FlexGrid(this);
     entries->setObjectName(QStringLiteral("grdBank"));
-    list = distribution::Button("cmdBankList", QStringLiteral("List"), this);
-    report = distribution::Button("cmdBankReport", QStringLiteral("Report"), this);
+    list = platform::kit::Button("cmdBankList", QStringLiteral("List"), this);
+    report = platform::kit::Button("cmdBankReport", QStringLiteral("Report"), this);
     grid->addWidget(new QLabel(QStringLiteral("Bank:"), this), 0, 0);
     grid->addWidget(banks, 0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("From"), this), 1, 0);
@@ -92,7 +92,7 @@ void BankTab::showReport() {
     if (!s.connected())
         return;
     const accounts::BankStatementCriteria c = criteria();
-    distribution::ShowReport(host_, [&] { return accounts::BankStatementReport(s.db(), c); });
+    platform::kit::ShowReport(host_, [&] { return accounts::BankStatementReport(s.db(), c); });
 }
 
 } // namespace quilla::reports

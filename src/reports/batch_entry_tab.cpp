@@ -1,6 +1,6 @@
 #include "reports/batch_entry_tab.h"
 
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/formatting.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/key_filters.h"
@@ -54,7 +54,7 @@ BatchEntryTab::BatchEntryTab(platform::WindowHost& host, QWidget* parent) : QWid
     const std::pair<QLineEdit*&, const char*> boxes[] = {{Text1, "Text1"}, {Text2, "Text2"}, {Text3, "Text3"},
                                                          {Text4, "Text4"}, {Text5, "Text5"}, {Text6, "Text6"}};
     for (const auto& [box, name] : boxes)
-        box = distribution::Edit(name, this);
+        box = platform::kit::Edit(name, this);
     DTPicker2 = MonthPicker("DTPicker2", this, 36);
     Text2->setReadOnly(true);
     Text2->setFocusPolicy(Qt::NoFocus);
@@ -73,8 +73,8 @@ BatchEntryTab::BatchEntryTab(platform::WindowHost& host, QWidget* parent) : QWid
         price->setText(kZero);
         platform::MakeAmountBox(price);
     }
-    Command3 = distribution::Button("Command3", QStringLiteral("Add"), this);
-    Command4 = distribution::Button("Command4", QStringLiteral("Clear"), this);
+    Command3 = platform::kit::Button("Command3", QStringLiteral("Add"), this);
+    Command4 = platform::kit::Button("Command4", QStringLiteral("Clear"), this);
     row->addWidget(Command3, 1, col++);
     row->addWidget(Command4, 1, col);
     layout->addLayout(row);

@@ -1,7 +1,7 @@
 #include "reports/batch_expiry.h"
 
 #include "data/lookups.h"
-#include "distribution/list_search.h"
+#include "platform/kit/list_search.h"
 #include "platform/formatting.h"
 #include "platform/grid/grid_model.h"
 #include "platform/report/report_engine.h"
@@ -18,7 +18,7 @@ const char* kBatchColumns =
     "JOIN Company c ON c.ID = s.cmp WHERE 1 = 1";
 
 // A LIKE pattern for texts that hold the given one anywhere, in any case.
-QString containsPattern(const QString& text) { return QLatin1Char('%') + distribution::StartsWithPattern(text); }
+QString containsPattern(const QString& text) { return QLatin1Char('%') + platform::kit::StartsWithPattern(text); }
 
 } // namespace
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "distribution/distribution_reports.h"
-#include "distribution/sale_report.h"
-#include "distribution/stock_statements.h"
+#include "platform/report/prepared_report.h"
+#include "platform/report/criteria_lines.h"
 
 #include <QDate>
 #include <QList>
@@ -17,9 +16,9 @@ namespace quilla::reports {
 // expiry month and prices, the report of the batches that expire in a month, and the
 // entry of new batches and changes to registered ones.
 
-using distribution::Choice;
-using distribution::PreparedReport;
-using distribution::Statement;
+using platform::report::Choice;
+using platform::report::PreparedReport;
+using platform::report::Statement;
 
 // The criteria of "Expiry Report".
 struct ExpiryCriteria {

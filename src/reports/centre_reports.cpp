@@ -7,8 +7,8 @@ namespace quilla::reports {
 
 namespace {
 
-distribution::PreparedReport prepared(const QString& layout, const DesignedQuery& q, const QDate& today) {
-    distribution::PreparedReport out{std::make_unique<platform::report::PageReport>(layout), q.sql, q.values};
+platform::report::PreparedReport prepared(const QString& layout, const DesignedQuery& q, const QDate& today) {
+    platform::report::PreparedReport out{std::make_unique<platform::report::PageReport>(layout), q.sql, q.values};
     out.report->setCaption(QStringLiteral("LbCriteria"), q.criteria);
     out.report->setCaption(QStringLiteral("LbToday"), LongDate(today));
     return out;
@@ -16,17 +16,17 @@ distribution::PreparedReport prepared(const QString& layout, const DesignedQuery
 
 } // namespace
 
-distribution::PreparedReport InvoiceDetailReport(const QryDesCriteria& c, const QDate& today) {
+platform::report::PreparedReport InvoiceDetailReport(const QryDesCriteria& c, const QDate& today) {
     return prepared(QStringLiteral("rptInvDet"), QryDes(2, c), today);
 }
 
-distribution::PreparedReport PurchaseDetailReport(const QryDesCriteria& c, const QDate& today) {
+platform::report::PreparedReport PurchaseDetailReport(const QryDesCriteria& c, const QDate& today) {
     return prepared(QStringLiteral("rptPurchDet"), QryDes(3, c), today);
 }
 
-distribution::PreparedReport PersonSaleDetailReport(int tab, const QryDesCriteria& c, const QDate& today) {
+platform::report::PreparedReport PersonSaleDetailReport(int tab, const QryDesCriteria& c, const QDate& today) {
     const DesignedQuery q = QryDes(tab, c);
-    distribution::PreparedReport out = prepared(QStringLiteral("rptsalemanSale2"), q, today);
+    platform::report::PreparedReport out = prepared(QStringLiteral("rptsalemanSale2"), q, today);
     platform::report::PageReport& r = *out.report;
     const bool rep = tab == 8;
     if (rep)
@@ -38,7 +38,7 @@ distribution::PreparedReport PersonSaleDetailReport(int tab, const QryDesCriteri
     return out;
 }
 
-distribution::PreparedReport SalarySheetReport(const QryDesCriteria& c, const QDate& today) {
+platform::report::PreparedReport SalarySheetReport(const QryDesCriteria& c, const QDate& today) {
     return prepared(QStringLiteral("rptSalary"), QryDes(6, c), today);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "distribution/distribution_reports.h"
+#include "platform/report/prepared_report.h"
 #include "reports/query_designer.h"
 
 #include "data/database.h"
@@ -11,13 +11,13 @@ namespace quilla::reports {
 
 // The page reports of the query tabs, each from QryDes of its tab: the window's report
 // buttons and the report command show the same thing.
-distribution::PreparedReport InvoiceDetailReport(const QryDesCriteria& c, const QDate& today);
-distribution::PreparedReport PurchaseDetailReport(const QryDesCriteria& c, const QDate& today);
+platform::report::PreparedReport InvoiceDetailReport(const QryDesCriteria& c, const QDate& today);
+platform::report::PreparedReport PurchaseDetailReport(const QryDesCriteria& c, const QDate& today);
 // rptsalemanSale2 for the salesman (tab 5) or the representative (tab 8); person.text is
 // the person's name.
-distribution::PreparedReport PersonSaleDetailReport(int tab, const QryDesCriteria& c, const QDate& today);
+platform::report::PreparedReport PersonSaleDetailReport(int tab, const QryDesCriteria& c, const QDate& today);
 // rptSalary over the salary view with the tab's month and employee filters.
-distribution::PreparedReport SalarySheetReport(const QryDesCriteria& c, const QDate& today);
+platform::report::PreparedReport SalarySheetReport(const QryDesCriteria& c, const QDate& today);
 
 // The lowest and highest invoice numbers of a day, both 0 when there is none.
 std::pair<qint64, qint64> InvoiceRangeOf(const data::Database& db, const QDate& day);

@@ -19,9 +19,9 @@ EmployeeStatements EmployeeListStatements(EmployeeChoice choice) {
     return s;
 }
 
-distribution::PreparedReport EmployeeListReport(EmployeeChoice choice, const QDate& today) {
+platform::report::PreparedReport EmployeeListReport(EmployeeChoice choice, const QDate& today) {
     const EmployeeStatements s = EmployeeListStatements(choice);
-    distribution::PreparedReport out{std::make_unique<platform::report::PageReport>(QStringLiteral("rptEmp")), s.report,
+    platform::report::PreparedReport out{std::make_unique<platform::report::PageReport>(QStringLiteral("rptEmp")), s.report,
                                      s.values};
     out.report->setCaption(QStringLiteral("LbToday"), LongDate(today));
     return out;
@@ -35,13 +35,13 @@ std::optional<EmployeeHeading> EmployeeHeadingOf(const data::Database& db, qint6
                            DateOfValue(q.value(4))};
 }
 
-distribution::PreparedReport EmployeeSalaryReport(const data::Database& db, const EmployeeHeading& e, const QDate& today) {
+platform::report::PreparedReport EmployeeSalaryReport(const data::Database& db, const EmployeeHeading& e, const QDate& today) {
     const double net = db.value(QStringLiteral("SELECT COALESCE(Pay,0) + COALESCE(PrevC,0) + COALESCE(POther,0) - "
                                                "COALESCE(DAdv,0) - COALESCE(DOP,0) - COALESCE(DOther,0) FROM BalSheet "
                                                "WHERE EID = ? ORDER BY EID LIMIT 1"),
                                 {e.eid})
                            .toDouble();
-    distribution::PreparedReport out{
+    platform::report::PreparedReport out{
         std::make_unique<platform::report::PageReport>(QStringLiteral("rptEmpSal")),
         QStringLiteral("SELECT Pay AS \"Pay\", PrevC AS \"PrevC\", POther AS \"POther\", DAdv AS \"DAdv\", DOP AS \"DOP\", "
                        "DOther AS \"Dother\" FROM BalSheet WHERE EID = ?"),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/database.h"
-#include "distribution/distribution_reports.h"
+#include "platform/report/prepared_report.h"
 
 #include <QDate>
 
@@ -20,7 +20,7 @@ struct EmployeeStatements {
 EmployeeStatements EmployeeListStatements(EmployeeChoice choice);
 
 // rptEmp over the employees of the choice.
-distribution::PreparedReport EmployeeListReport(EmployeeChoice choice, const QDate& today);
+platform::report::PreparedReport EmployeeListReport(EmployeeChoice choice, const QDate& today);
 
 // What the salary statement's heading shows of the employee.
 struct EmployeeHeading {
@@ -30,7 +30,7 @@ struct EmployeeHeading {
 };
 
 // rptEmpSal: the employee's balance-sheet row and the net amount payable (0 without one).
-distribution::PreparedReport EmployeeSalaryReport(const data::Database& db, const EmployeeHeading& e, const QDate& today);
+platform::report::PreparedReport EmployeeSalaryReport(const data::Database& db, const EmployeeHeading& e, const QDate& today);
 
 // The heading of one employee; nothing when there is no such employee.
 std::optional<EmployeeHeading> EmployeeHeadingOf(const data::Database& db, qint64 eid);

@@ -1,6 +1,6 @@
 #include "reports/employee_tab.h"
 
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/controls.h"
 
@@ -12,15 +12,15 @@ namespace quilla::reports {
 
 EmployeeTab::EmployeeTab(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     auto* grid = new QGridLayout(this);
-    activeOnly = distribution::Option("optActiveOnly", QStringLiteral("Active Only"), this, true);
-    inactive = distribution::Option("optInActive", QStringLiteral("In Active"), this);
-    all = distribution::Option("optAllEmployees", QStringLiteral("All employees"), this);
+    activeOnly = platform::kit::Option("optActiveOnly", QStringLiteral("Active Only"), this, true);
+    inactive = platform::kit::Option("optInActive", QStringLiteral("In Active"), this);
+    all = platform::kit::Option("optAllEmployees", QStringLiteral("All employees"), this);
     platform::OneChoice({activeOnly, inactive, all});
     employees = new platform::FlexGrid(this);
     employees->setObjectName(QStringLiteral("grdEmpList"));
     employees->setSelectionBehavior(QAbstractItemView::SelectRows);
-    report = distribution::Button("cmdEmpReport", QStringLiteral("Employee Report"), this);
-    balanceSheet = distribution::Button("cmdBalanceSheet", QStringLiteral("Balance Sheet"), this);
+    report = platform::kit::Button("cmdEmpReport", QStringLiteral("Employee Report"), this);
+    balanceSheet = platform::kit::Button("cmdBalanceSheet", QStringLiteral("Balance Sheet"), this);
     grid->addWidget(activeOnly, 0, 0);
     grid->addWidget(inactive, 0, 1);
     grid->addWidget(all, 0, 2);
@@ -66,7 +66,7 @@ void EmployeeTab::showReport() {
     if (!host_.session().connected())
         return;
     const EmployeeChoice c = choice();
-    distribution::ShowReport(host_, [&] { return EmployeeListReport(c, QDate::currentDate()); });
+    platform::kit::ShowReport(host_, [&] { return EmployeeListReport(c, QDate::currentDate()); });
 }
 
 void EmployeeTab::showSalary() {
@@ -77,7 +77,7 @@ void EmployeeTab::showSalary() {
     if (row >= employees->Rows())
         return;
     const qint64 eid = employees->TextMatrix(row, 1).toLongLong();
-    distribution::ShowReport(host_, [&] {
+    platform::kit::ShowReport(host_, [&] {
         const std::optional<EmployeeHeading> e = EmployeeHeadingOf(s.db(), eid);
         return EmployeeSalaryReport(s.db(), e.value_or(EmployeeHeading{eid, {}, {}, {}, {}}), QDate::currentDate());
     });

@@ -1,9 +1,9 @@
 #include "reports/frm_expiry.h"
 
 #include "data/lookups.h"
-#include "distribution/list_search.h"
-#include "distribution/tab_parts.h"
-#include "distribution/window_parts.h"
+#include "platform/kit/list_search.h"
+#include "platform/kit/tab_parts.h"
+#include "platform/kit/window_parts.h"
 #include "platform/formatting.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/list_fill.h"
@@ -59,10 +59,10 @@ frmExpiry::frmExpiry(platform::WindowHost& host, QWidget* parent) : QWidget(pare
     SSTab1->addTab(others, QStringLiteral("Others"));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    Command8 = distribution::Button("Command8", QStringLiteral("Close"), this);
+    Command8 = platform::kit::Button("Command8", QStringLiteral("Close"), this);
     bottom->addWidget(Command8);
     layout->addLayout(bottom);
-    connect(Command8, &QPushButton::clicked, this, [this] { distribution::CloseWindow(this); });
+    connect(Command8, &QPushButton::clicked, this, [this] { platform::kit::CloseWindow(this); });
     load();
 }
 
@@ -72,20 +72,20 @@ QWidget* frmExpiry::buildReportTab() {
     auto* frame = new QGroupBox(QStringLiteral("Search Criteria"), page);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* g = new QGridLayout(frame);
-    Check1 = distribution::CheckBox("Check1", QStringLiteral("Date"), frame, true);
+    Check1 = platform::kit::CheckBox("Check1", QStringLiteral("Date"), frame, true);
     DTPicker1 = MonthPicker("DTPicker1", frame, 6);
     criterion(g, 0, Check1, QStringLiteral("Expiry of the month"), {DTPicker1});
-    Check2 = distribution::CheckBox("Check2", QStringLiteral("Company"), frame);
-    Combo1 = new distribution::CodedList(frame); // chosen from the list; nothing typed
+    Check2 = platform::kit::CheckBox("Check2", QStringLiteral("Company"), frame);
+    Combo1 = new platform::kit::CodedList(frame); // chosen from the list; nothing typed
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setMinimumContentsLength(30);
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     criterion(g, 1, Check2, QStringLiteral("Company"), {Combo1});
-    Check3 = distribution::CheckBox("Check3", QStringLiteral("Batch #"), frame);
-    Text7 = distribution::Edit("Text7", frame);
+    Check3 = platform::kit::CheckBox("Check3", QStringLiteral("Batch #"), frame);
+    Text7 = platform::kit::Edit("Text7", frame);
     criterion(g, 2, Check3, QStringLiteral("Batch Number"), {Text7});
-    Check4 = distribution::CheckBox("Check4", QStringLiteral("Item"), frame);
-    Text8 = distribution::Edit("Text8", frame, QStringLiteral("00"));
+    Check4 = platform::kit::CheckBox("Check4", QStringLiteral("Item"), frame);
+    Text8 = platform::kit::Edit("Text8", frame, QStringLiteral("00"));
     Label1 = new QLabel(frame);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
@@ -97,8 +97,8 @@ QWidget* frmExpiry::buildReportTab() {
     itemColumn->addWidget(Label1);
     criterion(g, 3, Check4, QStringLiteral("Item Code"), {item});
     auto* buttons = new QHBoxLayout;
-    Command1 = distribution::Button("Command1", QStringLiteral("Show List"), frame);
-    Command2 = distribution::Button("Command2", QStringLiteral("Report"), frame);
+    Command1 = platform::kit::Button("Command1", QStringLiteral("Show List"), frame);
+    Command2 = platform::kit::Button("Command2", QStringLiteral("Report"), frame);
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     g->addLayout(buttons, 4, 0, 1, 2);
@@ -143,7 +143,7 @@ ExpiryCriteria frmExpiry::criteria() const {
     ExpiryCriteria c;
     if (Check1->isChecked())
         c.month = DTPicker1->date();
-    c.company = distribution::ChoiceOf(Check2, Combo1);
+    c.company = platform::kit::ChoiceOf(Check2, Combo1);
     if (Check3->isChecked())
         c.batch = Text7->text();
     if (Check4->isChecked())
@@ -165,7 +165,7 @@ void frmExpiry::showList() {
 }
 
 void frmExpiry::report() {
-    distribution::ShowPrepared(host_, [&] { return ExpiryReport(criteria()); });
+    platform::kit::ShowPrepared(host_, [&] { return ExpiryReport(criteria()); });
 }
 
 } // namespace quilla::reports

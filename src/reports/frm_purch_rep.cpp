@@ -1,9 +1,9 @@
 #include "reports/frm_purch_rep.h"
 
 #include "data/lookups.h"
-#include "distribution/list_search.h"
-#include "distribution/tab_parts.h"
-#include "distribution/window_parts.h"
+#include "platform/kit/list_search.h"
+#include "platform/kit/tab_parts.h"
+#include "platform/kit/window_parts.h"
 #include "platform/busy_progress.h"
 #include "platform/formatting.h"
 #include "platform/grid/flex_grid.h"
@@ -33,10 +33,10 @@ namespace quilla::reports {
 
 namespace {
 
-using distribution::Button;
-using distribution::CheckBox;
-using distribution::Edit;
-using distribution::Option;
+using platform::kit::Button;
+using platform::kit::CheckBox;
+using platform::kit::Edit;
+using platform::kit::Option;
 
 const QString kTitle = QStringLiteral("Purchase Report");
 
@@ -130,8 +130,8 @@ QWidget* frmPurchRep::buildCriteria(QWidget* page) {
     g->addLayout(kinds, 0, 0, 1, 2);
 
     Check1 = CheckBox("Check1", QStringLiteral("Date"), Frame1);
-    DTP1 = distribution::DatePicker("DTP1", Frame1, true);
-    DTP2 = distribution::DatePicker("DTP2", Frame1, false);
+    DTP1 = platform::kit::DatePicker("DTP1", Frame1, true);
+    DTP2 = platform::kit::DatePicker("DTP2", Frame1, false);
     Frame2 = framed(g, 1, Check1, "Frame2", QStringLiteral("Date Range"),
                     {new QLabel(QStringLiteral("From:"), Frame1), DTP1, new QLabel(QStringLiteral("To:"), Frame1), DTP2});
     Check2 = CheckBox("Check2", QStringLiteral("Card"), Frame1);
@@ -141,9 +141,9 @@ QWidget* frmPurchRep::buildCriteria(QWidget* page) {
                     {new QLabel(QStringLiteral("From:"), Frame1), Text4, new QLabel(QStringLiteral("To:"), Frame1), Text5});
     static_cast<QHBoxLayout*>(Frame3->layout())->addStretch(1);
     Check3 = CheckBox("Check3", QStringLiteral("Company"), Frame1);
-    Combo1 = new distribution::CodedList(Frame1);
+    Combo1 = new platform::kit::CodedList(Frame1);
     Check4 = CheckBox("Check4", QStringLiteral("Supplier"), Frame1);
-    Combo2 = new distribution::CodedList(Frame1);
+    Combo2 = new platform::kit::CodedList(Frame1);
     for (auto [combo, name] : {std::pair{Combo1, "Combo1"}, std::pair{Combo2, "Combo2"}}) {
         combo->setObjectName(QLatin1String(name));
         combo->setMinimumContentsLength(32);
@@ -197,12 +197,12 @@ QWidget* frmPurchRep::buildCriteria(QWidget* page) {
     ItemGrid->installEventFilter(this);
     connect(ItemGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { chooseItem(i.row() + 1); });
 
-    companySearch_ = new distribution::ListSearch(
+    companySearch_ = new platform::kit::ListSearch(
         host_, Combo1,
         QStringLiteral("SELECT ID AS \"ID\", Name AS \"Name\", Address AS \"Address\" FROM Company "
                        "WHERE lower(Name) LIKE ? ESCAPE '!' ORDER BY Name"),
         this);
-    supplierSearch_ = new distribution::ListSearch(
+    supplierSearch_ = new platform::kit::ListSearch(
         host_, Combo2,
         QStringLiteral("SELECT SID AS \"SID\", Name AS \"Name\", Address AS \"Address\" FROM Supplier "
                        "WHERE lower(Name) LIKE ? ESCAPE '!' ORDER BY Name"),
@@ -213,7 +213,7 @@ QWidget* frmPurchRep::buildCriteria(QWidget* page) {
     connect(Command1, &QPushButton::clicked, this, [this] { showList(); });
     connect(Command2, &QPushButton::clicked, this, [this] { report(); });
     connect(Command4, &QPushButton::clicked, this, [this] { exportList(platform::ExportsFolder()); });
-    connect(Command3, &QPushButton::clicked, this, [this] { distribution::CloseWindow(this); });
+    connect(Command3, &QPushButton::clicked, this, [this] { platform::kit::CloseWindow(this); });
     return Frame1;
 }
 
@@ -243,7 +243,7 @@ void frmPurchRep::searchItems() {
     platform::Session& s = host_.session();
     if (!s.connected())
         return;
-    const QString pattern = distribution::StartsWithPattern(Text1->text());
+    const QString pattern = platform::kit::StartsWithPattern(Text1->text());
     platform::FillGrid(s.db(),
                        QStringLiteral("SELECT Code AS \"code\", Name AS \"Name\", TP AS \"TP\", Cost AS \"Cost\", "
                                       "Qty AS \"Qty\" FROM Stock WHERE lower(Name) LIKE ? ESCAPE '!' "
@@ -289,8 +289,8 @@ PurchaseCriteria frmPurchRep::criteria() const {
         c.cardFrom = cardOf(Text4);
         c.cardTo = cardOf(Text5);
     }
-    c.company = distribution::ChoiceOf(Check3, Combo1);
-    c.supplier = distribution::ChoiceOf(Check4, Combo2);
+    c.company = platform::kit::ChoiceOf(Check3, Combo1);
+    c.supplier = platform::kit::ChoiceOf(Check4, Combo2);
     if (Check5->isChecked()) {
         c.item = Text1->text().trimmed();
         c.itemName = Label1->text();
@@ -346,7 +346,7 @@ void frmPurchRep::showList() {
 void frmPurchRep::report() {
     platform::Session& s = host_.session();
     if (s.connected())
-        distribution::ShowPrepared(host_, [&] { return PurchaseReport(s.db(), criteria(), QDate::currentDate()); });
+        platform::kit::ShowPrepared(host_, [&] { return PurchaseReport(s.db(), criteria(), QDate::currentDate()); });
 }
 
 QString frmPurchRep::exportList(const QString& folder) { return platform::ExportGrid(host_, *MSG, folder); }

@@ -18,7 +18,7 @@ namespace quilla::platform {
 class FlexGrid;
 }
 
-namespace quilla::distribution {
+namespace quilla::platform::kit {
 class ListSearch;
 }
 
@@ -69,8 +69,8 @@ public:
     QLabel* Label4 = nullptr;          // "Net Profit :"
     QLabel* Label5 = nullptr;          // the profit figure, left at "0.00"
 
-    distribution::ListSearch* companySearch() const { return companySearch_; }
-    distribution::ListSearch* supplierSearch() const { return supplierSearch_; }
+    platform::kit::ListSearch* companySearch() const { return companySearch_; }
+    platform::kit::ListSearch* supplierSearch() const { return supplierSearch_; }
 
     PurchaseCriteria criteria() const;
     void showList();
@@ -94,8 +94,8 @@ private:
     const QList<int>& viewWidths() const; // the normal or the wide view's
 
     platform::WindowHost& host_;
-    distribution::ListSearch* companySearch_ = nullptr;
-    distribution::ListSearch* supplierSearch_ = nullptr;
+    platform::kit::ListSearch* companySearch_ = nullptr;
+    platform::kit::ListSearch* supplierSearch_ = nullptr;
     bool wide_ = false;
     bool summarizedList_ = false; // what the grid holds
 };

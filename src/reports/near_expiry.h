@@ -1,8 +1,7 @@
 #pragma once
 
-#include "distribution/distribution_reports.h"
+#include "platform/report/prepared_report.h"
 #include "data/near_expiry.h"
-#include "distribution/stock_statements.h"
 
 #include <QDate>
 #include <QString>
@@ -13,8 +12,8 @@ namespace quilla::reports {
 // days of items still in stock, with what they are worth at trade price; the list a
 // distributor takes to the companies to return short-dated stock for credit.
 
-using distribution::PreparedReport;
-using distribution::Statement;
+using platform::report::PreparedReport;
+using platform::report::Statement;
 
 // The windows the user picks from.
 inline constexpr int kNearExpiryWindows[] = {30, 60, 90};

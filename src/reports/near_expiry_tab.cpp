@@ -1,7 +1,7 @@
 #include "reports/near_expiry_tab.h"
 
-#include "distribution/tab_parts.h"
-#include "distribution/window_parts.h"
+#include "platform/kit/tab_parts.h"
+#include "platform/kit/window_parts.h"
 #include "platform/busy_progress.h"
 #include "platform/formatting.h"
 #include "platform/grid/flex_grid.h"
@@ -29,13 +29,13 @@ NearExpiryTab::NearExpiryTab(platform::WindowHost& host, QWidget* parent) : QWid
     auto* frame = new QGroupBox(QStringLiteral("Expiring within"), this);
     frame->setObjectName(QStringLiteral("Frame7"));
     auto* row = new QHBoxLayout(frame);
-    Option1 = distribution::Option("Option1", QStringLiteral("30 Days"), frame);
-    Option2 = distribution::Option("Option2", QStringLiteral("60 Days"), frame);
-    Option3 = distribution::Option("Option3", QStringLiteral("90 Days"), frame, true);
+    Option1 = platform::kit::Option("Option1", QStringLiteral("30 Days"), frame);
+    Option2 = platform::kit::Option("Option2", QStringLiteral("60 Days"), frame);
+    Option3 = platform::kit::Option("Option3", QStringLiteral("90 Days"), frame, true);
     platform::OneChoice({Option1, Option2, Option3});
-    Command5 = distribution::Button("Command5", QStringLiteral("Show List"), frame);
-    Command6 = distribution::Button("Command6", QStringLiteral("Report"), frame);
-    Command7 = distribution::Button("Command7", QStringLiteral("To &Excell"), frame);
+    Command5 = platform::kit::Button("Command5", QStringLiteral("Show List"), frame);
+    Command6 = platform::kit::Button("Command6", QStringLiteral("Report"), frame);
+    Command7 = platform::kit::Button("Command7", QStringLiteral("To &Excell"), frame);
     for (QWidget* w : QList<QWidget*>{Option1, Option2, Option3})
         row->addWidget(w);
     row->addSpacing(24);
@@ -97,7 +97,7 @@ void NearExpiryTab::showList() {
 void NearExpiryTab::report() {
     platform::Session& s = host_.session();
     if (s.connected())
-        distribution::ShowPrepared(host_, [&] { return NearExpiryReport(s.db(), today_(), days()); });
+        platform::kit::ShowPrepared(host_, [&] { return NearExpiryReport(s.db(), today_(), days()); });
 }
 
 QString NearExpiryTab::exportList(const QString& folder) {

@@ -1,9 +1,9 @@
 #include "reports/party_detail_tab.h"
 
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/messages.h"
 #include "reports/centre_reports.h"
-#include "reports/pick_list.h"
+#include "platform/kit/pick_list.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -13,14 +13,16 @@
 
 namespace quilla::reports {
 
+using platform::kit::PickList;
+
 PartyDetailTab::PartyDetailTab(platform::WindowHost& host, Kind kind, QWidget* parent)
     : QWidget(parent), host_(host), kind_(kind) {
     const bool invoices = kind == Invoices;
     auto* grid = new QGridLayout(this);
-    checkDate = distribution::CheckBox(invoices ? "chkInvDate" : "chkPurchDate", QStringLiteral("Date"), this, true);
-    from = distribution::DatePicker(invoices ? "dtInvFrom" : "dtPurchFrom", this, true);
-    to = distribution::DatePicker(invoices ? "dtInvTo" : "dtPurchTo", this, false);
-    checkParty = distribution::CheckBox(invoices ? "chkCustomer" : "chkSupplier",
+    checkDate = platform::kit::CheckBox(invoices ? "chkInvDate" : "chkPurchDate", QStringLiteral("Date"), this, true);
+    from = platform::kit::DatePicker(invoices ? "dtInvFrom" : "dtPurchFrom", this, true);
+    to = platform::kit::DatePicker(invoices ? "dtInvTo" : "dtPurchTo", this, false);
+    checkParty = platform::kit::CheckBox(invoices ? "chkCustomer" : "chkSupplier",
                                         invoices ? QStringLiteral("Customer") : QStringLiteral("Supplier"), this);
     parties = invoices ? new PickList(host, "txtCustSearch", "grdCustomers", QStringLiteral("Search:"),
                                       QStringLiteral("SELECT CID AS \"ID\", Name AS \"Name\" FROM Customer "
@@ -31,7 +33,7 @@ PartyDetailTab::PartyDetailTab(platform::WindowHost& host, Kind kind, QWidget* p
                                                      "WHERE lower(Name) LIKE ? ESCAPE '!' ORDER BY SID"),
                                       {500, 3900}, this);
     parties->setEnabled(false);
-    report = distribution::Button(invoices ? "cmdInvReport" : "cmdPurchReport", QStringLiteral("Report"), this);
+    report = platform::kit::Button(invoices ? "cmdInvReport" : "cmdPurchReport", QStringLiteral("Report"), this);
 
     auto* fromLabel = new QLabel(QStringLiteral("From"), this);
     auto* toLabel = new QLabel(QStringLiteral("To"), this);
@@ -86,7 +88,7 @@ void PartyDetailTab::showReport() {
     if (!c)
         return;
     const QDate today = QDate::currentDate();
-    distribution::ShowReport(host_, [&] {
+    platform::kit::ShowReport(host_, [&] {
         return kind_ == Invoices ? InvoiceDetailReport(*c, today) : PurchaseDetailReport(*c, today);
     });
 }

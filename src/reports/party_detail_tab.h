@@ -11,9 +11,11 @@ class QCheckBox;
 class QDateEdit;
 class QPushButton;
 
-namespace quilla::reports {
-
+namespace quilla::platform::kit {
 class PickList;
+}
+
+namespace quilla::reports {
 
 // The invoice detail report of the "Invoice" tab and the purchase detail report of the
 // "Purchase" tab: a period and one customer or supplier, each when ticked.
@@ -28,7 +30,7 @@ public:
     QDateEdit* from = nullptr;       // period from
     QDateEdit* to = nullptr;         // period to
     QCheckBox* checkParty = nullptr; // "Customer" / "Supplier": limit to the one chosen
-    PickList* parties = nullptr;     // the customers (suppliers) by name
+    platform::kit::PickList* parties = nullptr;     // the customers (suppliers) by name
     QPushButton* report = nullptr;   // "Report"
 
     // The entry steps: this month so far, the list afresh.

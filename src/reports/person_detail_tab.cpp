@@ -1,12 +1,12 @@
 #include "reports/person_detail_tab.h"
 
 #include "data/lookups.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/key_filters.h"
 #include "platform/list_fill.h"
 #include "platform/messages.h"
 #include "reports/centre_reports.h"
-#include "reports/pick_list.h"
+#include "platform/kit/pick_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +18,8 @@
 #include <QPushButton>
 
 namespace quilla::reports {
+
+using platform::kit::PickList;
 
 PersonDetailTab::PersonDetailTab(platform::WindowHost& host, Kind kind, QWidget* parent)
     : QWidget(parent), host_(host), kind_(kind) {
@@ -33,21 +35,21 @@ PersonDetailTab::PersonDetailTab(platform::WindowHost& host, Kind kind, QWidget*
                                       {500, 2500, 1700}, this);
     const char* p = salesman ? "SM" : "SR";
     auto name = [p](const char* what) { return (QLatin1String(what) + QLatin1String(p)).toLatin1(); };
-    checkDate = distribution::CheckBox(name("chkDate").constData(), QStringLiteral("Date"), this, true);
-    from = distribution::DatePicker(name("dtFrom").constData(), this, true);
-    to = distribution::DatePicker(name("dtTo").constData(), this, false);
-    checkCompany = distribution::CheckBox(name("chkCompany").constData(), QStringLiteral("Company"), this);
-    companies = distribution::ListBox(name("cboCompany").constData(), this);
+    checkDate = platform::kit::CheckBox(name("chkDate").constData(), QStringLiteral("Date"), this, true);
+    from = platform::kit::DatePicker(name("dtFrom").constData(), this, true);
+    to = platform::kit::DatePicker(name("dtTo").constData(), this, false);
+    checkCompany = platform::kit::CheckBox(name("chkCompany").constData(), QStringLiteral("Company"), this);
+    companies = platform::kit::ListBox(name("cboCompany").constData(), this);
     companies->setEnabled(false);
-    checkInvoice = distribution::CheckBox(name("chkInvoice").constData(), QStringLiteral("Invoice"), this);
-    invoiceFrom = distribution::Edit(name("txtInvFrom").constData(), this, QStringLiteral("0"));
-    invoiceTo = distribution::Edit(name("txtInvTo").constData(), this, QStringLiteral("0"));
+    checkInvoice = platform::kit::CheckBox(name("chkInvoice").constData(), QStringLiteral("Invoice"), this);
+    invoiceFrom = platform::kit::Edit(name("txtInvFrom").constData(), this, QStringLiteral("0"));
+    invoiceTo = platform::kit::Edit(name("txtInvTo").constData(), this, QStringLiteral("0"));
     for (QLineEdit* e : {invoiceFrom, invoiceTo}) {
         e->installEventFilter(new platform::KeyFilter(platform::DigitsOnlyKey, e));
         e->setMaxLength(9);
         e->setEnabled(false);
     }
-    report = distribution::Button(name("cmdReport").constData(), QStringLiteral("Report"), this);
+    report = platform::kit::Button(name("cmdReport").constData(), QStringLiteral("Report"), this);
 
     auto* fromLabel = new QLabel(QStringLiteral("From"), this);
     auto* toLabel = new QLabel(QStringLiteral("To"), this);
@@ -120,7 +122,7 @@ std::optional<QryDesCriteria> PersonDetailTab::criteria() const {
     if (checkDate->isChecked())
         c.date = std::make_pair(from->date(), to->date());
     if (checkCompany->isChecked()) {
-        const auto company = distribution::ChosenCompany(companies);
+        const auto company = platform::kit::ChosenCompany(companies);
         if (!company)
             return std::nullopt;
         c.company = Chosen{company->first, company->second};
@@ -136,7 +138,7 @@ void PersonDetailTab::showReport() {
     const std::optional<QryDesCriteria> c = criteria();
     if (!c)
         return;
-    distribution::ShowReport(host_, [&] {
+    platform::kit::ShowReport(host_, [&] {
         return PersonSaleDetailReport(kind_ == Salesman ? 5 : 8, *c, QDate::currentDate());
     });
 }

@@ -13,9 +13,11 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
-namespace quilla::reports {
-
+namespace quilla::platform::kit {
 class PickList;
+}
+
+namespace quilla::reports {
 
 // The "Salesman" and "Sale Representative" tabs: the sales of one person, narrowed by
 // company, period and invoice range when ticked.
@@ -26,7 +28,7 @@ public:
     enum Kind { Salesman, Representative };
     PersonDetailTab(platform::WindowHost& host, Kind kind, QWidget* parent = nullptr);
 
-    PickList* persons = nullptr;       // the salesman (representative) chosen by name
+    platform::kit::PickList* persons = nullptr;       // the salesman (representative) chosen by name
     QCheckBox* checkDate = nullptr;    // "Date": limit to the period
     QDateEdit* from = nullptr;         // period from
     QDateEdit* to = nullptr;           // period to

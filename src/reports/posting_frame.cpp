@@ -1,6 +1,6 @@
 #include "reports/posting_frame.h"
 
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/key_filters.h"
 #include "reports/centre_reports.h"
 #include "reports/posting_reports.h"
@@ -18,15 +18,15 @@ PostingFrame::PostingFrame(platform::WindowHost& host, QWidget* parent)
     : QGroupBox(QStringLiteral("Posting of Invoice and Return"), parent), host_(host) {
     setObjectName(QStringLiteral("fraPosting"));
     auto* grid = new QGridLayout(this);
-    invoiceFrom = distribution::Edit("txtPostFrom", this, QStringLiteral("0"));
-    invoiceTo = distribution::Edit("txtPostTo", this, QStringLiteral("0"));
+    invoiceFrom = platform::kit::Edit("txtPostFrom", this, QStringLiteral("0"));
+    invoiceTo = platform::kit::Edit("txtPostTo", this, QStringLiteral("0"));
     for (QLineEdit* e : {invoiceFrom, invoiceTo}) {
         e->installEventFilter(new platform::KeyFilter(platform::DigitsOnlyKey, e));
         e->setMaxLength(9);
     }
-    posting = distribution::Button("cmdPosting", QStringLiteral("Posting on Invoice and Return"), this);
-    prsDate = distribution::DatePicker("dtPRS", this, false);
-    prs = distribution::Button("cmdPRS", QStringLiteral("PRS Report"), this);
+    posting = platform::kit::Button("cmdPosting", QStringLiteral("Posting on Invoice and Return"), this);
+    prsDate = platform::kit::DatePicker("dtPRS", this, false);
+    prs = platform::kit::Button("cmdPRS", QStringLiteral("PRS Report"), this);
     grid->addWidget(new QLabel(QStringLiteral("From Invoice #"), this), 0, 0);
     grid->addWidget(invoiceFrom, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("To Invoice #"), this), 1, 0);
@@ -59,7 +59,7 @@ void PostingFrame::enter() {
 void PostingFrame::showPosting() {
     if (!host_.session().connected())
         return;
-    distribution::ShowReport(host_, [&] {
+    platform::kit::ShowReport(host_, [&] {
         return PostingReport(invoiceFrom->text().toLongLong(), invoiceTo->text().toLongLong(), QDate::currentDate());
     });
 }
@@ -67,7 +67,7 @@ void PostingFrame::showPosting() {
 void PostingFrame::showPrs() {
     if (!host_.session().connected())
         return;
-    distribution::ShowReport(host_, [&] {
+    platform::kit::ShowReport(host_, [&] {
         return PrsReport(host_.session().db(), invoiceFrom->text().toLongLong(), invoiceTo->text().toLongLong(),
                          prsDate->date(), QDate::currentDate());
     });

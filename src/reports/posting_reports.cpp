@@ -7,7 +7,7 @@
 
 namespace quilla::reports {
 
-distribution::PreparedReport PostingReport(qint64 from, qint64 to, const QDate& today) {
+platform::report::PreparedReport PostingReport(qint64 from, qint64 to, const QDate& today) {
     // A return line is counted once, against the sale it most likely undoes: its
     // customer's latest invoice of the item dated on or before the return (by date, then
     // number), on that invoice's first line of the item. So a line's returned quantity is
@@ -34,14 +34,14 @@ distribution::PreparedReport PostingReport(qint64 from, qint64 to, const QDate& 
         "LEFT JOIN (SELECT Code, MAX(Qty) AS Qty FROM Stock GROUP BY Code) s ON s.Code = i.Code "
         "WHERE i.InvNo >= ? AND i.InvNo <= ? ORDER BY i.InvNo, i.SNO")
                             .arg(sold, data::PacksSql(QStringLiteral("l.Qty"), QStringLiteral("l.Unt"), QStringLiteral("st.Pack")));
-    distribution::PreparedReport out{std::make_unique<platform::report::PageReport>(QStringLiteral("postingReturn")),
+    platform::report::PreparedReport out{std::make_unique<platform::report::PageReport>(QStringLiteral("postingReturn")),
                                      sql, {from, to, from, to, from, to}};
     out.report->setCaption(QStringLiteral("Label1"), QStringLiteral("From Inv # %1  To:%2").arg(from).arg(to));
     out.report->setCaption(QStringLiteral("LbToday"), LongDate(today));
     return out;
 }
 
-distribution::PreparedReport PrsReport(const data::Database& db, qint64 from, qint64 to, const QDate& day,
+platform::report::PreparedReport PrsReport(const data::Database& db, qint64 from, qint64 to, const QDate& day,
                                        const QDate& today) {
     QList<int> customers;
     QSqlQuery listed = db.run(QStringLiteral("SELECT DISTINCT CID FROM InvM WHERE InvNo >= ? AND InvNo <= ? AND Dat = ? "
@@ -63,7 +63,7 @@ distribution::PreparedReport PrsReport(const data::Database& db, qint64 from, qi
         "AND +x.CID = m.CID AND x.BillTot > 0 AND COALESCE(x.Loc, 0) <> 2) "
         "LEFT JOIN Customer c ON c.CID = m.CID "
         "WHERE m.InvNo >= ? AND m.InvNo <= ? AND m.Dat = ? ORDER BY m.InvNo");
-    distribution::PreparedReport out{std::make_unique<platform::report::PageReport>(QStringLiteral("PRS")), sql,
+    platform::report::PreparedReport out{std::make_unique<platform::report::PageReport>(QStringLiteral("PRS")), sql,
                                      {from, to, day}};
     out.report->setCaption(QStringLiteral("Label1"), QStringLiteral("From Inv # %1  To : %2").arg(from).arg(to));
     out.report->setCaption(QStringLiteral("Label2"),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/database.h"
-#include "distribution/distribution_reports.h"
+#include "platform/report/prepared_report.h"
 
 #include <QDate>
 
@@ -13,14 +13,14 @@ namespace quilla::reports {
 // or after the invoice's date; each return line counts once, against the customer's
 // latest invoice of the item on or before the return (its first line of the item). Each
 // invoice line stays one row.
-distribution::PreparedReport PostingReport(qint64 from, qint64 to, const QDate& today);
+platform::report::PreparedReport PostingReport(qint64 from, qint64 to, const QDate& today);
 
 // "PRS Report": the invoices from..to of one day, each with its own ledger row (the
 // invoice's bill row of its customer): previous balance, invoice total, amount received,
 // the invoice's balance and the customer's balance after it. The listed customers' running
 // balances are recomputed first (as their statements do), so a back-dated receipt shows in
 // Prev Bal at once.
-distribution::PreparedReport PrsReport(const data::Database& db, qint64 from, qint64 to, const QDate& day,
+platform::report::PreparedReport PrsReport(const data::Database& db, qint64 from, qint64 to, const QDate& day,
                                        const QDate& today);
 
 } // namespace quilla::reports

@@ -75,10 +75,10 @@ QStringList PurchaseHeadings(const PurchaseCriteria& c, const QDate& today) {
     const QString kind = c.kind == PurchaseKind::Purchase ? QStringLiteral("Purchase Only")
                          : c.kind == PurchaseKind::Return ? QStringLiteral("P.Return Only")
                                                           : QStringLiteral("Purchase + P.Return");
-    return {distribution::PeriodLine(c.from, c.to),
+    return {platform::report::PeriodLine(c.from, c.to),
             cards,
-            distribution::ChoiceLine(QStringLiteral("Company : "), c.company, QStringLiteral("Company : All")),
-            distribution::ChoiceLine(QStringLiteral("Supplier : "), c.supplier, QStringLiteral("Supplier : All")),
+            platform::report::ChoiceLine(QStringLiteral("Company : "), c.company, QStringLiteral("Company : All")),
+            platform::report::ChoiceLine(QStringLiteral("Supplier : "), c.supplier, QStringLiteral("Supplier : All")),
             c.item ? QStringLiteral("Item Name : %1: %2").arg(*c.item, c.itemName) : QStringLiteral("Name : All"),
             QStringLiteral("Reporting Date : ") + platform::FormatDate(today, QStringLiteral("MMMM dd, yyyy")),
             kind};

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "distribution/distribution_reports.h"
-#include "distribution/sale_report.h"
-#include "distribution/stock_statements.h"
+#include "platform/report/prepared_report.h"
+#include "platform/report/criteria_lines.h"
 
 #include <QDate>
 #include <QString>
@@ -16,9 +15,9 @@ namespace quilla::reports {
 // (returns negative), item by item or totalled per item, under any combination of
 // criteria, as a list, a page report (rptPurchRep, rptPurchRep2) and a workbook.
 
-using distribution::Choice;
-using distribution::PreparedReport;
-using distribution::Statement;
+using platform::report::Choice;
+using platform::report::PreparedReport;
+using platform::report::Statement;
 
 enum class PurchaseKind { All, Purchase, Return };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/criteria_lines.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -8,11 +10,7 @@
 
 namespace quilla::reports {
 
-// A thing chosen in a list: its code and the text the criteria line prints for it.
-struct Chosen {
-    qint64 id = 0;
-    QString text;
-};
+using platform::report::Chosen;
 
 // The ticked criteria of one of the report centre's query tabs; an unticked criterion is
 // empty.

@@ -1,8 +1,8 @@
 #include "reports/salary_tab.h"
 
 #include "data/lookups.h"
-#include "distribution/list_search.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/list_search.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/list_fill.h"
 #include "platform/messages.h"
@@ -37,21 +37,21 @@ std::optional<Chosen> monthOf(const QComboBox* list) {
 
 SalaryTab::SalaryTab(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     auto* grid = new QGridLayout(this);
-    checkMonth = distribution::CheckBox("chkMonth", QStringLiteral("Month"), this, true);
-    monthFrom = distribution::ListBox("cboMonthFrom", this);
-    monthTo = distribution::ListBox("cboMonthTo", this);
+    checkMonth = platform::kit::CheckBox("chkMonth", QStringLiteral("Month"), this, true);
+    monthFrom = platform::kit::ListBox("cboMonthFrom", this);
+    monthTo = platform::kit::ListBox("cboMonthTo", this);
     auto* fromLabel = new QLabel(QStringLiteral("From Month:"), this);
     auto* toLabel = new QLabel(QStringLiteral("To Month:"), this);
-    checkEmployee = distribution::CheckBox("chkEmployee", QStringLiteral("Employee"), this);
-    active = distribution::Option("optActive", QStringLiteral("Active"), this, true);
-    all = distribution::Option("optAll", QStringLiteral("All"), this);
+    checkEmployee = platform::kit::CheckBox("chkEmployee", QStringLiteral("Employee"), this);
+    active = platform::kit::Option("optActive", QStringLiteral("Active"), this, true);
+    all = platform::kit::Option("optAll", QStringLiteral("All"), this);
     platform::OneChoice({active, all});
     auto* nameLabel = new QLabel(QStringLiteral("Name:"), this);
-    employeeName = distribution::Edit("txtEmpName", this);
+    employeeName = platform::kit::Edit("txtEmpName", this);
     employees = new platform::FlexGrid(this);
     employees->setObjectName(QStringLiteral("grdEmployees"));
     employees->setSelectionBehavior(QAbstractItemView::SelectRows);
-    report = distribution::Button("cmdSalaryReport", QStringLiteral("Report"), this);
+    report = platform::kit::Button("cmdSalaryReport", QStringLiteral("Report"), this);
 
     grid->addWidget(checkMonth, 0, 0);
     grid->addWidget(fromLabel, 0, 1);
@@ -104,7 +104,7 @@ void SalaryTab::fillEmployees() {
     const QString sql = QStringLiteral("SELECT EID AS \"ID\", Name AS \"Name\", Desg AS \"Desg\" FROM Emp WHERE ") +
                         (active->isChecked() ? QStringLiteral("Act = 1 AND ") : QString()) +
                         QStringLiteral("lower(Name) LIKE ? ESCAPE '!' ORDER BY EID");
-    platform::FillGrid(s.db(), sql, {QStringLiteral("%") + distribution::StartsWithPattern(employeeName->text().trimmed())},
+    platform::FillGrid(s.db(), sql, {QStringLiteral("%") + platform::kit::StartsWithPattern(employeeName->text().trimmed())},
                        employees);
     employees->setColWidth(1, 500);
     employees->setColWidth(2, 3500);
@@ -145,7 +145,7 @@ void SalaryTab::showReport() {
     const std::optional<QryDesCriteria> c = criteria();
     if (!c)
         return;
-    distribution::ShowReport(host_, [&] { return SalarySheetReport(*c, QDate::currentDate()); });
+    platform::kit::ShowReport(host_, [&] { return SalarySheetReport(*c, QDate::currentDate()); });
 }
 
 } // namespace quilla::reports

@@ -164,7 +164,7 @@ void WriteStockLedger(const data::Database& db, const QString& workstation, cons
     });
 }
 
-distribution::PreparedReport StockLedgerReport(const data::Dialect& dialect, const QString& workstation,
+platform::report::PreparedReport StockLedgerReport(const data::Dialect& dialect, const QString& workstation,
                                                const StockLedger& ledger, const QDate& today) {
     auto pair = [&](const char* packs, const char* units) {
         return quantityText(dialect, QLatin1String(packs)) + QStringLiteral(" || '/ ' || ") +
@@ -174,7 +174,7 @@ distribution::PreparedReport StockLedgerReport(const data::Dialect& dialect, con
                                        "Des AS \"Des\", %1 AS \"StIn\", %2 AS \"StOut\", %3 AS \"Net\" "
                                        "FROM General WHERE CompN = ? ORDER BY SNO")
                             .arg(pair("A1", "B1"), pair("H1", "J1"), pair("C1", "K1"));
-    distribution::PreparedReport out{std::make_unique<platform::report::PageReport>(QStringLiteral("rptStockPosition")),
+    platform::report::PreparedReport out{std::make_unique<platform::report::PageReport>(QStringLiteral("rptStockPosition")),
                                      sql, {workstation}};
     platform::report::PageReport& r = *out.report;
     r.setCaption(QStringLiteral("LbItem"), QStringLiteral("Item : %1 / %2").arg(ledger.item.code, ledger.item.name));

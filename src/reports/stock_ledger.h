@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/database.h"
-#include "distribution/distribution_reports.h"
+#include "platform/report/prepared_report.h"
 
 #include <QDate>
 #include <QList>
@@ -81,7 +81,7 @@ StockLedger ComputeStockLedger(const data::Database& db, const LedgerItem& item,
 void WriteStockLedger(const data::Database& db, const QString& workstation, const StockLedger& ledger);
 
 // The statement rptStockPosition binds: this workstation's ledger rows.
-distribution::PreparedReport StockLedgerReport(const data::Dialect& dialect, const QString& workstation,
+platform::report::PreparedReport StockLedgerReport(const data::Dialect& dialect, const QString& workstation,
                                                const StockLedger& ledger, const QDate& today);
 
 // The message for an item whose pack size is not above 0.

@@ -1,7 +1,7 @@
 #include "reports/stock_ledger_tab.h"
 
-#include "distribution/list_search.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/list_search.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/messages.h"
 #include "reports/stock_ledger.h"
@@ -23,17 +23,17 @@ const QString kTitle = QStringLiteral("Stock Ledger");
 
 StockLedgerTab::StockLedgerTab(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     auto* grid = new QGridLayout(this);
-    code = distribution::Edit("txtCode", this);
+    code = platform::kit::Edit("txtCode", this);
     code->setMaximumWidth(160);
     itemName = new QLabel(this);
     itemName->setObjectName(QStringLiteral("lblItemName"));
     itemName->setMinimumWidth(420);
     itemName->setWordWrap(true);
-    from = distribution::DatePicker("DTPicker5", this, true);
-    to = distribution::DatePicker("DTPicker6", this, false);
+    from = platform::kit::DatePicker("DTPicker5", this, true);
+    to = platform::kit::DatePicker("DTPicker6", this, false);
     for (QDateEdit* d : {from, to})
         d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    showDetails = distribution::Button("cmdShowDetails", QStringLiteral("Show Details"), this);
+    showDetails = platform::kit::Button("cmdShowDetails", QStringLiteral("Show Details"), this);
     showDetails->setAutoDefault(true); // choosing an item leaves the focus here
 
     search = new QFrame(this);
@@ -41,7 +41,7 @@ StockLedgerTab::StockLedgerTab(platform::WindowHost& host, QWidget* parent) : QW
     search->setFrameShape(QFrame::StyledPanel);
     auto* box = new QVBoxLayout(search);
     box->addWidget(new QLabel(QStringLiteral("Search"), search));
-    searchName = distribution::Edit("txtSearchName", search);
+    searchName = platform::kit::Edit("txtSearchName", search);
     items = new platform::FlexGrid(search);
     items->setObjectName(QStringLiteral("grdItems"));
     box->addWidget(searchName);
@@ -108,7 +108,7 @@ void StockLedgerTab::findItem() {
     try {
         QSqlQuery q = s.db().run(QStringLiteral("SELECT Code, Name FROM Stock WHERE COALESCE(ISNA, 0) = 0 AND "
                                                 "(lower(Code) = lower(?) OR lower(Name) LIKE ? ESCAPE '!') ORDER BY Name LIMIT 2"),
-                                 {text, distribution::StartsWithPattern(text)});
+                                 {text, platform::kit::StartsWithPattern(text)});
         QList<std::pair<QString, QString>> found;
         while (q.next())
             found.append({q.value(0).toString(), q.value(1).toString()});
@@ -124,7 +124,7 @@ void StockLedgerTab::findItem() {
             searchName->setFocus();
         }
     } catch (const std::exception& e) {
-        distribution::ShowReportFailure(e);
+        platform::kit::ShowReportFailure(e);
     }
 }
 
@@ -137,7 +137,7 @@ void StockLedgerTab::fillItems() {
                                       "Stax AS \"Stax\", Qty AS \"Qty\", STP AS \"STP\", Batch AS \"Batch\", "
                                       "Pack AS \"Pack\", Location AS \"Location\" FROM Stock "
                                       "WHERE COALESCE(ISNA, 0) = 0 AND lower(Name) LIKE ? ESCAPE '!' ORDER BY Name"),
-                       {distribution::StartsWithPattern(searchName->text().trimmed())}, items);
+                       {platform::kit::StartsWithPattern(searchName->text().trimmed())}, items);
     items->setColWidth(1, 1100);
     items->setColWidth(2, 4800);
 }
@@ -159,7 +159,7 @@ void StockLedgerTab::showLedger() {
     try {
         item = LedgerItemOf(s.db(), code->text().trimmed());
     } catch (const std::exception& e) {
-        distribution::ShowReportFailure(e);
+        platform::kit::ShowReportFailure(e);
         return;
     }
     if (!item)
@@ -169,7 +169,7 @@ void StockLedgerTab::showLedger() {
         return;
     }
     itemName->setText(item->name);
-    distribution::ShowReport(host_, [&] {
+    platform::kit::ShowReport(host_, [&] {
         const StockLedger ledger = ComputeStockLedger(s.db(), *item, from->date(), to->date());
         WriteStockLedger(s.db(), s.ComputerName, ledger);
         return StockLedgerReport(s.db().dialect(), s.ComputerName, ledger, QDate::currentDate());

@@ -11,7 +11,7 @@
 #include "distribution/frm_dist.h"
 #include "distribution/general_tab.h"
 #include "distribution/person_sale_tab.h"
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 #include "distribution/stock_sale_tab.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/report/report_preview.h"
@@ -253,7 +253,7 @@ private Q_SLOTS:
             atTheMessage = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
             return true;
         });
-        distribution::ShowReport(*host, [&]() -> distribution::PreparedReport {
+        platform::kit::ShowReport(*host, [&]() -> distribution::PreparedReport {
             during = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
             throw data::DatabaseError(QStringLiteral("the server went away"));
         });
@@ -385,10 +385,10 @@ private Q_SLOTS:
         // "Select All" ticks every area on the salesman's tab only.
         sm->useArea->setChecked(true);
         sm->selectAll->setChecked(true);
-        QCOMPARE(distribution::TickedAreas(sm->areaList).size(), 11);
+        QCOMPARE(platform::kit::TickedAreas(sm->areaList).size(), 11);
         win->representative->useArea->setChecked(true);
         win->representative->selectAll->setChecked(true);
-        QVERIFY(distribution::TickedAreas(win->representative->areaList).isEmpty());
+        QVERIFY(platform::kit::TickedAreas(win->representative->areaList).isEmpty());
 
         // The person is checked before the report.
         sm->personList->clear();

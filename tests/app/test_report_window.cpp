@@ -13,7 +13,7 @@
 #include "reports/frm_report.h"
 #include "reports/party_detail_tab.h"
 #include "reports/person_detail_tab.h"
-#include "reports/pick_list.h"
+#include "platform/kit/pick_list.h"
 #include "reports/posting_frame.h"
 #include "reports/salary_tab.h"
 #include "reports/stock_ledger_tab.h"

@@ -9,7 +9,7 @@
 #include "distribution/frm_sale.h"
 #include "distribution/frm_stock_summary.h"
 #include "distribution/invoice_summary_tab.h"
-#include "distribution/list_search.h"
+#include "platform/kit/list_search.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/list_fill.h"
 #include "support/active_window.h"
@@ -183,7 +183,7 @@ private Q_SLOTS:
         auto win = openSale();
         win->Check5->setChecked(true);
         platform::FillList(db(), "SELECT CID, Name FROM Customer ORDER BY Name", {}, win->Combo3, true);
-        distribution::ListSearch* search = win->search(win->Combo3);
+        platform::kit::ListSearch* search = win->search(win->Combo3);
         QVERIFY(search);
         win->Combo3->setFocus();
         const QString before = win->Combo3->currentText();

@@ -4,7 +4,7 @@
 #include "support/test_database.h"
 
 #include "data/sqlite_file_locks.h"
-#include "platform/file_output.h"
+#include "data/file_output.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -240,13 +240,13 @@ private Q_SLOTS:
         QVERIFY(!data::IsLiveDatabaseFile(dir.filePath("other.db-wal")));
 
         QString error;
-        QVERIFY(!platform::WriteWholeFile(path, "%PDF-1.4", &error));
+        QVERIFY(!data::WriteWholeFile(path, "%PDF-1.4", &error));
         QVERIFY2(error.contains("open database"), qPrintable(error));
-        platform::FileReplacement replacement(link);
+        data::FileReplacement replacement(link);
         QVERIFY(!replacement.begin(&error));
         QVERIFY(!data::RefuseLiveDatabaseFile(path + "-wal", "save the PDF").isEmpty());
         QCOMPARE(db->value("SELECT sum(x) FROM t").toInt(), 1);
-        QVERIFY(platform::WriteWholeFile(other, "%PDF-1.4", &error));
+        QVERIFY(data::WriteWholeFile(other, "%PDF-1.4", &error));
 
         db.reset();
         QVERIFY(!data::IsLiveDatabaseFile(path));

@@ -1,7 +1,7 @@
 // The five dot-matrix layouts, byte for byte against golden files, and the rules of the
 // line-printer channel they are written through.
 
-#include "printing/line_printer.h"
+#include "platform/line_printer.h"
 #include "printing/text_invoice.h"
 #include "printing/usb_invoice.h"
 #include "support/golden_invoice.h"
@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace quilla::printing;
+using namespace quilla::platform::text_forms;
 
 namespace {
 

@@ -86,7 +86,7 @@ private Q_SLOTS:
         const AccountStatement s = ComputeAccountStatement(db(), Party::Customer, 7, from, to);
         QCOMPARE(s.opening, opening);
         QCOMPARE(s.closing, closing);
-        const distribution::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
+        const platform::report::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
         QCOMPARE(r.report->layout().item("LbOpening")->text, openingLine);
         QCOMPARE(r.report->layout().item("LbClosing")->text, closingText);
         if (from > to)
@@ -100,7 +100,7 @@ private Q_SLOTS:
                    "(3, '2026-02-03', 3, 'c', 0, 0, 123456.78, 0, 0, 17)");
         const AccountStatement s = ComputeAccountStatement(db(), Party::Customer, 17, kFrom, kTo);
         QCOMPARE(s.opening, 342.94);
-        const distribution::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
+        const platform::report::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
         QCOMPARE(r.report->layout().item("LbOpening")->text, QString("Opening Balance :  342.94"));
         QCOMPARE(r.report->layout().item("LbClosing")->text, QString("342.94"));
     }
@@ -116,7 +116,7 @@ private Q_SLOTS:
         const AccountStatement s = ComputeAccountStatement(db(), Party::Customer, 17, kFrom, kTo);
         QCOMPARE(s.opening, 600.0);
         QCOMPARE(s.closing, 430.25);
-        const distribution::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
+        const platform::report::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
         QCOMPARE(r.report->layout().item("LbOpening")->text, QString("Opening Balance :  600"));
         QCOMPARE(r.report->layout().item("LbClosing")->text, QString("430.25"));
         // dat, Details, BillTot, Credit, Balance, Debit, Entry, ret
@@ -127,7 +127,7 @@ private Q_SLOTS:
 
     void customerStatement() {
         const AccountStatement s = ComputeAccountStatement(db(), Party::Customer, 7, kFrom, kTo);
-        const distribution::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
+        const platform::report::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
         // dat, Details, BillTot, Credit, Balance, Debit, Entry, ret
         QCOMPARE(test::ResultRows(db(), r.sql, r.values),
                  (QList<QVariantList>{{"2026-03-03", "Cash received", 0.0, 0.0, 449.5, 100.5, 30.0, 0.0},
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(s.name, QString("Getz Distributors"));
         QCOMPARE(s.opening, 0.0);
         QCOMPARE(s.closing, 800.0);
-        const distribution::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
+        const platform::report::PreparedReport r = AccountStatementReport(db().dialect(), s, QDate(2026, 12, 13));
         QCOMPARE(test::ResultRows(db(), r.sql, r.values),
                  (QList<QVariantList>{{"2026-03-02", "Purchase # 11", 2000.0, 500.0, 1500.0, 0.0, 1.0, 0.0},
                                       {"2026-03-04", "Payment", 0.0, 700.0, 800.0, 0.0, 2.0, 0.0}}));

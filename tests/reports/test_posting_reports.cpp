@@ -17,7 +17,7 @@ using quilla::test::exec;
 
 namespace {
 const QDate kDay(2026, 3, 5), kToday(2026, 12, 13);
-QList<QVariantList> rows(const data::Database& db, const distribution::PreparedReport& r) {
+QList<QVariantList> rows(const data::Database& db, const platform::report::PreparedReport& r) {
     return test::ResultRows(db, r.sql, r.values);
 }
 } // namespace
@@ -55,7 +55,7 @@ private Q_SLOTS:
     }
 
     void postingKeepsOneRowPerLine() {
-        const distribution::PreparedReport r = PostingReport(100, 101, kToday);
+        const platform::report::PreparedReport r = PostingReport(100, 101, kToday);
         // Invno, Code, Name, Qty, QR, NQS, CQty, NetAmt. Each invoice line takes only its
         // own customer's returns made on or after it: 100 the 2 of customer 1 (not the 4
         // returned the day before), 101 the 1 of customer 2; 102 (a day later) nothing.
@@ -73,7 +73,7 @@ private Q_SLOTS:
         // balances (900, 850, 830) are stale until recomputed.
         exec(db(), "INSERT INTO CustAcc (SNO, CID, Dat, RefNo, BillTot, Debit, Ret, Loc, Balance) VALUES "
                    "(4, 1, '2026-03-01', 0, 0, 70, 0, 0, 0)");
-        const distribution::PreparedReport r = PrsReport(db(), 100, 102, kDay, kToday);
+        const platform::report::PreparedReport r = PrsReport(db(), 100, 102, kDay, kToday);
         // InvNo, txt, Address, CID, prevBal, invtotal, Rec, CBal, Balance: the balance before
         // the bill is the receipt's -70; after it -70 + 500 - 100.
         QCOMPARE(rows(db(), r), (QList<QVariantList>{
@@ -114,7 +114,7 @@ private Q_SLOTS:
     }
 
     void salaryStatement() {
-        const distribution::PreparedReport r = EmployeeSalaryReport(db(), *EmployeeHeadingOf(db(), 21), kToday);
+        const platform::report::PreparedReport r = EmployeeSalaryReport(db(), *EmployeeHeadingOf(db(), 21), kToday);
         // Pay, PrevC, POther, DAdv, DOP, Dother
         QCOMPARE(rows(db(), r), (QList<QVariantList>{{10000.0, 500.0, 200.0, 1000.0, 300.0, 50.0}}));
         auto& l = r.report->layout();
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(l.item("LbDOA")->text, QString("15/01/2020"));
         QCOMPARE(l.item("LbAddress")->text, QString("Model Town"));
         QCOMPARE(l.item("LbNet")->text, QString("9350.00"));
-        const distribution::PreparedReport none = EmployeeSalaryReport(db(), *EmployeeHeadingOf(db(), 23), kToday);
+        const platform::report::PreparedReport none = EmployeeSalaryReport(db(), *EmployeeHeadingOf(db(), 23), kToday);
         QCOMPARE(rows(db(), none).size(), 0);
         QCOMPARE(none.report->layout().item("LbNet")->text, QString("0.00"));
         QVERIFY(!EmployeeHeadingOf(db(), 99));

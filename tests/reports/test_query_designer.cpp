@@ -169,15 +169,15 @@ private Q_SLOTS:
         c.person = Chosen{6, "Kamran"};
         c.date = std::make_pair(kFrom, kTo);
         const QDate today(2026, 12, 13);
-        const distribution::PreparedReport rep = PersonSaleDetailReport(8, c, today);
+        const platform::report::PreparedReport rep = PersonSaleDetailReport(8, c, today);
         QCOMPARE(rep.report->layout().item("LbTitle")->text, QString("Sale Representative Report"));
         QCOMPARE(rep.report->layout().item("Label1")->text, QString("Sale Rep:6/Kamran"));
         QCOMPARE(rep.report->layout().item("Label2")->text, QString("From :01/03/2026  To : 31/03/2026"));
         c.person = Chosen{4, "Saleem"};
-        const distribution::PreparedReport sm = PersonSaleDetailReport(5, c, today);
+        const platform::report::PreparedReport sm = PersonSaleDetailReport(5, c, today);
         QCOMPARE(sm.report->layout().item("LbTitle")->text, QString("SALESMAN REPORT"));
         QCOMPARE(sm.report->layout().item("Label1")->text, QString("SalesMan:4/Saleem"));
-        const distribution::PreparedReport inv = InvoiceDetailReport(c, today);
+        const platform::report::PreparedReport inv = InvoiceDetailReport(c, today);
         QCOMPARE(inv.report->layout().item("LbCriteria")->text, QString("From :01/03/2026  To : 31/03/2026"));
         QCOMPARE(inv.report->layout().item("LbToday")->text, QString("Sunday, December 13, 2026"));
         QCOMPARE(InvoiceRangeOf(db(), QDate(2026, 3, 7)), (std::pair<qint64, qint64>{102, 102}));

@@ -5,7 +5,7 @@
 
 #include "app/frm_md.h"
 #include "app_fixture.h"
-#include "distribution/list_search.h"
+#include "platform/kit/list_search.h"
 #include "platform/grid/flex_grid.h"
 #include "report_fixtures.h"
 #include "reports/batch_entry_tab.h"

@@ -102,7 +102,7 @@ private Q_SLOTS:
     void movementsOnOneDateInKindOrder() {
         const StockLedger ledger = ComputeStockLedger(db(), item("AMX"), kFrom, kTo);
         WriteStockLedger(db(), "THIS-PC", ledger);
-        const distribution::PreparedReport r = StockLedgerReport(db().dialect(), "THIS-PC", ledger, QDate(2026, 12, 13));
+        const platform::report::PreparedReport r = StockLedgerReport(db().dialect(), "THIS-PC", ledger, QDate(2026, 12, 13));
         // SNO, Dat, Detail, RefNo, Des, StIn, StOut, Net
         QCOMPARE(test::ResultRows(db(), r.sql, r.values),
                  (QList<QVariantList>{
@@ -140,7 +140,7 @@ private Q_SLOTS:
         data::UpdateQty(db(), QString());
         const StockLedger ledger = ComputeStockLedger(db(), item("AMX"), kFrom, QDate(2026, 12, 31));
         WriteStockLedger(db(), "THIS-PC", ledger);
-        const distribution::PreparedReport r = StockLedgerReport(db().dialect(), "THIS-PC", ledger, QDate(2026, 12, 13));
+        const platform::report::PreparedReport r = StockLedgerReport(db().dialect(), "THIS-PC", ledger, QDate(2026, 12, 13));
         const QList<QVariantList> rows = test::ResultRows(db(), r.sql, r.values);
         // Right after the opening, without a date, in the kinds' order.
         QCOMPARE(rows.mid(0, 3), (QList<QVariantList>{{1.0, "2026-03-01", "Opening Stock", 0.0, "opening", "2/ 3", "0/ 0", "2/ 3"},

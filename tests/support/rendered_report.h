@@ -3,13 +3,13 @@
 // A prepared page report bound on a connection of its own and laid out, as the preview
 // would show it, and what its items print: for the report tests.
 
-#include "distribution/distribution_reports.h"
+#include "platform/report/prepared_report.h"
 #include "platform/report/page_report.h"
 #include "support/test_database.h"
 
 namespace quilla::test {
 
-inline platform::report::RenderedReport BindPrepared(const TestDatabase& t, distribution::PreparedReport& r,
+inline platform::report::RenderedReport BindPrepared(const TestDatabase& t, platform::report::PreparedReport& r,
                                                      const QString& business = QStringLiteral("Al-Noor Medicine")) {
     platform::Session s;
     s.MainConnection = data::Database::open(t.target(), data::Database::OpenMode::Another);

@@ -2,7 +2,7 @@
 
 // A prepared page report laid out against a test database, and the texts of its items.
 
-#include "distribution/distribution_reports.h"
+#include "platform/report/prepared_report.h"
 #include "platform/report/page_report.h"
 #include "support/test_database.h"
 
@@ -11,7 +11,7 @@
 namespace quilla::test {
 
 // Binds the report on a connection of its own, as the preview does, with a shop name.
-inline platform::report::RenderedReport BindPrepared(const TestDatabase& t, distribution::PreparedReport& r) {
+inline platform::report::RenderedReport BindPrepared(const TestDatabase& t, platform::report::PreparedReport& r) {
     platform::Session s;
     s.MainConnection = data::Database::open(t.target(), data::Database::OpenMode::Another);
     s.BusinessName = QStringLiteral("Al-Noor Medicine");

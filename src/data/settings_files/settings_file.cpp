@@ -1,6 +1,6 @@
 #include "data/settings_files/settings_file.h"
 
-#include "platform/file_output.h"
+#include "data/file_output.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +95,7 @@ void writeLines(const QString& path, const QStringList& lines) {
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
     QString error;
-    if (!platform::WriteWholeFile(path, bytes, &error, QStringLiteral("the settings file ") + path))
+    if (!data::WriteWholeFile(path, bytes, &error, QStringLiteral("the settings file ") + path))
         throw SettingsFileError(error);
 }
 
@@ -108,7 +108,7 @@ QString keepCopy(const QString& path) {
     const QString copy = path + QStringLiteral(".bak");
     QString error;
     if (file.error() != QFileDevice::NoError ||
-        !platform::WriteWholeFile(copy, bytes, &error, QStringLiteral("the copy of the settings file ") + path))
+        !data::WriteWholeFile(copy, bytes, &error, QStringLiteral("the copy of the settings file ") + path))
         throw SettingsFileError(error.isEmpty() ? QStringLiteral("Cannot read the settings file %1: %2.")
                                                       .arg(path, file.errorString())
                                                 : error);

@@ -1,6 +1,6 @@
 #include "platform/report/report_output.h"
 
-#include "platform/file_output.h"
+#include "data/file_output.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -109,7 +109,7 @@ bool WritePdfFile(const QString& path, const QString& title, const std::function
         *error = QStringLiteral("Cannot make the PDF file %1.").arg(path);
         return false;
     }
-    return WriteWholeFile(path, buffer.data(), error);
+    return data::WriteWholeFile(path, buffer.data(), error);
 }
 
 bool PdfExporter::write(const RenderedReport& report, QString* error) {

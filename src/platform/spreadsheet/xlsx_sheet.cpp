@@ -1,7 +1,7 @@
 #include "platform/spreadsheet/xlsx_sheet.h"
 
 #include "data/number_format.h"
-#include "platform/file_output.h"
+#include "data/file_output.h"
 #include "platform/formatting.h"
 
 #include <QFile>
@@ -97,7 +97,7 @@ QString sheetNameOf(QString name, int number) {
 } // namespace
 
 struct XlsxSheet::Impl {
-    std::unique_ptr<FileReplacement> file;
+    std::unique_ptr<data::FileReplacement> file;
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
     std::vector<lxw_worksheet*> sheets;
@@ -166,7 +166,7 @@ bool XlsxSheet::open(const QString& path, const QList<CellAlign>& alignments, co
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     // Written under a temporary name and put in place only when whole.
-    d_->file = std::make_unique<FileReplacement>(path);
+    d_->file = std::make_unique<data::FileReplacement>(path);
     if (!d_->file->begin(&error_))
         return false;
     const QByteArray file = QFile::encodeName(d_->file->temporaryPath());

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace quilla::printing {
+namespace quilla::platform::text_forms {
 
 // Control codes of Epson ESC/P dot-matrix printers.
 namespace escp {
@@ -67,4 +67,4 @@ QString WholeOrEmpty(double v);    // "#": empty for zero
 QString Blanks(int n);             // n blanks, none when n < 1
 QString Repeat(QChar c, int n);    // n copies, none when n < 1
 
-} // namespace quilla::printing
+} // namespace quilla::platform::text_forms

@@ -10,7 +10,7 @@ namespace quilla::platform {
 class FlexGrid;
 }
 
-namespace quilla::distribution {
+namespace quilla::platform::kit {
 
 // "List": the rows of the statement the caller set (ListStatement), with a transfer of
 // the grid to a spreadsheet.
@@ -34,8 +34,4 @@ private:
     platform::WindowHost& host_;
 };
 
-// "Month Wise Report": builds the summary into this workstation's General rows and
-// shows rptMonthRep.
-void MonthWiseReport(platform::WindowHost& host);
-
-} // namespace quilla::distribution
+} // namespace quilla::platform::kit

@@ -1,4 +1,4 @@
-#include "platform/file_output.h"
+#include "data/file_output.h"
 
 #include "data/sqlite_file_locks.h"
 
@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quilla::platform {
+namespace quilla::data {
 
 namespace {
 
@@ -170,4 +170,4 @@ bool FileReplacement::place(QString* error, bool replace, bool* taken) {
     return true;
 }
 
-} // namespace quilla::platform
+} // namespace quilla::data

@@ -1,4 +1,4 @@
-#include "distribution/list_search.h"
+#include "platform/kit/list_search.h"
 
 #include "data/lookups.h"
 #include "platform/grid/flex_grid.h"
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QStylePainter>
 
-namespace quilla::distribution {
+namespace quilla::platform::kit {
 
 QString StartsWithPattern(const QString& text) {
     QString escaped;
@@ -154,4 +154,4 @@ bool ListSearch::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace quilla::distribution
+} // namespace quilla::platform::kit

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/database.h"
-#include "distribution/distribution_reports.h"
-#include "distribution/sale_report.h"
+#include "platform/report/criteria_lines.h"
+#include "platform/report/prepared_report.h"
 #include "platform/window_host.h"
 
 #include <QList>
@@ -22,9 +22,9 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-namespace quilla::distribution {
+namespace quilla::platform::kit {
 
-// The controls the distribution window's tabs are built of, named so that code and tests
+// The controls the windows' tabs are built of, named so that code and tests
 // find them.
 QDateEdit* DatePicker(const char* name, QWidget* parent, bool monthStart); // first of the month, or today
 QPushButton* Button(const char* name, const QString& caption, QWidget* parent);
@@ -52,12 +52,12 @@ inline std::optional<std::pair<int, QString>> ChosenCompany(QComboBox* list) {
 
 // The entry of a list of "ID      NAME" items when its check box is ticked: its id and
 // text; nothing when the box is not ticked or the entry has no id.
-std::optional<Choice> ChoiceOf(const QCheckBox* box, const QComboBox* list);
+std::optional<report::Choice> ChoiceOf(const QCheckBox* box, const QComboBox* list);
 
 // The message a report that could not be shown gets.
 void ShowReportFailure(const std::exception& error);
 // Prepares a page report and shows it with the shop heading (or without), telling the
 // user why when it cannot be shown.
-void ShowReport(platform::WindowHost& host, const std::function<PreparedReport()>& prepare, bool heading = true);
+void ShowReport(platform::WindowHost& host, const std::function<report::PreparedReport()>& prepare, bool heading = true);
 
-} // namespace quilla::distribution
+} // namespace quilla::platform::kit

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/work_rows_lock.h"
-#include "distribution/distribution_reports.h"
-#include "distribution/tab_parts.h"
+#include "platform/report/prepared_report.h"
+#include "platform/kit/tab_parts.h"
 #include "platform/messages.h"
 #include "platform/report/show_page_report.h"
 
@@ -13,18 +13,18 @@
 #include <functional>
 #include <optional>
 
-namespace quilla::distribution {
+namespace quilla::platform::kit {
 
 // Prepares a report and shows its preview; whatever fails on the way (the statement, the
 // layout, the paper) is told as the report engine words it. Returns whether it opened.
 // The workstation's work rows stay this run's from the preparation to the last row read.
-inline bool ShowPrepared(platform::WindowHost& host, const std::function<PreparedReport()>& prepare,
+inline bool ShowPrepared(platform::WindowHost& host, const std::function<report::PreparedReport()>& prepare,
                          bool heading = true) {
     try {
         std::optional<data::WorkRowsLock> workRows;
         if (host.session().connected())
             workRows.emplace(host.session().db(), host.session().ComputerName);
-        PreparedReport r;
+        report::PreparedReport r;
         {
             // Preparing may build work rows for seconds: the busy pointer says so (the
             // rows are then read with the strip and its Cancel).
@@ -48,4 +48,4 @@ inline void CloseWindow(QWidget* window) {
         window->hide();
 }
 
-} // namespace quilla::distribution
+} // namespace quilla::platform::kit

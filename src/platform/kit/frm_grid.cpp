@@ -1,11 +1,6 @@
-#include "distribution/frm_grid.h"
+#include "platform/kit/frm_grid.h"
 
-#include "data/work_rows_lock.h"
-
-#include "distribution/month_wise.h"
 #include "platform/grid/flex_grid.h"
-#include "platform/messages.h"
-#include "platform/report/show_page_report.h"
 #include "platform/busy_progress.h"
 #include "platform/spreadsheet/flex_excel.h"
 
@@ -14,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace quilla::distribution {
+namespace quilla::platform::kit {
 
 frmGrid::frmGrid(platform::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setWindowTitle(QStringLiteral("List"));
@@ -54,28 +49,4 @@ void frmGrid::load() {
 }
 
 QString frmGrid::transfer() { return platform::ExportGrid(host_, *GRD, platform::ExportsFolder()); }
-
-void MonthWiseReport(platform::WindowHost& host) {
-    platform::Session& s = host.session();
-    if (!s.connected())
-        return;
-    std::optional<data::WorkRowsLock> workRows; // until the preview has read the rows
-    try {
-        workRows.emplace(s.db(), s.ComputerName);
-        WriteMonthWiseSummary(s.db(), s.ComputerName, MonthWiseRows(s.db()));
-    } catch (const data::DatabaseError& e) {
-        platform::Messages::error(e.message(), QStringLiteral("Printer Page??"));
-        return;
-    }
-    try {
-        platform::report::PageReport report(QStringLiteral("rptMonthRep"));
-        SetMonthWiseChart(report, s.db(), QDate::currentDate());
-        platform::report::ShowPageReport(host, report, MonthWiseReportStatement(), {s.ComputerName}, true);
-    } catch (const platform::report::LayoutError& e) {
-        platform::Messages::error(e.message(), QStringLiteral("Printer Page??"));
-    } catch (const data::DatabaseError& e) {
-        platform::Messages::error(e.message(), QStringLiteral("Printer Page??"));
-    }
-}
-
-} // namespace quilla::distribution
+} // namespace quilla::platform::kit

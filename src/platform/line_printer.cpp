@@ -1,10 +1,10 @@
-#include "printing/line_printer.h"
+#include "platform/line_printer.h"
 
 #include "data/number_format.h"
 
 #include <cmath>
 
-namespace quilla::printing {
+namespace quilla::platform::text_forms {
 
 LinePrinter& LinePrinter::text(const QString& s) {
     bytes_ += s.toLatin1();
@@ -94,4 +94,4 @@ QString WholeOrEmpty(double v) {
 QString Blanks(int n) { return n > 0 ? QString(n, QLatin1Char(' ')) : QString(); }
 QString Repeat(QChar c, int n) { return n > 0 ? QString(n, c) : QString(); }
 
-} // namespace quilla::printing
+} // namespace quilla::platform::text_forms

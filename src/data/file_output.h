@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace quilla::platform {
+namespace quilla::data {
 
 // Files the program writes for the user (PDF, workbooks, printer output) are either
 // written whole or not at all: a full disk or a failing device is reported, and leaves
@@ -46,4 +46,4 @@ private:
     bool direct_ = false; // the target is a device or a pipe: copied into it at commit
 };
 
-} // namespace quilla::platform
+} // namespace quilla::data

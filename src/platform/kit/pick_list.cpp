@@ -1,14 +1,13 @@
-#include "reports/pick_list.h"
+#include "platform/kit/pick_list.h"
 
-#include "distribution/list_search.h"
 #include "platform/grid/flex_grid.h"
-#include "reports/query_designer.h"
+#include "platform/kit/list_search.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace quilla::reports {
+namespace quilla::platform::kit {
 
 PickList::PickList(platform::WindowHost& host, const char* boxName, const char* gridName, const QString& caption,
                    QString statement, QList<int> widths, QWidget* parent)
@@ -34,7 +33,7 @@ void PickList::fill() {
     if (!s.connected())
         return;
     // Names containing the text: the starts-with pattern with a leading wildcard.
-    platform::FillGrid(s.db(), statement_, {QStringLiteral("%") + distribution::StartsWithPattern(box->text().trimmed())},
+    platform::FillGrid(s.db(), statement_, {QStringLiteral("%") + StartsWithPattern(box->text().trimmed())},
                        grid);
     for (int i = 0; i < widths_.size(); ++i)
         grid->setColWidth(i + 1, widths_[i]);
@@ -42,7 +41,7 @@ void PickList::fill() {
         grid->setCurrentIndex(grid->model()->index(0, 1));
 }
 
-std::optional<Chosen> PickList::chosen() const {
+std::optional<report::Chosen> PickList::chosen() const {
     const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() + 1 : (grid->Rows() > 1 ? 1 : 0);
     if (row < 1 || row >= grid->Rows())
         return std::nullopt;
@@ -50,7 +49,7 @@ std::optional<Chosen> PickList::chosen() const {
     const qint64 id = grid->TextMatrix(row, 1).toLongLong(&ok);
     if (!ok)
         return std::nullopt;
-    return Chosen{id, grid->TextMatrix(row, 2)};
+    return report::Chosen{id, grid->TextMatrix(row, 2)};
 }
 
-} // namespace quilla::reports
+} // namespace quilla::platform::kit

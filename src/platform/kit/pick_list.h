@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/criteria_lines.h"
 #include "platform/window_host.h"
 
 #include <QString>
@@ -13,9 +14,8 @@ namespace quilla::platform {
 class FlexGrid;
 }
 
-namespace quilla::reports {
+namespace quilla::platform::kit {
 
-struct Chosen;
 
 // A pick list of the report centre: a search box over a read-only grid of code, name and
 // more. Every keystroke in the box refills the grid with the rows whose name contains the
@@ -33,7 +33,7 @@ public:
 
     void fill();
     // The current row's code and name; nothing when the list is empty.
-    std::optional<Chosen> chosen() const;
+    std::optional<report::Chosen> chosen() const;
 
 private:
     platform::WindowHost& host_;
@@ -41,4 +41,4 @@ private:
     QList<int> widths_;
 };
 
-} // namespace quilla::reports
+} // namespace quilla::platform::kit

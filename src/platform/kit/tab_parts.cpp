@@ -1,7 +1,7 @@
-#include "distribution/tab_parts.h"
+#include "platform/kit/tab_parts.h"
 
 #include "data/lookups.h"
-#include "distribution/window_parts.h"
+#include "platform/kit/window_parts.h"
 #include "platform/messages.h"
 #include "platform/report/page_report.h"
 #include "platform/report/show_page_report.h"
@@ -20,7 +20,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 
-namespace quilla::distribution {
+namespace quilla::platform::kit {
 
 QDateEdit* DatePicker(const char* name, QWidget* parent, bool monthStart) {
     auto* d = new QDateEdit(parent);
@@ -109,7 +109,7 @@ QLineEdit* Edit(const char* name, QWidget* parent, const QString& text) {
     return e;
 }
 
-void ShowReport(platform::WindowHost& host, const std::function<PreparedReport()>& prepare, bool heading) {
+void ShowReport(platform::WindowHost& host, const std::function<report::PreparedReport()>& prepare, bool heading) {
     ShowPrepared(host, prepare, heading);
 }
 
@@ -128,14 +128,14 @@ std::optional<std::pair<int, QString>> ChosenItem(QComboBox* list, const QString
     return ChosenEntry(list, QStringLiteral("Choose a %1, or untick \"%2\".").arg(what, check), check);
 }
 
-std::optional<Choice> ChoiceOf(const QCheckBox* box, const QComboBox* list) {
+std::optional<report::Choice> ChoiceOf(const QCheckBox* box, const QComboBox* list) {
     if (!box->isChecked())
         return std::nullopt;
     bool ok = false;
     const int id = data::ListItemKey(list->currentText()).trimmed().toInt(&ok);
     if (!ok)
         return std::nullopt;
-    return Choice{id, list->currentText()};
+    return report::Choice{id, list->currentText()};
 }
 
 void ShowReportFailure(const std::exception& error) {
@@ -143,4 +143,4 @@ void ShowReportFailure(const std::exception& error) {
     platform::Messages::error(f.text, f.title);
 }
 
-} // namespace quilla::distribution
+} // namespace quilla::platform::kit

@@ -12,7 +12,7 @@ namespace quilla::platform {
 class FlexGrid;
 }
 
-namespace quilla::distribution {
+namespace quilla::platform::kit {
 
 // The search pop-up of a list of coded things ("id      name"): a character typed into
 // the list does not change it but opens a search box under it holding that character,
@@ -67,4 +67,4 @@ protected:
 // with %, _ and the escape character '!' escaped.
 QString StartsWithPattern(const QString& text);
 
-} // namespace quilla::distribution
+} // namespace quilla::platform::kit
