@@ -95,8 +95,9 @@ struct Totals {
 
 class Pass : private SectionValues {
 public:
-    Pass(const Layout& l, const ReportTable& t, const QDate& today, const SectionVisit* visit = nullptr)
-        : l_(l), t_(t), today_(today), visit_(visit) {}
+    Pass(const Layout& l, const ReportTable& t, const QDate& today, const SectionVisit* visit = nullptr,
+         const LayoutProgress* progress = nullptr)
+        : l_(l), t_(t), today_(today), visit_(visit), progress_(progress) {}
 
     RenderedReport run() {
         if (!visit_)
@@ -116,6 +117,7 @@ public:
         startPage(true, t_.rows.isEmpty() ? none : t_.rows.first());
         Totals group;
         for (int r = 0; r < t_.rows.size(); ++r) {
+            rowsPlaced_ = r;
             const QVariantList& row = t_.rows[r];
             const bool newGroup = groupColumn >= 0 &&
                                   (r == 0 || t_.rows[r - 1].value(groupColumn) != row.value(groupColumn));
@@ -135,6 +137,7 @@ public:
             report_.add(row, printedDecimals_);
             place(*detail, row, &group);
         }
+        rowsPlaced_ = int(t_.rows.size());
         if (groupColumn >= 0 && !t_.rows.isEmpty() && groupFooter)
             place(*groupFooter, t_.rows.last(), &group);
         groupHeader_ = nullptr;
@@ -220,6 +223,8 @@ private:
                 place(*h, row, nullptr);
             return;
         }
+        if (progress_ && *progress_ && !(*progress_)(int(out_.pages.size()) + 1, rowsPlaced_, int(t_.rows.size())))
+            throw LayoutStopped();
         out_.pages.append(RenderedPage{});
         y_ = l_.marginTop;
         lastRow_ = row;
@@ -442,6 +447,8 @@ private:
     const ReportTable& t_;
     QDate today_;
     const SectionVisit* visit_;
+    const LayoutProgress* progress_;
+    int rowsPlaced_ = 0; // the rows placed before the one under way
     const QVariantList* row_ = nullptr;
     const Totals* group_ = nullptr;
     RenderedReport out_;
@@ -457,8 +464,9 @@ private:
 
 } // namespace
 
-RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today) {
-    return Pass(layout, table, today).run();
+RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today,
+                      const LayoutProgress& progress) {
+    return Pass(layout, table, today, nullptr, &progress).run();
 }
 
 void WalkReport(const Layout& layout, const ReportTable& table, const QDate& today, const SectionVisit& visit) {
