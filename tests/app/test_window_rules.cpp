@@ -573,6 +573,16 @@ private Q_SLOTS:
                 "(9, 2, 'I00123456', ?, 2155.6, 40000, 0, 0, 0, 0, 86545993.58, 155.6)",
              {longName});
         exec(d, "UPDATE InvM SET Total = 86546093.08, Net = 86546093.08 WHERE InvNo = 9");
+        // A return and a purchase of millions, for the totals of their views.
+        exec(d, "INSERT INTO InvR (InvNo, Dat, CID, SMID, SRID) VALUES (4, ?, 7, 2, NULL)", {QDate::currentDate()});
+        exec(d, "INSERT INTO InvoiceR (InvNo, SNO, Code, Name, STP, Qty, Unt, Stax, Disc, Net, Profit) VALUES "
+                "(4, 1, 'I00123456', ?, 2155.6, 1000, 0, 0, 0, 2155600.5, 155.6)",
+             {longName});
+        exec(d, "INSERT INTO Supplier (SID, Name, Address, Balance) VALUES (3, 'Getz Distribution', 'Karachi', 0)");
+        exec(d, "INSERT INTO PurchM (CRD, Dat, SID, RefNo) VALUES (1, ?, 3, 'INV-9')", {QDate::currentDate()});
+        exec(d, "INSERT INTO Purchase (CRD, SNO, Code, Name, TP, STP, Qty, UNT, Bon, Disc, Stax, Net) VALUES "
+                "(1, 1, 'I00123456', ?, 2000.25, 2155.6, 600, 0, 0, 0, 0, 1200150.4)",
+             {longName});
         exec(d, "INSERT INTO BStat (Nbr, BSNO, DAT, Detail, Deposite, Withdrawal, Bal, USR) VALUES "
                 "(1, 1, ?, 'Cash deposit', 2298250, 0, 2298250, 'Admin')",
              {QDate::currentDate()});
@@ -590,6 +600,8 @@ private Q_SLOTS:
         static const QRegularExpression isoDate(QStringLiteral("\\b\\d{4}-\\d\\d-\\d\\d\\b"));
         // An amount left as it came: one decimal, or thousands without separators.
         static const QRegularExpression bareAmount(QStringLiteral("(?<![\\d,.])-?(\\d+\\.\\d|\\d{4,}\\.\\d\\d)(?![\\d])"));
+        // A label that is a whole amount of thousands without separators (an invoice's total).
+        static const QRegularExpression bareWhole(QStringLiteral("^\\s*-?\\d{4,}\\s*$"));
         QStringList faults;
         QSet<QString> grids;
         const int margin = 2 * (md->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
@@ -614,7 +626,9 @@ private Q_SLOTS:
                         if (bareAmount.match(shown).hasMatch())
                             faults << QStringLiteral("%1 shows the amount \"%2\"").arg(where, shown);
                         double ignored = 0;
-                        if (isMoney && platform::ParseNumber(g->TextMatrix(r + 1, c), &ignored)) {
+                        // An amount as the cell keeps it, plain or already with separators.
+                        if (isMoney && (platform::ParseNumber(g->TextMatrix(r + 1, c), &ignored) ||
+                                        money.match(g->TextMatrix(r + 1, c)).hasMatch())) {
                             if (!money.match(shown).hasMatch())
                                 faults << QStringLiteral("%1 shows the amount \"%2\"").arg(where, shown);
                             if (!(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight))
@@ -624,7 +638,7 @@ private Q_SLOTS:
                 }
             }
             for (QLabel* l : window->findChildren<QLabel*>())
-                if (l->isVisible() && bareAmount.match(l->text()).hasMatch())
+                if (l->isVisible() && (bareAmount.match(l->text()).hasMatch() || bareWhole.match(l->text()).hasMatch()))
                     faults << QStringLiteral("%1/%2 shows \"%3\"").arg(name, l->objectName(), l->text());
         };
         for (const QString& name : md->windowNames()) {
