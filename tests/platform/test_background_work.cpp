@@ -177,6 +177,27 @@ private Q_SLOTS:
         QVERIFY(all.contains(QStringLiteral("462787.50"))); // the total of every row
     }
 
+    // A layout that fails off the window thread is told in words as before, and opens no
+    // preview: a statement without a column the report prints.
+    void aLayoutThatFailsIsTold() {
+        test::RecordingHost host;
+        host.session_.MainConnection = std::move(main);
+        auto giveBack = qScopeGuard([&] { main = std::move(host.session_.MainConnection); });
+        QList<platform::Messages::Shown> said;
+        platform::Messages::setRecorder([&](const platform::Messages::Shown& m) {
+            said << m;
+            return true;
+        });
+        auto forget = qScopeGuard([] { platform::Messages::setRecorder({}); });
+        platform::report::PageReport report(QStringLiteral("rptBank"));
+        QVERIFY(!platform::report::ShowPageReport(host, report, QStringLiteral("SELECT n AS BSNO FROM Work"), {}, false));
+        QVERIFY(host.previews.isEmpty());
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said.first().title, QStringLiteral("Printer Page??"));
+        QVERIFY2(said.first().text.contains(QStringLiteral("the column Name, which the statement does not return")),
+                 qPrintable(said.first().text));
+    }
+
     void doneAndFailed() {
         test::FakeHost host;
         platform::BackgroundResult r = platform::RunInBackground(host, *main, [](const data::Database& own, const auto&) {
