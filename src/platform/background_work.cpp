@@ -28,6 +28,7 @@ struct Shared {
     std::mutex lock;
     std::function<void()> interrupt; // set while the work's connection is open
     std::atomic<int> done{0}, steps{0};
+    QString note; // under lock
     std::atomic<bool> cancelled{false}, finished{false};
     BackgroundResult result;
 };
@@ -52,6 +53,11 @@ std::function<void()> interrupterOf(const data::Database& db) {
     return {};
 }
 
+QString noteOf(Shared& shared) {
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    return shared.note;
+}
+
 } // namespace
 
 BackgroundResult RunInBackground(WindowHost& host, const data::Database& db,
@@ -73,10 +79,15 @@ BackgroundResult RunInBackground(WindowHost& host, const data::Database& db,
                 shared->interrupt = nullptr;
             });
             if (!shared->cancelled)
-                work(*own, [shared](int done, int steps) {
+                work(*own, BackgroundSteps([shared](int done, int steps, const QString& note) {
+                    {
+                        const std::lock_guard<std::mutex> hold(shared->lock);
+                        shared->note = note;
+                    }
                     shared->steps = steps;
                     shared->done = done;
-                });
+                    return !shared->cancelled;
+                }));
         } catch (const data::DatabaseError& e) {
             result = {BackgroundResult::Outcome::Failed, e.reason()};
         } catch (const std::exception& e) {
@@ -119,10 +130,10 @@ BackgroundResult RunInBackground(WindowHost& host, const data::Database& db,
                 pulse = (pulse + 1) % kPulse;
                 const int steps = std::max(1, shared->steps.load());
                 const int done = std::min(shared->done.load(), steps);
-                strip(done * kPulse + (done < steps ? pulse : 0), steps * kPulse);
+                strip(done * kPulse + (done < steps ? pulse : 0), steps * kPulse, noteOf(*shared));
             }
         }
-        strip(shared->done, std::max(1, shared->steps.load())); // where the work ended
+        strip(shared->done, std::max(1, shared->steps.load()), noteOf(*shared)); // where the work ended
     }
     worker.join();
     for (const QPointer<QWidget>& b : disabled)

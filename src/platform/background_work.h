@@ -20,8 +20,19 @@ struct BackgroundResult {
     bool done() const { return outcome == Outcome::Done; }
 };
 
-// Steps of the work as it goes: (done, of steps); callable from the work's own thread.
-using BackgroundSteps = std::function<void(int done, int steps)>;
+// Steps of the work as it goes, told from the work's own thread: (done, of steps), with
+// a word the strip shows instead of its percentage ("page 12"). Returns false once the
+// user has cancelled: work that a statement's interrupt does not reach (a long loop of
+// its own) stops there.
+class BackgroundSteps {
+public:
+    using Tell = std::function<bool(int done, int steps, const QString& note)>;
+    explicit BackgroundSteps(Tell tell) : tell_(std::move(tell)) {}
+    bool operator()(int done, int steps, const QString& note = {}) const { return tell_(done, steps, note); }
+
+private:
+    Tell tell_;
+};
 
 // Long database work off the window thread, so that the window keeps painting: `work`
 // runs on a thread of its own with a connection of its own to db's database, while the

@@ -79,12 +79,17 @@ BusyProgress::BusyProgress(WindowHost& host, int steps, Cancel cancel) : host_(h
 
 BusyProgress::~BusyProgress() {
     gate_.reset();
+    host_.progressBar()->resetFormat();
     host_.showProgress(false);
     QApplication::restoreOverrideCursor();
 }
 
-void BusyProgress::operator()(int done, int steps) const {
+void BusyProgress::operator()(int done, int steps, const QString& note) const {
     QProgressBar* bar = host_.progressBar();
+    if (note.isEmpty())
+        bar->resetFormat();
+    else
+        bar->setFormat(QString(note).replace(QLatin1Char('%'), QLatin1String("%%")));
     bar->setRange(0, std::max(1, steps));
     bar->setValue(std::min(done, bar->maximum()));
     bar->show();

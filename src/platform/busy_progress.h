@@ -27,8 +27,8 @@ public:
     BusyProgress& operator=(const BusyProgress&) = delete;
 
     // Painted at once: the work holds the event loop. With a Cancel, also lets a press
-    // of it through.
-    void operator()(int done, int steps) const;
+    // of it through. A note ("page 12") is shown instead of the percentage.
+    void operator()(int done, int steps, const QString& note = {}) const;
     bool cancelled() const;
 
 private:

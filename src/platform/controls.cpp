@@ -51,8 +51,10 @@ public:
     }
 };
 
-// The focus frame is drawn for a focused control whether the focus came from the
-// keyboard or from a click: a clerk looking up from the keyboard sees where Enter goes.
+// The program's style. The focus frame is drawn for a focused control whether the focus
+// came from the keyboard or from a click: a clerk looking up from the keyboard sees where
+// Enter goes. A list's choice wider than its box ends in "…" rather than being cut in the
+// middle of a letter, so that it is plain there is more (its tooltip or its list shows it).
 class FocusRingStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -70,6 +72,18 @@ public:
     }
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+        if (element == CE_ComboBoxLabel) {
+            if (auto* c = qstyleoption_cast<const QStyleOptionComboBox*>(option); c && !c->editable) {
+                QStyleOptionComboBox copy(*c);
+                const QRect field = subControlRect(CC_ComboBox, c, SC_ComboBoxEditField, widget);
+                int room = field.width() - 4; // the margin the label keeps inside the field
+                if (!c->currentIcon.isNull())
+                    room -= c->iconSize.width() + 4;
+                copy.currentText = c->fontMetrics.elidedText(c->currentText, Qt::ElideRight, std::max(room, 0));
+                QProxyStyle::drawControl(element, &copy, painter, widget);
+                return;
+            }
+        }
         if (element == CE_PushButton && option && (option->state & State_HasFocus)) {
             if (auto* b = qstyleoption_cast<const QStyleOptionButton*>(option)) {
                 QStyleOptionButton copy(*b);

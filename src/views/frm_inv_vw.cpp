@@ -226,7 +226,8 @@ void frmInvVw::showInvoice(int n) {
         ShowDocumentLines(DG1, InvoiceLineRows(db, n));
         const InvoiceTotals t = LoadInvoiceTotals(db, n);
         Label2->setText(QStringLiteral("Total :   (Rs)"));
-        Label3->setText(t.total);
+        // The whole rupees to collect, with separators like every amount on screen.
+        Label3->setText(platform::FormatValue(t.total.toDouble(), QStringLiteral("#,##0")));
         Label4->setText(QStringLiteral("Total Items : ") + QString::number(t.lines));
         Label5->setText(QStringLiteral("Inv                : ") + t.profit);
         Command19->setEnabled(t.lines > 0);

@@ -1,6 +1,7 @@
 #include "views/frm_sr_view.h"
 
 #include "data/lookups.h"
+#include "platform/formatting.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/header_band.h"
 #include "platform/key_filters.h"
@@ -136,7 +137,7 @@ void frmSRView::showReturn(int n) {
         const QList<QStringList> lines = DocumentLineRows(db, QStringLiteral("InvoiceR"), n);
         ShowDocumentLines(DG1, lines, {{4, QStringLiteral("Sale Price")}, {5, QStringLiteral("Pack")}, {7, QStringLiteral("Units")}},
                           {{2, 5010}, {3, 1005}});
-        Label3->setText(ReturnTotal(db, n));
+        Label3->setText(platform::FormatAmount(ReturnTotal(db, n).toDouble()));
         // One returned line is exported as readily as several.
         Command19->setEnabled(!lines.isEmpty());
     } catch (const data::DatabaseError& e) {

@@ -222,7 +222,8 @@ void PurchaseView::showCard(int n) {
             QStringList row{QString::number(++number)};
             for (int c = 0; c < kind_.columns.size(); ++c)
                 row << cellText(q.value(c), kind_.columns[c].decimals);
-            nets << row.last();
+            // The net to the cent as a number, not as shown: "1,246.60" reads as no number.
+            nets << platform::FormatValue(q.value(int(kind_.columns.size()) - 1), QStringLiteral("0.00"));
             rows << row;
         }
         DG1->gridModel()->setCells(QStringList{QStringLiteral("S.NO")} + headers, rows);
@@ -232,7 +233,7 @@ void PurchaseView::showCard(int n) {
             DG1->setColAlignment(c + 1, kind_.columns[c].alignment == 9 ? (c >= 3 ? 6 : 0) : kind_.columns[c].alignment);
         }
         FillWidthWith(DG1, 3, kind_.columns[2].width); // the item names take the spare width
-        Label3->setText(RunningWholeTotal(nets));
+        Label3->setText(platform::FormatAmount(RunningWholeTotal(nets).toDouble()));
         Label4->setText(kind_.itemCountLabel + QString::number(rows.size()));
         Command19->setEnabled(!rows.isEmpty());
 

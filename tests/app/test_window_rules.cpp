@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/report/report_preview.h"
+#include "platform/spreadsheet/flex_excel.h"
 #include "window_walk.h"
 
 #include <QAbstractButton>
@@ -19,12 +20,15 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QDialog>
 #include <QLabel>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -39,6 +43,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <climits>
 
 using namespace quilla;
 using quilla::test::exec;
@@ -74,6 +79,58 @@ QList<QPointer<QAbstractButton>> pressable(QWidget* window) {
                           [](const QPointer<QAbstractButton>& b) { return !kCloses.match(b->text()).hasMatch(); });
     return buttons;
 }
+
+// A paint device that keeps the texts drawn on it, as they were drawn.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    QString text() const { return engine_.texts.join(QString()); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmWidthMM:
+            return size_.width() * 254 / 960;
+        case PdmHeightMM:
+            return size_.height() * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
 
 } // namespace
 
@@ -125,6 +182,10 @@ private Q_SLOTS:
         exec(d, "INSERT INTO Invoice (InvNo, SNO, Code, Name, STP, Qty, Bon, Unt, Stax, Disc, Net, Profit) VALUES "
                 "(9, 1, 'A1', 'Amoxil', 10, 3, 0, 0, 0, 0, 99.5, 1)");
         w = std::make_unique<test::Workstation>(*t);
+        // The login window's buttons, pressed in the walk, connect again: to the test
+        // database on either server (as the program's --database makes them), not to the
+        // server the workstation's settings name, which on PostgreSQL is not this one.
+        w->session.DatabaseOverride = t->target();
         t->close();
         for (platform::SectionRights& r : w->session.Rights)
             r = {true, true, true, true};
@@ -512,6 +573,16 @@ private Q_SLOTS:
                 "(9, 2, 'I00123456', ?, 2155.6, 40000, 0, 0, 0, 0, 86545993.58, 155.6)",
              {longName});
         exec(d, "UPDATE InvM SET Total = 86546093.08, Net = 86546093.08 WHERE InvNo = 9");
+        // A return and a purchase of millions, for the totals of their views.
+        exec(d, "INSERT INTO InvR (InvNo, Dat, CID, SMID, SRID) VALUES (4, ?, 7, 2, NULL)", {QDate::currentDate()});
+        exec(d, "INSERT INTO InvoiceR (InvNo, SNO, Code, Name, STP, Qty, Unt, Stax, Disc, Net, Profit) VALUES "
+                "(4, 1, 'I00123456', ?, 2155.6, 1000, 0, 0, 0, 2155600.5, 155.6)",
+             {longName});
+        exec(d, "INSERT INTO Supplier (SID, Name, Address, Balance) VALUES (3, 'Getz Distribution', 'Karachi', 0)");
+        exec(d, "INSERT INTO PurchM (CRD, Dat, SID, RefNo) VALUES (1, ?, 3, 'INV-9')", {QDate::currentDate()});
+        exec(d, "INSERT INTO Purchase (CRD, SNO, Code, Name, TP, STP, Qty, UNT, Bon, Disc, Stax, Net) VALUES "
+                "(1, 1, 'I00123456', ?, 2000.25, 2155.6, 600, 0, 0, 0, 0, 1200150.4)",
+             {longName});
         exec(d, "INSERT INTO BStat (Nbr, BSNO, DAT, Detail, Deposite, Withdrawal, Bal, USR) VALUES "
                 "(1, 1, ?, 'Cash deposit', 2298250, 0, 2298250, 'Admin')",
              {QDate::currentDate()});
@@ -529,6 +600,8 @@ private Q_SLOTS:
         static const QRegularExpression isoDate(QStringLiteral("\\b\\d{4}-\\d\\d-\\d\\d\\b"));
         // An amount left as it came: one decimal, or thousands without separators.
         static const QRegularExpression bareAmount(QStringLiteral("(?<![\\d,.])-?(\\d+\\.\\d|\\d{4,}\\.\\d\\d)(?![\\d])"));
+        // A label that is a whole amount of thousands without separators (an invoice's total).
+        static const QRegularExpression bareWhole(QStringLiteral("^\\s*-?\\d{4,}\\s*$"));
         QStringList faults;
         QSet<QString> grids;
         const int margin = 2 * (md->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
@@ -553,7 +626,9 @@ private Q_SLOTS:
                         if (bareAmount.match(shown).hasMatch())
                             faults << QStringLiteral("%1 shows the amount \"%2\"").arg(where, shown);
                         double ignored = 0;
-                        if (isMoney && platform::ParseNumber(g->TextMatrix(r + 1, c), &ignored)) {
+                        // An amount as the cell keeps it, plain or already with separators.
+                        if (isMoney && (platform::ParseNumber(g->TextMatrix(r + 1, c), &ignored) ||
+                                        money.match(g->TextMatrix(r + 1, c)).hasMatch())) {
                             if (!money.match(shown).hasMatch())
                                 faults << QStringLiteral("%1 shows the amount \"%2\"").arg(where, shown);
                             if (!(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight))
@@ -563,7 +638,7 @@ private Q_SLOTS:
                 }
             }
             for (QLabel* l : window->findChildren<QLabel*>())
-                if (l->isVisible() && bareAmount.match(l->text()).hasMatch())
+                if (l->isVisible() && (bareAmount.match(l->text()).hasMatch() || bareWhole.match(l->text()).hasMatch()))
                     faults << QStringLiteral("%1/%2 shows \"%3\"").arg(name, l->objectName(), l->text());
         };
         for (const QString& name : md->windowNames()) {
@@ -597,13 +672,65 @@ private Q_SLOTS:
         };
         // The grids the fixture fills: the stock movement list, the sale report, the bank's,
         // the expenses', the batch register, the invoice's lines.
-        QStringList filled{"frmDist/MSF", "frmBank/MSR", "frmExp/MSF1", "frmExpiry/Grid2", "frmInvVw/DG1"};
-        // The sale report's list of this fixture stays empty on PostgreSQL (its criteria as
-        // the window opens find no line there): it is checked on SQLite.
-        if (t->target().kind == data::ServerKind::SQLite)
-            filled << "frmSale/MSG";
+        const QStringList filled{"frmDist/MSF", "frmSale/MSG", "frmBank/MSR", "frmExp/MSF1", "frmExpiry/Grid2",
+                                 "frmInvVw/DG1"};
         for (const QString& g : filled)
             QVERIFY2(grids.contains(g), qPrintable(QStringList(grids.values()).join(", ") + " / " + said()));
+        // The walk's exports went into the run's own Documents folder, never the user's.
+        const QString exports = platform::ExportsFolder();
+        QVERIFY2(exports.startsWith(QDir::tempPath() + QLatin1Char('/')), qPrintable(exports));
+        QVERIFY2(!QDir(exports).entryList(QDir::Files).isEmpty(), qPrintable(exports));
+    }
+
+    // Every list of every window at 1024 x 768 shows its choice whole where it fits, and
+    // shortened with "…" where it does not: never cut in the middle of a letter.
+    void listsShowTheirChoiceWholeOrMarkedShort() {
+        const QString longName = QStringLiteral("Ciprofloxacin Hydrochloride 500 mg Film Coated Tablets B 7");
+        {
+            auto d = data::Database::open(t->target(), data::Database::OpenMode::MustExist);
+            for (const char* sql : {"UPDATE Company SET Name = ? WHERE ID = 1", "UPDATE Area SET Name = ? WHERE AID = 1",
+                                    "UPDATE Salesman SET Name = ? WHERE SMID = 1", "UPDATE Bank SET Name = ? WHERE BSNO = 1",
+                                    "UPDATE ExpHead SET HName = ? WHERE EHead = 1", "UPDATE Regn SET Name = ? WHERE RID = 1"})
+                exec(*d, sql, {longName});
+        }
+        showMain();
+        md->resize(1024, 768);
+        QCoreApplication::processEvents();
+        QStringList faults;
+        int shortened = 0, whole = 0;
+        for (const QString& name : md->windowNames()) {
+            QPointer<QWidget> window = md->openChild(name);
+            QVERIFY2(window, qPrintable(name));
+            for (QComboBox* c : window->findChildren<QComboBox*>()) {
+                reveal(c);
+                if (!c->isVisible() || c->isEditable() || c->currentText().isEmpty())
+                    continue;
+                QStyleOptionComboBox option;
+                option.initFrom(c);
+                option.frame = c->hasFrame();
+                option.subControls = QStyle::SC_All;
+                const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+                TextRecorder painted(c->size());
+                c->render(&painted);
+                const QString choice = c->currentText(), shown = painted.text();
+                const QString where = QStringLiteral("%1/%2 \"%3\"").arg(name, c->objectName(), choice);
+                if (shown == choice) {
+                    ++whole;
+                    if (c->fontMetrics().horizontalAdvance(choice) > field.width())
+                        faults << QStringLiteral("%1 is cut at %2 px").arg(where).arg(field.width());
+                } else if (shown.endsWith(QChar(0x2026)) && choice.startsWith(shown.chopped(1))) {
+                    ++shortened;
+                } else {
+                    faults << QStringLiteral("%1 is shown as \"%2\"").arg(where, shown);
+                }
+            }
+            if (window && window->isVisible())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+                    sub->close();
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY2(shortened > 5 && whole > 0, qPrintable(QStringLiteral("%1 shortened, %2 whole").arg(shortened).arg(whole)));
     }
 
     // Buttons keep their place when an option or a tick shows or hides a frame: a button
@@ -685,6 +812,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
+    qputenv("QUILLA_NO_OPEN", "1"); // the walk's exports are not opened in a desktop program
     QApplication app(argc, argv);
     TestWindowRules test;
     return quilla::test::runDatabaseTest(test, argc, argv);

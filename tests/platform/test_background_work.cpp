@@ -111,6 +111,93 @@ private Q_SLOTS:
         main = std::move(host.session_.MainConnection);
     }
 
+    // Laying out a report of thousands of pages goes off the window thread too: the strip
+    // says the page under way and moves, the window's timers keep running, and a Cancel
+    // while the pages are laid out opens no preview, says nothing and leaves the strip as
+    // it was; the same report without the Cancel opens whole.
+    void aLongLayoutShowsItsPagesAndCanBeCancelled() {
+        test::RecordingHost host;
+        host.session_.MainConnection = std::move(main);
+        auto giveBack = qScopeGuard([&] { main = std::move(host.session_.MainConnection); });
+        QList<platform::Messages::Shown> said;
+        platform::Messages::setRecorder([&](const platform::Messages::Shown& m) {
+            said << m;
+            return true;
+        });
+        auto forget = qScopeGuard([] { platform::Messages::setRecorder({}); });
+        const auto accounts = [](int n) {
+            return QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                                  "SELECT x AS BSNO, 'Account ' || x AS Name, '77' || x AS AccNo, '' AS Contact, "
+                                  "x * 10.25 AS bal FROM c")
+                .arg(n);
+        };
+        QStringList pages;          // the pages the strip told, sampled every 50 ms
+        qint64 longestGap = 0;      // between two turns of the window's event loop
+        QElapsedTimer sinceTurn;
+        QTimer sample;
+        sample.setInterval(50);
+        connect(&sample, &QTimer::timeout, this, [&] {
+            if (sinceTurn.isValid())
+                longestGap = std::max(longestGap, sinceTurn.elapsed());
+            sinceTurn.restart();
+            const QString text = host.bar.text();
+            if (text.startsWith(QLatin1String("page ")) && !pages.contains(text))
+                pages << text;
+            // Cancelled once the strip has told three pages.
+            if (pages.size() == 3)
+                host.cancel.click();
+        });
+        sample.start();
+        platform::report::PageReport report(QStringLiteral("rptBank"));
+        QVERIFY(!platform::report::ShowPageReport(host, report, accounts(400000), {}, false));
+        sample.stop();
+        QVERIFY(host.previews.isEmpty());
+        QVERIFY2(said.isEmpty(), qPrintable(said.isEmpty() ? QString() : said.first().text));
+        QVERIFY2(pages.size() >= 3, qPrintable(pages.join(QLatin1Char('|'))));
+        // Told in the order laid out.
+        QVERIFY2(pages[0].mid(5).toInt() < pages[1].mid(5).toInt() && pages[1].mid(5).toInt() < pages[2].mid(5).toInt(),
+                 qPrintable(pages.join(QLatin1Char('|'))));
+        QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+        QVERIFY(!host.bar.text().startsWith(QLatin1String("page ")));
+
+        // Not cancelled, a report of a few pages opens with every page and every row.
+        platform::report::PageReport again(QStringLiteral("rptBank"));
+        QVERIFY2(platform::report::ShowPageReport(host, again, accounts(300), {}, false),
+                 qPrintable(said.isEmpty() ? QString() : said.last().text));
+        QCOMPARE(host.previews.size(), 1);
+        const platform::report::RenderedReport& shown = host.previews.first();
+        QVERIFY2(shown.pages.size() >= 3, qPrintable(QString::number(shown.pages.size())));
+        QStringList all;
+        for (int p = 0; p < shown.pages.size(); ++p)
+            all << shown.texts(p);
+        QVERIFY(all.contains(QStringLiteral("Account 1")));
+        QVERIFY(all.contains(QStringLiteral("Account 150")));
+        QVERIFY(all.contains(QStringLiteral("Account 300")));
+        QVERIFY(!all.contains(QStringLiteral("Account 301")));
+        QVERIFY(all.contains(QStringLiteral("462787.50"))); // the total of every row
+    }
+
+    // A layout that fails off the window thread is told in words as before, and opens no
+    // preview: a statement without a column the report prints.
+    void aLayoutThatFailsIsTold() {
+        test::RecordingHost host;
+        host.session_.MainConnection = std::move(main);
+        auto giveBack = qScopeGuard([&] { main = std::move(host.session_.MainConnection); });
+        QList<platform::Messages::Shown> said;
+        platform::Messages::setRecorder([&](const platform::Messages::Shown& m) {
+            said << m;
+            return true;
+        });
+        auto forget = qScopeGuard([] { platform::Messages::setRecorder({}); });
+        platform::report::PageReport report(QStringLiteral("rptBank"));
+        QVERIFY(!platform::report::ShowPageReport(host, report, QStringLiteral("SELECT n AS BSNO FROM Work"), {}, false));
+        QVERIFY(host.previews.isEmpty());
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said.first().title, QStringLiteral("Printer Page??"));
+        QVERIFY2(said.first().text.contains(QStringLiteral("the column Name, which the statement does not return")),
+                 qPrintable(said.first().text));
+    }
+
     void doneAndFailed() {
         test::FakeHost host;
         platform::BackgroundResult r = platform::RunInBackground(host, *main, [](const data::Database& own, const auto&) {

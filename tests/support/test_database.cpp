@@ -280,6 +280,17 @@ int runDatabaseTest(QObject& test, int argc, char** argv) {
         std::fprintf(stderr, "skipped: no PostgreSQL test server (QUILLA_TEST_PG)\n");
         return 77;
     }
+    // What a window saves for the user (exports into Documents, settings) goes into a home
+    // of the run's own, removed at its end: a test never writes into the user's folders.
+    // The caches stay where they are (fontconfig would otherwise build its own again).
+    QTemporaryDir home;
+    if (!home.isValid())
+        qFatal("cannot make a home folder for the test run");
+    if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))
+        qputenv("XDG_CACHE_HOME", QDir(QDir::homePath()).filePath(QStringLiteral(".cache")).toLocal8Bit());
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
     const int failed = runCatchingPerFunction(test, argc, argv);
     if (onPostgres())
         dropSchemaTemplate();

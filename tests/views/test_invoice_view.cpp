@@ -166,10 +166,10 @@ private Q_SLOTS:
         views::frmInvVw v(*host);
         v.Text4->setText("1");
         key(v, Qt::Key_Return);
-        QCOMPARE(v.Label3->text(), QString("1234")); // 1000.25 + 234.25 = 1234.50
+        QCOMPARE(v.Label3->text(), QString("1,234")); // 1000.25 + 234.25 = 1234.50
         v.Text4->setText("2");
         key(v, Qt::Key_Return);
-        QCOMPARE(v.Label3->text(), QString("1236"));
+        QCOMPARE(v.Label3->text(), QString("1,236"));
     }
 
     void printNeedsTheReportRight() {

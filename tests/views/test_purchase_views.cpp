@@ -115,6 +115,47 @@ private Q_SLOTS:
         QCOMPARE(v.Label3->text(), QString("4.00"));
     }
 
+    // Nets of thousands, shown with separators, count in the total and stand right, in
+    // each kind of view.
+    void thousandsCountInTheTotal_data() {
+        QTest::addColumn<int>("kind"); // 0 detailed, 1 short, 2 return
+        QTest::newRow("detailed") << 0;
+        QTest::newRow("short") << 1;
+        QTest::newRow("return") << 2;
+    }
+    void thousandsCountInTheTotal() {
+        QFETCH(int, kind);
+        const data::Database& d = host->session_.db();
+        if (kind == 2) {
+            exec(d, "INSERT INTO PRetM (CRD, Dat, SID) VALUES (9, ?, 3)", {QDate(2026, 1, 25)});
+            exec(d, "INSERT INTO PReturn (CRD, SNO, Code, Name, TP, STP, Qty, Bon, Disc, Stax, Net) VALUES "
+                    "(9, 1, 'A1', 'Amoxil', 9, 10, 1, 0, 0, 0, 343.76), (9, 2, 'A2', 'Brufen', 9, 10, 2, 0, 0, 0, 1246.6), "
+                    "(9, 3, 'A3', 'Panadol', 9, 10, 3, 0, 0, 0, 2085993.58)");
+        } else {
+            exec(d, "INSERT INTO PurchM (CRD, Dat, SID, RefNo, Builty, Transport) VALUES (9, ?, 3, 'INV-11', '5', 'TCS')",
+                 {QDate(2026, 2, 5)});
+            exec(d, "INSERT INTO Purchase (CRD, SNO, Code, Name, TP, STP, Qty, UNT, Bon, Disc, Stax, Net) VALUES "
+                    "(9, 1, 'A1', 'Amoxil', 9, 10, 1, 0, 0, 0, 0, 343.76), (9, 2, 'A2', 'Brufen', 9, 10, 2, 0, 0, 0, 0, 1246.6), "
+                    "(9, 3, 'A3', 'Panadol', 9, 10, 3, 0, 0, 0, 0, 2085993.58)");
+        }
+        const views::PurchaseViewKind& k = kind == 0   ? views::DetailedPurchaseKind()
+                                           : kind == 1 ? views::ShortPurchaseKind()
+                                                       : views::PurchaseReturnKind();
+        views::PurchaseView v(*host, k);
+        v.Text4->setText("9");
+        key(v, Qt::Key_Return);
+        QCOMPARE(v.DG1->Rows(), 4);
+        // Each partial sum in whole rupees: 344, 1591, 2087585.
+        QCOMPARE(v.Label3->text(), QString("2,087,585.00"));
+        const int net = v.DG1->Cols() - 1;
+        const QStringList shown{"343.76", "1,246.60", "2,085,993.58"};
+        for (int r = 0; r < 3; ++r) {
+            const QModelIndex i = v.DG1->gridModel()->index(r, net);
+            QCOMPARE(i.data().toString(), shown[r]);
+            QVERIFY2(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight, qPrintable(shown[r]));
+        }
+    }
+
     void returnView() {
         views::PurchaseView v(*host, views::PurchaseReturnKind());
         QCOMPARE(v.Text4->text(), QString("7"));

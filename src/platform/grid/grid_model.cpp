@@ -24,6 +24,20 @@ QString GridText(const QVariant& v) {
     }
 }
 
+namespace {
+
+// A number as a cell may hold it: plain ("1246.6") or as the amounts are shown, with
+// thousands separators ("1,246.60", "-86,545,993.58").
+bool ReadsAsNumber(const QString& text) {
+    double ignored = 0;
+    if (ParseNumber(text, &ignored))
+        return true;
+    static const QRegularExpression grouped(QStringLiteral("^\\s*-?\\d{1,3}(,\\d{3})+(\\.\\d+)?\\s*$"));
+    return grouped.match(text).hasMatch();
+}
+
+} // namespace
+
 bool IsMoneyHeading(const QString& heading) {
     static const QSet<QString> money{
         QStringLiteral("net"),        QStringLiteral("netamt"),     QStringLiteral("amount"),
@@ -37,7 +51,9 @@ bool IsMoneyHeading(const QString& heading) {
         QStringLiteral("advance"),    QStringLiteral("netsale"),    QStringLiteral("sales"),
     };
     const QString h = heading.trimmed().toLower();
-    return money.contains(h) || (h.size() > 3 && (h.endsWith(QLatin1String("val")) || h.endsWith(QLatin1String("amt")))) ||
+    // "Sale Price", "Trade Price": a price of any kind is an amount.
+    return money.contains(h) || h.endsWith(QLatin1String(" price")) ||
+           (h.size() > 3 && (h.endsWith(QLatin1String("val")) || h.endsWith(QLatin1String("amt")))) ||
            (h.size() > 6 && (h.endsWith(QLatin1String("amount")) || h.endsWith(QLatin1String("value"))));
 }
 
@@ -111,10 +127,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         // A column without an alignment of its own is "general": numbers stand right, so
         // that amounts line up by their units, and texts left.
         Qt::Alignment a = columnAlignment(index.column());
-        if (!alignments_.contains(index.column()) || isMoneyColumn(index.column())) {
-            double ignored = 0;
-            a = ParseNumber(cell(index.row(), index.column()), &ignored) ? Qt::AlignRight : Qt::AlignLeft;
-        }
+        if (!alignments_.contains(index.column()) || isMoneyColumn(index.column()))
+            a = ReadsAsNumber(cell(index.row(), index.column())) ? Qt::AlignRight : Qt::AlignLeft;
         return QVariant::fromValue(a | Qt::AlignVCenter);
     }
     return {};

@@ -68,14 +68,14 @@ void SetMonogram(PageReport& report, const Session& s) {
 
 RenderedReport BindPageReport(PageReport& report, const Session& s, const QString& sql,
                               const QVariantList& values, bool heading) {
-    return LayOutPageReport(report, s, LoadTable(s.db(), sql, values), heading);
+    PreparePageReport(report, s, heading);
+    return LayOut(report.layout(), LoadTable(s.db(), sql, values), QDate::currentDate());
 }
 
-RenderedReport LayOutPageReport(PageReport& report, const Session& s, const ReportTable& table, bool heading) {
+void PreparePageReport(PageReport& report, const Session& s, bool heading) {
     SetMonogram(report, s);
     if (heading)
         SetReportHeading(report, s);
-    return LayOut(report.layout(), table, QDate::currentDate());
 }
 
 bool WritePageReportWorkbook(PageReport& report, const Session& s, const QString& sql, const QVariantList& values,

@@ -39,8 +39,10 @@ void SetMonogram(PageReport& report, const Session& session);
 // a report). Throws ReportTooWide, LayoutError or data::DatabaseError.
 RenderedReport BindPageReport(PageReport& report, const Session& session, const QString& sql,
                               const QVariantList& values, bool heading);
-// The same with the rows already read (BindPageReport reads them with LoadTable).
-RenderedReport LayOutPageReport(PageReport& report, const Session& session, const ReportTable& table, bool heading);
+// What BindPageReport sets before the layout pass: the monogram, and the heading when
+// asked. A caller that reads the rows and lays them out elsewhere (off the window
+// thread) sets it first.
+void PreparePageReport(PageReport& report, const Session& session, bool heading);
 
 // The report bound to the statement's rows written as a PDF at path page by page, the
 // rows read as they are laid out and each page drawn as it is finished, so that memory

@@ -133,8 +133,8 @@ struct Totals {
 class Pass : private SectionValues {
 public:
     Pass(const Layout& l, RowSource& t, const QDate& today, const SectionVisit* visit = nullptr,
-         const PageSink* sink = nullptr, int knownPages = -1)
-        : l_(l), t_(t), today_(today), visit_(visit), sink_(sink), knownPages_(knownPages) {}
+         const PageSink* sink = nullptr, int knownPages = -1, const LayoutProgress* progress = nullptr)
+        : l_(l), t_(t), today_(today), visit_(visit), sink_(sink), knownPages_(knownPages), progress_(progress) {}
 
     RenderedReport run() {
         if (!visit_)
@@ -157,6 +157,7 @@ public:
         startPage(true, more ? row : none);
         Totals group;
         for (int r = 0; more; ++r) {
+            rowsPlaced_ = r;
             const bool newGroup = groupColumn >= 0 &&
                                   (r == 0 || previous.value(groupColumn) != row.value(groupColumn));
             if (newGroup && r > 0 && groupFooter)
@@ -178,6 +179,7 @@ public:
             more = t_.next(row);
             rowsRead_ = r + 1;
         }
+        rowsPlaced_ = rowsRead_;
         const bool anyRow = rowsRead_ > 0;
         if (groupColumn >= 0 && anyRow && groupFooter)
             place(*groupFooter, previous, &group);
@@ -266,6 +268,9 @@ private:
                 place(*h, row, nullptr);
             return;
         }
+        if (progress_ && *progress_ &&
+            !(*progress_)(pagesDone_ + int(out_.pages.size()) + 1, rowsPlaced_, t_.size()))
+            throw LayoutStopped();
         if (sink_ && !out_.pages.isEmpty()) {
             // The page before is finished: numbered and handed on, nothing of it kept.
             numberPage(out_.pages.last(), pagesDone_ + 1, knownPages_);
@@ -519,6 +524,8 @@ private:
     int knownPages_;     // the number of pages when a sink is given (-1: not known yet)
     int pagesDone_ = 0;  // pages already handed to the sink
     int rowsRead_ = 0;
+    const LayoutProgress* progress_;
+    int rowsPlaced_ = 0; // the rows placed before the one under way
     const QVariantList* row_ = nullptr;
     const Totals* group_ = nullptr;
     RenderedReport out_;
@@ -534,9 +541,10 @@ private:
 
 } // namespace
 
-RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today) {
+RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today,
+                      const LayoutProgress& progress) {
     TableRows rows(table);
-    return Pass(layout, rows, today).run();
+    return Pass(layout, rows, today, nullptr, nullptr, -1, &progress).run();
 }
 
 RenderedReport LayOutPages(const Layout& layout, const MakeRows& makeRows, const QDate& today, const PageSink& sink,

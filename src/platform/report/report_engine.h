@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace quilla::platform::report {
 
@@ -103,11 +104,24 @@ public:
     using LayoutError::LayoutError;
 };
 
+// Told as the layout pass begins each page: the page begun (1 for the first), the rows
+// placed before it and the rows in all. Returning false stops the pass (LayoutStopped).
+using LayoutProgress = std::function<bool(int page, int rowsPlaced, int rows)>;
+
+// A layout pass stopped half way by its LayoutProgress: there is no report.
+class LayoutStopped : public std::runtime_error {
+public:
+    LayoutStopped() : std::runtime_error("the layout was stopped") {}
+};
+
 // The layout pass: sections placed page by page with the table's rows, groups with their
 // headers and footers, sums and counts, and %D (today, "dd-MMM-yyyy"), %L (today in the
 // long form, "Thursday, March 05, 2026"), %p, %P (page, pages) filled in. Throws ReportTooWide
 // when the report does not fit the paper, LayoutError for a field the rows lack.
-RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today);
+// It measures texts with fonts only (no widget, no screen), so it may run on a thread of
+// its own while the window thread shows its progress.
+RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDate& today,
+                      const LayoutProgress& progress = {});
 
 // The same pass handing each page on as soon as it is finished, its page numbers filled
 // in: nothing of the report is held but the page under way, however long it is (where

@@ -125,7 +125,7 @@ bool PdfExporter::write(const RenderedReport& report, QString* error) {
 
 struct PdfPageWriter::Open {
     explicit Open(const QString& target) : replacement(target) {}
-    FileReplacement replacement;
+    data::FileReplacement replacement;
     QFile file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;

@@ -6,7 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QScopeGuard>
+
+#include <optional>
 
 namespace quilla::platform::report {
 
@@ -18,37 +19,47 @@ bool ShowPageReport(WindowHost& host, PageReport& report, const QString& sql, co
                         QStringLiteral("Report"));
         return false;
     }
-    // The rows are read off the window thread, on a connection of its own: the strip moves
-    // and Cancel (or Esc) stops a long statement, leaving the window as it was.
-    // The button that asked (it has the focus, clicked or pressed with Enter) waits
-    // disabled, so that the report is not started again meanwhile.
+    PreparePageReport(report, host.session(), heading);
+    // The rows are read and laid out off the window thread, the rows on a connection of
+    // their own: the strip moves ("page 12" while the pages are laid out) and Cancel (or
+    // Esc) stops a long statement or a long layout, leaving the window as it was. The
+    // layout pass measures texts with fonts alone, which a thread may do; widgets are made
+    // only once it is over. The button that asked (it has the focus, clicked or pressed
+    // with Enter) waits disabled, so that the report is not started again meanwhile.
     QList<QWidget*> asking;
     if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
         asking << button;
-    ReportTable table;
-    const BackgroundResult read = RunInBackground(
+    const Layout& layout = report.layout();
+    const QDate today = QDate::currentDate();
+    RenderedReport rendered;
+    std::optional<ReportFailure> failure;
+    const BackgroundResult made = RunInBackground(
         host, host.session().db(),
-        [&](const data::Database& own, const BackgroundSteps&) { table = LoadTable(own, sql, values); }, asking);
-    if (read.outcome == BackgroundResult::Outcome::Failed)
-        Messages::error(read.reason, QStringLiteral("Printer Page??"));
-    if (!read.done())
+        [&](const data::Database& own, const BackgroundSteps& step) {
+            const ReportTable table = LoadTable(own, sql, values);
+            try {
+                rendered = LayOut(layout, table, today, [&step](int page, int placed, int rows) {
+                    return step(placed, rows, QStringLiteral("page %1").arg(page));
+                });
+            } catch (const LayoutStopped&) {
+                throw; // cancelled: nothing to tell
+            } catch (const std::exception& e) {
+                failure = DescribeReportFailure(e);
+            }
+        },
+        asking);
+    if (made.outcome == BackgroundResult::Outcome::Failed)
+        Messages::error(made.reason, QStringLiteral("Printer Page??"));
+    if (!made.done())
         return false;
-    try {
-        // Laying out a long report takes seconds: the busy pointer says so.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        RenderedReport rendered = LayOutPageReport(report, host.session(), table, heading);
-        restore.dismiss();
-        QApplication::restoreOverrideCursor();
-        auto* preview = new ReportPreview(std::move(rendered));
-        preview->setObjectName(QStringLiteral("Preview:") + report.layout().name);
-        host.showChild(preview);
-        return true;
-    } catch (const std::exception& e) {
-        const ReportFailure f = DescribeReportFailure(e);
-        Messages::error(f.text, f.title);
+    if (failure) {
+        Messages::error(failure->text, failure->title);
         return false;
     }
+    auto* preview = new ReportPreview(std::move(rendered));
+    preview->setObjectName(QStringLiteral("Preview:") + report.layout().name);
+    host.showChild(preview);
+    return true;
 }
 
 } // namespace quilla::platform::report
