@@ -63,6 +63,13 @@ bool viewExists(const Database& db, const QString& name) {
 const std::vector<std::pair<int, std::function<void(const Database&)>>>& upgradeSteps() {
     static const std::vector<std::pair<int, std::function<void(const Database&)>>> steps{
         {4, [](const Database& db) { db.run(QStringLiteral("DROP INDEX IF EXISTS ix_areasale1_compn_code")); }},
+        // The customer's invoices are indexed with their dates and an item's sale lines
+        // with their invoice (made with the tables' other indexes): the narrower indexes
+        // they replace serve nothing more.
+        {6, [](const Database& db) {
+             db.run(QStringLiteral("DROP INDEX IF EXISTS ix_invm_cid"));
+             db.run(QStringLiteral("DROP INDEX IF EXISTS ix_invoice_code"));
+         }},
     };
     return steps;
 }

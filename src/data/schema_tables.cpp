@@ -46,11 +46,15 @@ std::vector<TableDef> buildTables() {
                  columns("InvNo I, Dat D, INVTIME T, CID I, SMID I, SRID I, TAr I, Total A, "
                          "Disc A, DiscType I, Net A, Rec A, Returned A, txt T, RefNo T, USR T, "
                          "CompN T"),
-                 cols("InvNo"), {}, {cols("Dat"), cols("CID"), cols("SMID"), cols("TAr")}});
+                 // A customer's invoices by date: statements and the search for the sale a
+                 // return undoes walk them from a date back.
+                 cols("InvNo"), {}, {cols("Dat"), cols("CID,Dat,InvNo"), cols("SMID"), cols("TAr")}});
     t.push_back({"Invoice",
                  columns("InvNo I, SNO I, Code T, Name T, Batch T, STP A, Cost A, Qty A, Unt A, "
                          "Pack A, Bon A, Disc A, Stax A, Net A, Profit A, SaleType T"),
-                 cols("InvNo,SNO"), {}, {cols("Code")}});
+                 // An item's lines with their invoice: whether an invoice has the item is
+                 // one probe (the search for the sale a return undoes asks it often).
+                 cols("InvNo,SNO"), {}, {cols("Code,InvNo")}});
     t.push_back({"InvR", columns("InvNo I, Dat D, CID I, SMID I, SRID I, TAr I, USR T, CompN T"),
                  cols("InvNo"), {}, {cols("Dat"), cols("CID")}});
     t.push_back({"InvoiceR",
