@@ -23,7 +23,6 @@ declare -A floor=(
 # The only includes between siblings: "folder header".
 crossings=(
   "reports accounts/bank_statement.h"       # the report centre's bank tab shows the bank statement
-  "distribution dashboard/dashboard_charts.h" # the month-wise summary prints the dashboard's month chart
 )
 
 crossing_allowed() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database.h"
+#include "data/month_sales.h"
 
 #include <QDate>
 #include <functional>
@@ -9,26 +10,19 @@
 
 namespace quilla::dashboard {
 
+// The months (kMonthsShown, MonthlySales, FirstMonthShown, EndOfMonthsShown) and the
+// figure types are in data/month_sales.h: the month-wise summary prints the same chart.
+using data::EndOfMonthsShown;
+using data::FirstMonthShown;
+using data::kMonthsShown;
+using data::MonthFigure;
+using data::MonthlySales;
+using data::RankedFigure;
+
 // How far the dashboard looks. docs/dashboard.md gives the rules in words.
-inline constexpr int kMonthsShown = 13;     // this month and the twelve before it
 inline constexpr int kTopCount = 10;        // areas and items ranked
 inline constexpr int kOverdueDays = 30;     // no payment for this long: the balance is overdue
 inline constexpr int kNearExpiryDays = 90;  // a batch expiring within this many days from today
-
-// One month of the chart: net sale (returns taken off) and net profit (after invoice
-// discounts, returns' profit taken off).
-struct MonthFigure {
-    QDate month; // its first day
-    double sale = 0;
-    double netProfit = 0;
-};
-
-// One bar of a top-ten chart: an area or an item with its net sale value.
-struct RankedFigure {
-    QString key; // the area's id or the item's code
-    QString name;
-    double value = 0;
-};
 
 // A tile: how many, and what they are worth.
 struct TileFigure {
@@ -44,12 +38,7 @@ struct DashboardFigures {
     TileFigure overdue;
 };
 
-// The first day of the oldest month shown and the first day after the newest.
-QDate FirstMonthShown(const QDate& today);
-QDate EndOfMonthsShown(const QDate& today);
-
 // Each figure set is one grouped statement, every value bound.
-QList<MonthFigure> MonthlySales(const data::Database& db, const QDate& today);
 // Areas by the area the document is booked to; only those with a net sale above 0;
 // equal values in order of the area's id.
 QList<RankedFigure> TopAreas(const data::Database& db, const QDate& today, int count = kTopCount);

@@ -1,6 +1,6 @@
 #include "dashboard/dashboard_print.h"
 
-#include "dashboard/dashboard_charts.h"
+#include "platform/charts/business_charts.h"
 #include "platform/formatting.h"
 #include "platform/report/report_output.h"
 
@@ -13,6 +13,8 @@
 #include <QPrinter>
 
 namespace quilla::dashboard {
+
+using namespace platform::charts;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "dashboard/frm_dashboard.h"
 #include "platform/file_dialogs.h"
 
-#include "dashboard/dashboard_charts.h"
+#include "platform/charts/business_charts.h"
 #include "dashboard/dashboard_print.h"
 #include "platform/busy_progress.h"
 #include "platform/formatting.h"
@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 
 namespace quilla::dashboard {
+
+using namespace platform::charts;
 
 namespace {
 

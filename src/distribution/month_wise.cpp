@@ -1,9 +1,10 @@
 #include "distribution/month_wise.h"
 
-#include "dashboard/dashboard_charts.h"
 #include "data/batch_insert.h"
+#include "data/month_sales.h"
 #include "data/number_format.h"
 #include "data/work_rows_lock.h"
+#include "platform/charts/business_charts.h"
 #include "platform/messages.h"
 #include "platform/report/page_report.h"
 #include "platform/report/show_page_report.h"
@@ -84,7 +85,7 @@ void SetMonthWiseChart(platform::report::PageReport& report, const data::Databas
     constexpr double kTwipsPerPixel = 1440.0 / 96;
     const QSizeF logical(item->width / kTwipsPerPixel, item->height / kTwipsPerPixel);
     report.setPicture(QStringLiteral("Chart1"),
-                      dashboard::ChartImage(dashboard::MonthChart(dashboard::MonthlySales(db, today)), logical, 3));
+                      platform::charts::ChartImage(platform::charts::MonthChart(data::MonthlySales(db, today)), logical, 3));
 }
 
 void MonthWiseReport(platform::WindowHost& host) {

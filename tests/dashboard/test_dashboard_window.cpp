@@ -5,7 +5,7 @@
 
 #include "app/frm_md.h"
 #include "app_fixture.h"
-#include "dashboard/dashboard_charts.h"
+#include "platform/charts/business_charts.h"
 #include "dashboard/frm_dashboard.h"
 #include "dashboard_fixture.h"
 #include "distribution/month_wise.h"
@@ -271,10 +271,10 @@ private Q_SLOTS:
         QFETCH(double, low);
         QFETCH(double, high);
         QFETCH(QStringList, labels);
-        const QList<double> ticks = dashboard::AxisTicks(low, high, 5);
+        const QList<double> ticks = platform::charts::AxisTicks(low, high, 5);
         QStringList got;
         for (double v : ticks)
-            got << dashboard::TickLabel(v, ticks[1] - ticks[0]);
+            got << platform::charts::TickLabel(v, ticks[1] - ticks[0]);
         QCOMPARE(got, labels);
     }
 
@@ -330,12 +330,12 @@ private Q_SLOTS:
         f.setPointSizeF(8);
         const QFontMetricsF m(f);
         for (int width : {160, 240, 300}) {
-            const QString label = dashboard::BarLabel(10, test::DashboardLongName(), 1234567.5, f, width);
+            const QString label = platform::charts::BarLabel(10, test::DashboardLongName(), 1234567.5, f, width);
             QVERIFY2(m.horizontalAdvance(label) <= width, qPrintable(label));
             QVERIFY2(label.startsWith("10. ") && label.endsWith("  1,234,567.50"), qPrintable(label));
             QVERIFY(label.contains(QChar(0x2026)));
         }
-        QCOMPARE(dashboard::BarLabel(2, "Panadol", 99.5, f, 300), QString("2. Panadol  99.50"));
+        QCOMPARE(platform::charts::BarLabel(2, "Panadol", 99.5, f, 300), QString("2. Panadol  99.50"));
     }
 };
 

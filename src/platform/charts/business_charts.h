@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dashboard/dashboard_figures.h"
+#include "data/month_sales.h"
 
 #include <QFont>
 #include <QImage>
@@ -12,10 +12,13 @@
 class QPainter;
 class QChart;
 
-namespace quilla::dashboard {
+namespace quilla::platform::charts {
 
-// The dashboard's charts, built the same way for the window, its printout and the
-// month-wise summary. Every number on them is written by platform formatting: the value
+using data::MonthFigure;
+using data::RankedFigure;
+
+// The business charts of the dashboard, built the same way for the window, its printout
+// and the month-wise summary. Every number on them is written by platform formatting: the value
 // axes carry their own labels, and the bars of the top-ten charts their values.
 
 // Net sale as bars and net profit as a line over the months, oldest first.
@@ -41,4 +44,4 @@ void PaintChart(QPainter& painter, QChart* chart, const QRectF& target, const QS
 // The chart as a picture: logical size times scale pixels. Takes ownership of the chart.
 QImage ChartImage(QChart* chart, const QSizeF& logical, double scale);
 
-} // namespace quilla::dashboard
+} // namespace quilla::platform::charts

@@ -1,4 +1,4 @@
-#include "dashboard/dashboard_charts.h"
+#include "platform/charts/business_charts.h"
 
 #include "platform/formatting.h"
 
@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quilla::dashboard {
+namespace quilla::platform::charts {
 
 namespace {
 
@@ -208,4 +208,4 @@ QImage ChartImage(QChart* chart, const QSizeF& logical, double scale) {
     return image;
 }
 
-} // namespace quilla::dashboard
+} // namespace quilla::platform::charts
