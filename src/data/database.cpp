@@ -375,6 +375,11 @@ bool Database::alive() const {
 
 void Database::begin(Reads reads) const {
     refuseWritingIntoLostFiles();
+    if (reads == Reads::ReadOnlySnapshot) {
+        run(dialect_.isSQLite() ? QStringLiteral("BEGIN DEFERRED")
+                                : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        return;
+    }
     run(reads == Reads::OneSnapshot && !dialect_.isSQLite() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
                                                              : dialect_.beginWrite());
 }

@@ -91,7 +91,10 @@ public:
     // committed meanwhile; SQLite's transactions read one state anyway). Tables the work
     // writes must be kept from other writers first (HoldTable, WorkRowsLock), or the
     // server refuses the write. Joining an outer transaction, the outer one decides.
-    enum class Reads { Current, OneSnapshot };
+    // Reads::ReadOnlySnapshot: the same for work that only reads, without keeping writers
+    // out meanwhile (SQLite's deferred transaction reads one state of the file and takes
+    // no write lock; PostgreSQL's is read-only).
+    enum class Reads { Current, OneSnapshot, ReadOnlySnapshot };
     template <typename Work> void transaction(Work&& work, Reads reads = Reads::Current) const {
         if (depth_ > 0) {
             work();

@@ -106,9 +106,15 @@ bool WritePageReportPdf(PageReport& report, const Session& s, const QString& sql
     paper.pageHeight = layout.paperHeight;
     if (!writer.begin(paper, error))
         return false;
-    LayOutPages(
-        layout, [&] { return std::make_unique<QueryRows>(s.db(), sql, values); }, today,
-        [&](RenderedPage&& page) { writer.page(page); }, pages);
+    // Where the pages print their number, the rows are read twice: from one state of the
+    // data, so that the count of the first reading is the count of the pages printed.
+    s.db().transaction(
+        [&] {
+            LayOutPages(
+                layout, [&] { return std::make_unique<QueryRows>(s.db(), sql, values); }, today,
+                [&](RenderedPage&& page) { writer.page(page); }, pages);
+        },
+        data::Database::Reads::ReadOnlySnapshot);
     return writer.finish(error);
 }
 
