@@ -16,36 +16,30 @@
 
 namespace quilla::platform::report {
 
-int ReportTable::column(const QString& name) const {
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+namespace {
 
-ReportTable LoadTable(const data::Database& db, const QString& sql, const QVariantList& values) {
-    QSqlQuery q = db.run(sql, values);
-    ReportTable t;
-    const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i)
-        t.columns << record.fieldName(i);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row << q.value(i);
-        t.rows << row;
-    }
-    return t;
-}
-
-int RowSource::column(const QString& name) const {
-    const QStringList& names = columns();
+int columnNamed(const QStringList& names, const QString& name) {
     for (int i = 0; i < names.size(); ++i)
         if (names[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
+
+} // namespace
+
+int ReportTable::column(const QString& name) const { return columnNamed(columns, name); }
+
+ReportTable LoadTable(const data::Database& db, const QString& sql, const QVariantList& values) {
+    QueryRows source(db, sql, values);
+    ReportTable t;
+    t.columns = source.columns();
+    QVariantList row;
+    while (source.next(row))
+        t.rows << row;
+    return t;
+}
+
+int RowSource::column(const QString& name) const { return columnNamed(columns(), name); }
 
 bool TableRows::next(QVariantList& row) {
     if (at_ >= table_.rows.size())
@@ -271,13 +265,7 @@ private:
         if (progress_ && *progress_ &&
             !(*progress_)(pagesDone_ + int(out_.pages.size()) + 1, rowsPlaced_, t_.size()))
             throw LayoutStopped();
-        if (sink_ && !out_.pages.isEmpty()) {
-            // The page before is finished: numbered and handed on, nothing of it kept.
-            numberPage(out_.pages.last(), pagesDone_ + 1, knownPages_);
-            (*sink_)(std::move(out_.pages.last()));
-            out_.pages.clear();
-            ++pagesDone_;
-        }
+        handOnFinishedPage();
         out_.pages.append(RenderedPage{});
         y_ = l_.marginTop;
         lastRow_ = row;
@@ -502,15 +490,20 @@ private:
             }
     }
 
+    // With a sink, the page held is finished: numbered and handed on, nothing of it kept.
+    void handOnFinishedPage() {
+        if (!sink_ || out_.pages.isEmpty())
+            return;
+        numberPage(out_.pages.last(), pagesDone_ + 1, knownPages_);
+        (*sink_)(std::move(out_.pages.last()));
+        out_.pages.clear();
+        ++pagesDone_;
+    }
+
 public:
     // After a run with a sink: the pages handed on, the last one included.
     int pagesHandedOn() {
-        if (sink_ && !out_.pages.isEmpty()) {
-            numberPage(out_.pages.last(), pagesDone_ + 1, knownPages_);
-            (*sink_)(std::move(out_.pages.last()));
-            out_.pages.clear();
-            ++pagesDone_;
-        }
+        handOnFinishedPage();
         return pagesDone_;
     }
 

@@ -113,14 +113,13 @@ bool WritePdfFile(const QString& path, const QString& title, const std::function
 }
 
 bool PdfExporter::write(const RenderedReport& report, QString* error) {
-    return WritePdfFile(path_, report.title, [&report](QPdfWriter& writer) {
-        writer.setPageLayout(QPageLayout(pageSizeOf(report), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return false;
-        const bool painted = paintAll(painter, writer, report, writer.resolution());
-        return painter.end() && painted;
-    }, error);
+    // The pages laid out whole go through the same writer as those handed on one by one.
+    PdfPageWriter writer(path_);
+    if (!writer.begin(report, error))
+        return false;
+    for (const RenderedPage& page : report.pages)
+        writer.page(page);
+    return writer.finish(error);
 }
 
 struct PdfPageWriter::Open {
