@@ -6,18 +6,18 @@ const QList<StockMovementKind>& StockMovementKinds() {
     static const QList<StockMovementKind> kinds{
         {"A", "Purchse", "Purchase", "UNT", +1,
          "Purchase m LEFT JOIN PurchM d ON d.CRD = m.CRD LEFT JOIN Supplier p ON p.SID = d.SID", "d.Dat", "m.CRD",
-         "p.Name", "PQ", "PB"},
+         "p.Name", "PQ", "PB", "PurchM", "CRD"},
         {"B", "Sale Return", "InvoiceR", "Unt", +1,
          "InvoiceR m LEFT JOIN InvR d ON d.InvNo = m.InvNo LEFT JOIN Customer p ON p.CID = d.CID", "d.Dat", "m.InvNo",
-         "p.Name", "RQ", "RB"},
+         "p.Name", "RQ", "RB", "InvR", "InvNo"},
         {"C", "Sale", "Invoice", "Unt", -1,
          "Invoice m LEFT JOIN InvM d ON d.InvNo = m.InvNo LEFT JOIN Customer p ON p.CID = d.CID", "d.Dat", "m.InvNo",
-         "p.Name", "SQ", "SB"},
+         "p.Name", "SQ", "SB", "InvM", "InvNo"},
         {"D", "Purch Return", "PReturn", "", -1,
          "PReturn m LEFT JOIN PRetM d ON d.CRD = m.CRD LEFT JOIN Supplier p ON p.SID = d.SID", "d.Dat", "m.CRD",
-         "p.Name", "PRt", "PRB"},
-        {"E", "Transfer In", "TransIn", "", +1, "TransIn m", "m.Dat", "m.RefNo", "'Transfer In'", "TRI", "TRIB"},
-        {"F", "Transfer Out", "TransOut", "", -1, "TransOut m", "m.Dat", "m.RefNo", "m.Typ", "TRO", "TROB"},
+         "p.Name", "PRt", "PRB", "PRetM", "CRD"},
+        {"E", "Transfer In", "TransIn", "", +1, "TransIn m", "m.Dat", "m.RefNo", "'Transfer In'", "TRI", "TRIB", "", ""},
+        {"F", "Transfer Out", "TransOut", "", -1, "TransOut m", "m.Dat", "m.RefNo", "m.Typ", "TRO", "TROB", "", ""},
     };
     return kinds;
 }
@@ -31,32 +31,52 @@ QString PacksSql(const QString& qty, const QString& units, const QString& pack) 
         .arg(qty, units, pack);
 }
 
-QString StockMovementsSql(MovementDates dates) {
-    const bool dated = dates == MovementDates::Needed;
-    QStringList selects;
+namespace {
+
+// Each kind's lines summed per item and span (0 before the period or undated, 1 in it, 2
+// after it) inside the kind's own arm: ten million lines become a few rows per item
+// before they meet one another or the items, and each arm's grouping is one the server
+// can split among its workers (a union of all the lines grouped at once cannot be).
+QString movementSumsSql(const std::optional<QDate>& from, const std::optional<QDate>& to, QVariantList& values) {
+    const bool dated = from && to;
+    QStringList arms;
     const QList<StockMovementKind>& kinds = StockMovementKinds();
     for (int i = 0; i < kinds.size(); ++i) {
         const StockMovementKind& k = kinds[i];
         const QString units = k.units.isEmpty() ? QStringLiteral("0") : QStringLiteral("COALESCE(m.%1,0)").arg(k.units);
-        // NULL needs a type in the first arm of a compound select on PostgreSQL.
-        selects << QStringLiteral("SELECT m.Code AS Code, %1 AS dat, %2 AS kind, %3 AS sign, COALESCE(m.Qty,0) AS qty, "
-                                  "%4 AS units, COALESCE(m.Bon,0) AS bon FROM %5")
-                       .arg(dated ? k.date : QStringLiteral("CAST(NULL AS DATE)"))
-                       .arg(i)
-                       .arg(k.sign)
-                       .arg(units, dated ? k.from : k.lines + QStringLiteral(" m"));
+        QString span = QStringLiteral("1");
+        QString lines = k.lines + QStringLiteral(" m");
+        if (dated) {
+            span = QStringLiteral("CASE WHEN %1 IS NULL OR %1 < ? THEN 0 WHEN %1 <= ? THEN 1 ELSE 2 END").arg(k.date);
+            values << *from << *to;
+            if (!k.head.isEmpty()) {
+                // Every document numbered below the first one dated in or after the period
+                // is dated before it, so only the documents from that number on are joined:
+                // a line below it finds none and counts before the period, as a line
+                // whose document is missing does. ("+ 0": the least number is found among
+                // the dated documents through the date index.)
+                lines += QStringLiteral(" LEFT JOIN (SELECT %2, Dat FROM %1 WHERE %2 >= (SELECT MIN(h.%2 + 0) FROM %1 h "
+                                        "WHERE h.Dat >= ?)) d ON d.%2 = m.%2")
+                             .arg(k.head, k.key);
+                values << *from;
+            }
+        }
+        // Without dates the lines are read without their documents (the same lines: a
+        // document is joined to its lines by its unique number).
+        arms << QStringLiteral("SELECT Code, %1 AS kind, %2 AS sign, span, SUM(qty) AS qty, SUM(units) AS units, "
+                               "SUM(bon) AS bon, COUNT(*) AS lines FROM (SELECT m.Code AS Code, %3 AS span, "
+                               "COALESCE(m.Qty,0) AS qty, %4 AS units, COALESCE(m.Bon,0) AS bon FROM %5) v "
+                               "GROUP BY Code, span")
+                    .arg(i)
+                    .arg(k.sign)
+                    .arg(span, units, lines);
     }
-    return selects.join(QStringLiteral(" UNION ALL "));
+    return arms.join(QStringLiteral(" UNION ALL "));
 }
 
+} // namespace
+
 QString StockPositionSql(const std::optional<QDate>& from, const std::optional<QDate>& to, QVariantList& values) {
-    const bool dated = from && to;
-    // span: 0 before the period (or undated), 1 in it, 2 after it.
-    const QString span = dated ? QStringLiteral("CASE WHEN u.dat IS NULL OR u.dat < ? THEN 0 WHEN u.dat <= ? THEN 1 "
-                                                "ELSE 2 END")
-                               : QStringLiteral("1");
-    if (dated)
-        values << *from << *to;
     const QString packs = QStringLiteral("mv.qty + mv.units / %1").arg(PackSizeSql(QStringLiteral("s")));
     const QString setUpQty = QStringLiteral("COALESCE(s.OpQty,0) + COALESCE(s.OpUnit,0) / %1").arg(PackSizeSql(QStringLiteral("s")));
     auto sum = [](const QString& when, const QString& what) {
@@ -76,15 +96,11 @@ QString StockPositionSql(const std::optional<QDate>& from, const std::optional<Q
             << QStringLiteral("COALESCE(s.OpBonus,0) + ") + sum(QStringLiteral("mv.span <= 1"), QStringLiteral("mv.sign * mv.bon")) +
                    QStringLiteral(" AS ClBon")
             << QStringLiteral("COALESCE(SUM(CASE WHEN mv.span = 1 THEN mv.lines END), 0) AS Moves");
-    // The movements are summed per item, kind and span before they meet the items: ten
-    // million lines become a few rows per item, and the pack conversion and the columns
-    // above work on those (a sum of units divided by the pack is the sum of the divisions).
-    return QStringLiteral("SELECT %1 FROM Stock s LEFT JOIN (SELECT Code, kind, sign, span, SUM(qty) AS qty, "
-                          "SUM(units) AS units, SUM(bon) AS bon, COUNT(*) AS lines FROM (SELECT u.Code, u.kind, u.sign, "
-                          "u.qty, u.units, u.bon, %2 AS span FROM (%3) u) v GROUP BY Code, kind, sign, span) mv "
-                          "ON mv.Code = s.Code GROUP BY s.Code, s.OpQty, s.OpUnit, s.OpBonus, s.Pack")
-        .arg(columns.join(QStringLiteral(", ")), span,
-             StockMovementsSql(dated ? MovementDates::Needed : MovementDates::NotNeeded));
+    // The pack conversion and the columns above work on the sums (a sum of units divided
+    // by the pack is the sum of the divisions).
+    return QStringLiteral("SELECT %1 FROM Stock s LEFT JOIN (%2) mv ON mv.Code = s.Code "
+                          "GROUP BY s.Code, s.OpQty, s.OpUnit, s.OpBonus, s.Pack")
+        .arg(columns.join(QStringLiteral(", ")), movementSumsSql(from, to, values));
 }
 
 } // namespace quilla::data

@@ -30,6 +30,8 @@ struct StockMovementKind {
     QString detail;  // the text the ledger shows for the movement
     QString qtyColumn;   // the column of the stock position holding the period's packs of this kind
     QString bonusColumn; // and the one holding its bonus packs
+    QString head;        // the documents' table (joined as d in `from`), empty when the
+    QString key;         // lines carry their own date; and the number joining the two
 };
 
 const QList<StockMovementKind>& StockMovementKinds();
@@ -43,16 +45,9 @@ QString PackSizeSql(const QString& stockAlias);
 // value of a sale or return line counts its loose units this way.
 QString PacksSql(const QString& qty, const QString& units, const QString& pack);
 
-// Every movement of StockMovementKinds as one derived table: Code, dat (NULL for a line
-// whose document is missing), kind (the position in StockMovementKinds), sign, qty, units
-// and bon (0 for missing values). Lines with and without a document both count. Without
-// dates, dat is NULL for every line and the lines are read without their documents
-// (the same lines: a document is joined to its lines by its unique number).
-enum class MovementDates { Needed, NotNeeded };
-QString StockMovementsSql(MovementDates dates = MovementDates::Needed);
-
-// Per item of Stock s (one row for each), its stock over a period, from the movements
-// of StockMovementsSql, as the recount counts them:
+// Per item of Stock s (one row for each), its stock over a period, from the lines of
+// StockMovementKinds (with and without a document: a line whose document is missing
+// has no date), as the recount counts them:
 //   Code, OpQty, OpBon    the stock and bonus at the period's start: the set-up stock and
 //                         every movement before From (a movement without a date counts
 //                         before every dated one);
@@ -62,8 +57,8 @@ QString StockMovementsSql(MovementDates dates = MovementDates::Needed);
 //                         To (today or later) never count in a past period's figures;
 //   Moves                 the number of movement lines in the period.
 // Without a period (from or to missing) the period is all time: the opening is the set-up
-// stock and the closing is the stock the recount keeps. The period's two dates are
-// appended to values.
+// stock and the closing is the stock the recount keeps, and the lines are read without
+// their documents. The period's two dates are appended to values once for each kind.
 QString StockPositionSql(const std::optional<QDate>& from, const std::optional<QDate>& to, QVariantList& values);
 
 } // namespace quilla::data

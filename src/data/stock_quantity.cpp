@@ -3,6 +3,9 @@
 #include "data/lookups.h"
 #include "data/stock_movements.h"
 
+#include <QSqlQuery>
+#include <QStringList>
+
 #include <cmath>
 
 namespace quilla::data {
@@ -41,17 +44,60 @@ QString updateOneItem() {
 
 } // namespace
 
+namespace {
+
+// The whole stock recounted: every item's closing of all time read in one grouped
+// statement, then written only where it differs from what Stock holds. Read first and
+// written apart, the reading is one a server may split among its workers (PostgreSQL
+// never does for the reading part of an UPDATE: 2.9 s instead of 1.5 s at ten million
+// lines), and a recount that finds the stock as it was writes nothing.
+void updateEveryItem(const Database& db) {
+    QVariantList values;
+    const QString position = StockPositionSql(std::nullopt, std::nullopt, values);
+    db.transaction([&] {
+        QSqlQuery q = db.run(QStringLiteral("SELECT p.Code, p.ClQty, p.ClBon, s.Qty, s.Bonus FROM (%1) p "
+                                            "JOIN Stock s ON s.Code = p.Code")
+                                 .arg(position),
+                             values);
+        QVariantList changed;
+        int rows = 0;
+        auto write = [&] {
+            if (rows == 0)
+                return;
+            QStringList tuples;
+            for (int i = 0; i < rows; ++i)
+                tuples << QStringLiteral("(?, CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION))");
+            // column1..column3: the names both servers give the columns of a VALUES list.
+            db.run(QStringLiteral("UPDATE Stock SET Qty = v.column2, Bonus = v.column3 FROM (VALUES %1) v "
+                                  "WHERE Stock.Code = v.column1")
+                       .arg(tuples.join(QStringLiteral(", "))),
+                   changed);
+            changed.clear();
+            rows = 0;
+        };
+        // Read whole before writing: the connection serves one statement at a time.
+        QList<QVariantList> differing;
+        while (q.next()) {
+            const QVariant qty = q.value(1), bonus = q.value(2), held = q.value(3), heldBonus = q.value(4);
+            if (held.isNull() || heldBonus.isNull() || held.toDouble() != qty.toDouble() ||
+                heldBonus.toDouble() != bonus.toDouble())
+                differing << QVariantList{q.value(0), qty, bonus};
+        }
+        q.finish();
+        for (const QVariantList& row : differing) {
+            changed << row;
+            if (++rows == 200)
+                write();
+        }
+        write();
+    });
+}
+
+} // namespace
+
 void UpdateQty(const Database& db, const QString& code) {
     if (code.isEmpty()) {
-        // Every item at once: the movement list grouped in one pass (the closing stock of
-        // all time), not the correlated sums, which read each item's lines item by item.
-        QVariantList values;
-        const QString position = StockPositionSql(std::nullopt, std::nullopt, values);
-        db.transaction([&] {
-            db.run(QStringLiteral("UPDATE Stock SET Qty = p.ClQty, Bonus = p.ClBon FROM (%1) p WHERE p.Code = Stock.Code")
-                       .arg(position),
-                   values);
-        });
+        updateEveryItem(db);
         return;
     }
     db.run(updateOneItem(), {code});

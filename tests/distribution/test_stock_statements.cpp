@@ -142,6 +142,33 @@ private Q_SLOTS:
         QCOMPARE(unit.value("A1").value(15), (sale - 2) * 50);
     }
 
+    void documentsNumberedOutOfDateOrderCountWhereTheirDatesSay() {
+        // Only documents numbered from the first one dated in or after the period are
+        // looked up for their dates: a back-dated invoice numbered after March's, and a
+        // purchase numbered after March's dated in January, still count before March.
+        exec(db(), "INSERT INTO InvM (InvNo, Dat) VALUES (50, ?)", {QDate(2026, 2, 20)});
+        exec(db(), "INSERT INTO Invoice (InvNo, SNO, Code, Qty, Bon) VALUES (50, 1, 'A1', 6, 0)");
+        exec(db(), "INSERT INTO PurchM (CRD, Dat) VALUES (9, ?), (2, ?)", {QDate(2026, 1, 10), QDate(2026, 3, 3)});
+        exec(db(), "INSERT INTO Purchase (CRD, SNO, Code, Qty, Bon) VALUES (9, 1, 'A1', 5, 0), (2, 1, 'A1', 1, 0)");
+        // OpQty, Pur, Sale, ClQty: opening 112 + 5 - 6; closing 111 + 1 - 3 - 7 + 2.
+        auto figures = [&](const distribution::AreaSaleCriteria& c) {
+            const QList<double> r = list(c).value("A1");
+            return QList<double>{r.value(1), r.value(3), r.value(7), r.value(11)};
+        };
+        QCOMPARE(figures(march()), (QList<double>{111, 1, 7, 104}));
+        // A period after every document: nothing is dated in or after it, and every
+        // movement counts before it (the stock now: 100 + 5 - 6 + 1).
+        distribution::AreaSaleCriteria later;
+        later.from = QDate(2027, 1, 1);
+        later.to = QDate(2027, 1, 31);
+        QCOMPARE(figures(later), (QList<double>{100, 0, 0, 100}));
+        // A period before every document: everything counts after it.
+        distribution::AreaSaleCriteria earlier;
+        earlier.from = QDate(2025, 1, 1);
+        earlier.to = QDate(2025, 1, 31);
+        QCOMPARE(figures(earlier), (QList<double>{92, 0, 0, 92}));
+    }
+
     void theGroupSaleBreaksOnCompanyAndGroup() {
         exec(db(), "INSERT INTO Company (ID, Name) VALUES (1, 'Getz'), (2, 'Abbott')");
         exec(db(), "UPDATE Stock SET Grp = 'A'"); // the same group name in both companies

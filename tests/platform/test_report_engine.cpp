@@ -537,14 +537,23 @@ private Q_SLOTS:
     }
 
     // Pages handed on one by one are the pages of the whole layout, numbered alike; the
-    // rows are read twice only where the pages print their number of pages.
+    // rows are read twice only where the pages print their number of pages and there are
+    // too many of them to keep from the counting pass.
     void pagesHandedOnAsTheyAreFinished() {
         ReportTable big;
         big.columns = {"Code", "Name", "cmp", "CompName", "Net"};
         for (int n = 0; n < 1000; ++n)
             big.rows << QVariantList{QString("C%1").arg(n), QString("Item %1").arg(n), n / 90, QString("Company %1").arg(n / 90),
                                      n * 1.25};
-        for (const bool withTotal : {true, false}) {
+        struct Case {
+            bool withTotal;
+            qsizetype kept;
+            int reads;
+        };
+        // 1,000 rows of five values.
+        for (const Case& c : {Case{true, kKeptLayoutValues, 1}, Case{true, 4999, 2}, Case{true, 5000, 1},
+                              Case{false, 100, 1}}) {
+            const bool withTotal = c.withTotal;
             QByteArray json(kGrouped);
             if (!withTotal)
                 json.replace("Page %p of %P", "Page %p");
@@ -559,8 +568,8 @@ private Q_SLOTS:
                     ++reads;
                     return std::make_unique<TableRows>(big);
                 },
-                QDate(2026, 3, 5), [&](RenderedPage&& page) { handed << std::move(page); }, &pages);
-            QCOMPARE(reads, withTotal ? 2 : 1);
+                QDate(2026, 3, 5), [&](RenderedPage&& page) { handed << std::move(page); }, &pages, c.kept);
+            QCOMPARE(reads, c.reads);
             QVERIFY(paper.pages.isEmpty());
             QCOMPARE(paper.pageHeight, whole.pageHeight);
             QCOMPARE(pages, int(whole.pages.size()));

@@ -540,22 +540,69 @@ RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDat
     return Pass(layout, rows, today, nullptr, nullptr, -1, &progress).run();
 }
 
+namespace {
+
+// The rows of the counting pass, kept as they go by up to a limit, so that a report of
+// a few thousand rows is read once (its statement may cost seconds) and only a long one
+// is read again for drawing instead of being held.
+class KeptRows : public RowSource {
+public:
+    KeptRows(RowSource& source, qsizetype valueLimit) : source_(source), limit_(valueLimit) {
+        kept_.columns = source.columns();
+    }
+    const QStringList& columns() const override { return source_.columns(); }
+    bool next(QVariantList& row) override {
+        if (!source_.next(row))
+            return false;
+        if (whole_) {
+            values_ += row.size();
+            if (values_ > limit_) {
+                whole_ = false;
+                kept_.rows.clear();
+                kept_.rows.squeeze();
+            } else {
+                kept_.rows << row;
+            }
+        }
+        return true;
+    }
+    int size() const override { return source_.size(); }
+    // The rows read, when every one was kept.
+    const ReportTable* whole() const { return whole_ ? &kept_ : nullptr; }
+
+private:
+    RowSource& source_;
+    qsizetype limit_;
+    qsizetype values_ = 0;
+    bool whole_ = true;
+    ReportTable kept_;
+};
+
+} // namespace
+
 RenderedReport LayOutPages(const Layout& layout, const MakeRows& makeRows, const QDate& today, const PageSink& sink,
-                           int* pages) {
+                           int* pages, qsizetype keptValues) {
     bool countsPages = false;
     for (const Section& s : layout.sections)
         for (const Item& it : s.items)
             countsPages |= it.text.contains(QLatin1String("%P"));
     int known = -1;
+    std::unique_ptr<RowSource> rows;
+    std::unique_ptr<KeptRows> kept;
+    std::unique_ptr<TableRows> again;
     if (countsPages) {
         const PageSink drop = [](RenderedPage&&) {};
-        const std::unique_ptr<RowSource> rows = makeRows();
-        Pass counting(layout, *rows, today, nullptr, &drop);
+        rows = makeRows();
+        kept = std::make_unique<KeptRows>(*rows, keptValues);
+        Pass counting(layout, *kept, today, nullptr, &drop);
         counting.run();
         known = counting.pagesHandedOn();
+        if (const ReportTable* whole = kept->whole())
+            again = std::make_unique<TableRows>(*whole);
     }
-    const std::unique_ptr<RowSource> rows = makeRows();
-    Pass pass(layout, *rows, today, nullptr, &sink, known);
+    if (!again)
+        rows = makeRows();
+    Pass pass(layout, again ? static_cast<RowSource&>(*again) : *rows, today, nullptr, &sink, known);
     RenderedReport out = pass.run();
     *pages = pass.pagesHandedOn();
     out.pages.clear();

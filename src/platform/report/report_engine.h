@@ -126,12 +126,14 @@ RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDat
 // The same pass handing each page on as soon as it is finished, its page numbers filled
 // in: nothing of the report is held but the page under way, however long it is (where
 // the layout prints the number of pages, the rows are laid out twice, the first time
-// only to count the pages; rows then come from makeRows twice). Returns the report's
-// title and paper with no pages, and sets *pages.
+// only to count the pages; rows of up to keptValues values in all are kept from the
+// first pass for the second, more come from makeRows a second time). Returns the
+// report's title and paper with no pages, and sets *pages.
 using PageSink = std::function<void(RenderedPage&& page)>;
 using MakeRows = std::function<std::unique_ptr<RowSource>()>;
+constexpr qsizetype kKeptLayoutValues = 500000; // about 20 MB
 RenderedReport LayOutPages(const Layout& layout, const MakeRows& makeRows, const QDate& today, const PageSink& sink,
-                           int* pages);
+                           int* pages, qsizetype keptValues = kKeptLayoutValues);
 
 // What the items of one section show where it is printed, for an output that is not
 // made of pages (the workbook).
