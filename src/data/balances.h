@@ -19,4 +19,11 @@ double CustomerBalance(const Database& db, int cid);
 // value; returns the balance rounded to three decimals.
 double SupplierBalance(const Database& db, int sid);
 
+// The same for many customers (suppliers) at once: `customers` is a statement listing
+// their numbers ("SELECT CID FROM ..."), values its bound values. One reading of their
+// ledgers, and only what changed is written: a day's customers in one go rather than one
+// customer at a time.
+void CustomerBalances(const Database& db, const QString& customers, const QVariantList& values);
+void SupplierBalances(const Database& db, const QString& suppliers, const QVariantList& values);
+
 } // namespace quilla::data

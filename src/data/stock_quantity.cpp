@@ -1,10 +1,10 @@
 #include "data/stock_quantity.h"
 
+#include "data/batch_update.h"
 #include "data/lookups.h"
 #include "data/stock_movements.h"
 
 #include <QSqlQuery>
-#include <QStringList>
 
 #include <cmath>
 
@@ -42,10 +42,6 @@ QString updateOneItem() {
     return QStringLiteral("UPDATE Stock SET Qty = %1, Bonus = %2 WHERE Code = ?").arg(qty, bonus);
 }
 
-} // namespace
-
-namespace {
-
 // The whole stock recounted: every item's closing of all time read in one grouped
 // statement, then written only where it differs from what Stock holds. Read first and
 // written apart, the reading is one a server may split among its workers (PostgreSQL
@@ -59,22 +55,6 @@ void updateEveryItem(const Database& db) {
                                             "JOIN Stock s ON s.Code = p.Code")
                                  .arg(position),
                              values);
-        QVariantList changed;
-        int rows = 0;
-        auto write = [&] {
-            if (rows == 0)
-                return;
-            QStringList tuples;
-            for (int i = 0; i < rows; ++i)
-                tuples << QStringLiteral("(?, CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION))");
-            // column1..column3: the names both servers give the columns of a VALUES list.
-            db.run(QStringLiteral("UPDATE Stock SET Qty = v.column2, Bonus = v.column3 FROM (VALUES %1) v "
-                                  "WHERE Stock.Code = v.column1")
-                       .arg(tuples.join(QStringLiteral(", "))),
-                   changed);
-            changed.clear();
-            rows = 0;
-        };
         // Read whole before writing: the connection serves one statement at a time.
         QList<QVariantList> differing;
         while (q.next()) {
@@ -84,12 +64,8 @@ void updateEveryItem(const Database& db) {
                 differing << QVariantList{q.value(0), qty, bonus};
         }
         q.finish();
-        for (const QVariantList& row : differing) {
-            changed << row;
-            if (++rows == 200)
-                write();
-        }
-        write();
+        UpdateRowsByKey(db, QStringLiteral("Stock"), QStringLiteral("Code"), QStringLiteral("TEXT"),
+                        {QStringLiteral("Qty"), QStringLiteral("Bonus")}, QStringLiteral("DOUBLE PRECISION"), differing);
     });
 }
 

@@ -43,14 +43,9 @@ platform::report::PreparedReport PostingReport(qint64 from, qint64 to, const QDa
 
 platform::report::PreparedReport PrsReport(const data::Database& db, qint64 from, qint64 to, const QDate& day,
                                        const QDate& today) {
-    QList<int> customers;
-    QSqlQuery listed = db.run(QStringLiteral("SELECT DISTINCT CID FROM InvM WHERE InvNo >= ? AND InvNo <= ? AND Dat = ? "
-                                             "AND CID IS NOT NULL"),
-                              {from, to, day});
-    while (listed.next())
-        customers << listed.value(0).toInt();
-    for (int cid : customers)
-        data::CustomerBalance(db, cid);
+    // The day's customers' ledgers brought up to date together.
+    data::CustomerBalances(db, QStringLiteral("SELECT CID FROM InvM WHERE InvNo >= ? AND InvNo <= ? AND Dat = ?"),
+                           {from, to, day});
 
     // The invoice's own bill row: its customer's lowest ledger row that refers to it and
     // is a bill, not a return that happens to carry the same number.

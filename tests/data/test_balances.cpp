@@ -162,6 +162,30 @@ private Q_SLOTS:
         QCOMPARE(balances(db(), "CustAcc", "CID", 7), (QList<double>{85, 5}));
     }
 
+    // Many parties in one go: each ledger in its own order as if rewritten alone, a
+    // chosen party without rows gets 0, a party not chosen is left alone.
+    void manyPartiesAtOnce() {
+        exec(db(), "INSERT INTO Customer (CID, Name, Balance) VALUES (9, 'No ledger', 12), (10, 'Not chosen', 77)");
+        // Rows of 7 and 8 interleaved by serial and date.
+        addLedger(db(), "CustAcc", "CID", 7, {{1, d0.addDays(1), 1, 0, 0, 50, 0, 0}, {3, d0, 1, 200.5, 0, 0, 0, 1}});
+        addLedger(db(), "CustAcc", "CID", 8, {{2, d0, 1, 999, 0, 0, 0, 1}, {4, d0.addDays(2), 1, 300, 0, 0, 120, 2}});
+        addLedger(db(), "CustAcc", "CID", 10, {{5, d0, 1, 40, 0, 0, 0, 1}});
+        for (int run = 0; run < 2; ++run) { // the second finds everything right already
+            data::CustomerBalances(db(), "SELECT CID FROM Customer WHERE CID <> ?", {10});
+            QCOMPARE(balances(db(), "CustAcc", "CID", 7), (QList<double>{150.5, 200.5}));
+            QCOMPARE(balances(db(), "CustAcc", "CID", 8), (QList<double>{999, 879}));
+            QCOMPARE(balances(db(), "CustAcc", "CID", 10), (QList<double>{-1}));
+            QSqlQuery q = db().run("SELECT CID, Balance FROM Customer ORDER BY CID");
+            QList<std::pair<int, double>> stored;
+            while (q.next())
+                stored << std::pair{q.value(0).toInt(), q.value(1).toDouble()};
+            QCOMPARE(stored, (QList<std::pair<int, double>>{{7, 151}, {8, 879}, {9, 0}, {10, 77}}));
+        }
+        addLedger(db(), "SuppAcc", "SID", 3, {{1, d0, 1, 10.12345, 0, 0, 0, 1}});
+        data::SupplierBalances(db(), "SELECT SID FROM Supplier", {});
+        QCOMPARE(data::ScalarLookup(db(), "Supplier", "Balance", "SID = ?", {3}).toDouble(), 10.12345);
+    }
+
     void qcBalAgreesWithTheLedger() {
         // Customer 7: a bill of 100 with 20 received at once (+80), a credit entry (+15),
         // a payment (-40), goods worth 30 returned of which 25 comes off the account (-25).

@@ -105,10 +105,8 @@ DemoSummary GenerateDemoData(const Database& db, const DemoOptions& options) {
         demo::WriteStaff(w);
 
         w.progress(QStringLiteral("Balances and stock"), 90);
-        for (const demo::Party& c : w.customers)
-            CustomerBalance(db, c.id);
-        for (const demo::Party& s : w.suppliers)
-            SupplierBalance(db, s.id);
+        CustomerBalances(db, QStringLiteral("SELECT CID FROM Customer"), {});
+        SupplierBalances(db, QStringLiteral("SELECT SID FROM Supplier"), {});
         UpdateQty(db, QString());
         demo::WriteShortDatedBatches(w);
     });
