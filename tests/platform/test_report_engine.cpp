@@ -562,11 +562,21 @@ private Q_SLOTS:
             QVERIFY(whole.pages.size() > 20);
             QList<RenderedPage> handed;
             int reads = 0, pages = 0;
+            // A reading of a statement: the connection serves one at a time.
+            struct OneReadingAtATime : TableRows {
+                OneReadingAtATime(const ReportTable& t, int& open) : TableRows(t), open_(open) {
+                    QCOMPARE_EQ(open_, 0);
+                    ++open_;
+                }
+                ~OneReadingAtATime() override { --open_; }
+                int& open_;
+            };
+            int open = 0;
             const RenderedReport paper = LayOutPages(
                 l,
                 [&] {
                     ++reads;
-                    return std::make_unique<TableRows>(big);
+                    return std::make_unique<OneReadingAtATime>(big, open);
                 },
                 QDate(2026, 3, 5), [&](RenderedPage&& page) { handed << std::move(page); }, &pages, c.kept);
             QCOMPARE(reads, c.reads);

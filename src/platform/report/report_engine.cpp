@@ -600,8 +600,13 @@ RenderedReport LayOutPages(const Layout& layout, const MakeRows& makeRows, const
         if (const ReportTable* whole = kept->whole())
             again = std::make_unique<TableRows>(*whole);
     }
-    if (!again)
+    if (!again) {
+        // The first reading is closed before the second starts: a connection serves one
+        // statement at a time, and a result still open would fail the second.
+        kept.reset();
+        rows.reset();
         rows = makeRows();
+    }
     Pass pass(layout, again ? static_cast<RowSource&>(*again) : *rows, today, nullptr, &sink, known);
     RenderedReport out = pass.run();
     *pages = pass.pagesHandedOn();
