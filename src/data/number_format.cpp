@@ -2,13 +2,16 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace quilla::data {
 
 double roundHalfAway(double value, int decimals) {
     if (!std::isfinite(value))
         return value;
-    const double scale = std::pow(10.0, decimals);
+    // The powers a report rounds to, exact as doubles; pow costs more than the rounding.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    const double scale = decimals >= 0 && decimals < int(std::size(kPowers)) ? kPowers[decimals] : std::pow(10.0, decimals);
     // Re-reading the scaled value from 15 significant digits drops the binary noise
     // that would otherwise turn 267.5 into 267.49999999999997.
     // (Exports round every amount they write: no text object for it.)

@@ -107,12 +107,25 @@ void WidenForFigure(QRect& rect, int width, Qt::Alignment align) {
 // Sums and counts of one scope (a group or the whole report).
 // A column the detail rows print rounded is summed as printed (decimals: column -> the
 // decimals its detail text box shows), so that a total is the sum of the rows above it.
+// Whether a text may read as a number: it starts with a digit, a sign or a point.
+bool mayBeNumber(const QString& text) {
+    for (const QChar c : text) {
+        if (c.isSpace())
+            continue;
+        return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.');
+    }
+    return false;
+}
+
 struct Totals {
     QHash<int, double> sums;
     int count = 0;
     void add(const QVariantList& row, const QHash<int, int>& decimals) {
         ++count;
         for (int i = 0; i < row.size(); ++i) {
+            // A name or other text is no number: it is not parsed to find out.
+            if (row[i].typeId() == QMetaType::QString && !mayBeNumber(row[i].toString()))
+                continue;
             bool ok = false;
             double d = row[i].toDouble(&ok);
             if (!ok)
@@ -398,7 +411,11 @@ private:
                 break;
             }
             int grow = 0;
-            if (e.kind == PageElement::Kind::Text && figure) {
+            if (e.kind == PageElement::Kind::Text && countOnly_ && !it.canGrow && it.kind != ItemKind::Label) {
+                // Only counting pages: a box that cannot grow keeps its height whatever its
+                // text is fitted to, so its text is not measured.
+                e.text = text;
+            } else if (e.kind == PageElement::Kind::Text && figure) {
                 const FittedFigure f = FitFigure(text.trimmed(), it.font, it.width);
                 e.text = text.trimmed();
                 e.font = f.font;
@@ -501,6 +518,10 @@ private:
     }
 
 public:
+    // A pass that only counts the pages: the texts that cannot move anything are left
+    // unmeasured (their pages are dropped).
+    void countOnly() { countOnly_ = true; }
+
     // After a run with a sink: the pages handed on, the last one included.
     int pagesHandedOn() {
         handOnFinishedPage();
@@ -515,6 +536,7 @@ private:
     const SectionVisit* visit_;
     const PageSink* sink_;
     int knownPages_;     // the number of pages when a sink is given (-1: not known yet)
+    bool countOnly_ = false;
     int pagesDone_ = 0;  // pages already handed to the sink
     int rowsRead_ = 0;
     const LayoutProgress* progress_;
@@ -595,6 +617,7 @@ RenderedReport LayOutPages(const Layout& layout, const MakeRows& makeRows, const
         rows = makeRows();
         kept = std::make_unique<KeptRows>(*rows, keptValues);
         Pass counting(layout, *kept, today, nullptr, &drop);
+        counting.countOnly();
         counting.run();
         known = counting.pagesHandedOn();
         if (const ReportTable* whole = kept->whole())

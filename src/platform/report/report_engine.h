@@ -131,7 +131,7 @@ RenderedReport LayOut(const Layout& layout, const ReportTable& table, const QDat
 // report's title and paper with no pages, and sets *pages.
 using PageSink = std::function<void(RenderedPage&& page)>;
 using MakeRows = std::function<std::unique_ptr<RowSource>()>;
-constexpr qsizetype kKeptLayoutValues = 500000; // about 20 MB
+constexpr qsizetype kKeptLayoutValues = 200000; // about 12 MB
 RenderedReport LayOutPages(const Layout& layout, const MakeRows& makeRows, const QDate& today, const PageSink& sink,
                            int* pages, qsizetype keptValues = kKeptLayoutValues);
 

@@ -41,12 +41,23 @@ void PaintPage(QPainter& painter, const RenderedPage& page, double dpi) {
     // every line is exactly as wide as the layout pass measured it.
     painter.scale(dpi / kTwipsPerInch, dpi / kTwipsPerInch);
     const double pixel = kTwipsPerInch / dpi; // the thinnest rule the device can draw
+    // A page sets the same few fonts hundreds of times: each is made only when it changes.
+    const FontSpec* font = nullptr;
+    const auto sameFont = [](const FontSpec& a, const FontSpec& b) {
+        return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+               a.family == b.family;
+    };
     for (const PageElement& e : page.elements) {
         const QRectF r(e.rect);
         switch (e.kind) {
         case PageElement::Kind::Text: {
+            if (e.text.isEmpty())
+                break; // nothing to draw
             painter.setPen(e.color);
-            painter.setFont(ReportFont(e.font));
+            if (!font || !sameFont(*font, e.font)) {
+                painter.setFont(ReportFont(e.font));
+                font = &e.font;
+            }
             const QStringList lines = e.text.split(QLatin1Char('\n'));
             const double step = e.lineHeight > 0 ? e.lineHeight : r.height();
             // A text lower than its box stands in the box's middle, as a single line did.
