@@ -474,16 +474,17 @@ def time_server(server, args, bare, only):
                     ratio = "%.1f" % (wall / bare_seconds) if bare_seconds > 0 and code == 0 else ""
                 except RuntimeError as e:
                     bare_text = "failed: " + (str(e).splitlines() or ["?"])[0]
+            want_workbook = args.xlsx_all or (args.xlsx_too and bare_rows > XLSX_ROWS)
             if code != 0:
                 # Said, and the workbook still tried below: it is written another way.
                 note = err.strip().splitlines()[-1] if err.strip() else "exit %d" % code
                 row(server.name, name, period, "failed", "", "%s: %s" % (output, note), bare_text, "")
                 output = "failed"
-            else:
+            elif not (output == "xlsx" and want_workbook):  # else said once, with the bare writer
                 size = os.path.getsize(out_file) if os.path.exists(out_file) else 0
                 row(server.name, name, period, "%.2f s" % wall, "%.0f MB" % mb, "%s %.1f MB" % (output, size / 1e6),
                     bare_text, ratio)
-            if args.xlsx_all or (args.xlsx_too and bare_rows > XLSX_ROWS):
+            if want_workbook:
                 time_workbook(server, args, work, env, common, name, period, argv, out_file if output == "xlsx" else None,
                               (wall, mb) if output == "xlsx" else None, bare_seconds, row)
             if not args.keep_files and os.path.exists(out_file):
