@@ -36,7 +36,9 @@ import ctypes
 import ctypes.util
 import datetime
 import os
+import pickle
 import re
+import resource
 import shutil
 import sqlite3
 import subprocess
@@ -212,7 +214,9 @@ def run(cmd, **kw):
 
 def run_measured(cmd, env):
     """Wall seconds, exit status, standard error and peak resident MB of one command
-    (os.wait4 gives the command's own peak; RUSAGE_CHILDREN keeps the whole run's)."""
+    (os.wait4 gives the command's own peak; RUSAGE_CHILDREN keeps the whole run's). On
+    Linux that peak is at least this script's own at the start (about 15 MB), which
+    is why nothing large is read in this process."""
     start = time.monotonic()
     p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
     err = p.stderr.read().decode(errors="replace")
@@ -261,13 +265,45 @@ def statements_for(server, statements):
     return chosen
 
 
-def time_bare(db, statements, values):
-    """The statements' time summed, each read to its end, and the rows they gave."""
-    seconds = rows = 0
-    for sql in statements:
-        s, n = db.timed(sql, values)
-        seconds, rows = seconds + s, rows + n
-    return seconds, rows
+def time_bare(server, statements, values):
+    """The statements' time summed, each read to its end, and the rows they gave.
+
+    Read in a process of its own: on Linux a command started later reports as its peak
+    memory at least the peak of the process that started it, and a long result read here
+    would lift this script's above the program's."""
+    def read():
+        seconds = rows = 0
+        with server.connect() as db:
+            for sql in statements:
+                s, n = db.timed(sql, values)
+                seconds, rows = seconds + s, rows + n
+        return seconds, rows
+
+    receive, send = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        status = 1
+        try:
+            os.close(receive)
+            try:
+                answer = ("rows", read())
+            except RuntimeError as e:
+                answer = ("error", str(e))
+            with os.fdopen(send, "wb") as out:
+                pickle.dump(answer, out)
+            status = 0
+        finally:
+            os._exit(status)
+    os.close(send)
+    with os.fdopen(receive, "rb") as given:
+        data = given.read()
+    _, status = os.waitpid(pid, 0)
+    if status != 0 or not data:
+        raise RuntimeError("the process reading the bare statements failed (status %d)" % status)
+    kind, value = pickle.loads(data)
+    if kind == "error":
+        raise RuntimeError(value)
+    return value
 
 
 def workbook_shape(path):
@@ -468,8 +504,7 @@ def time_server(server, args, bare, only):
             bare_text, ratio, bare_seconds, bare_rows = "", "", None, 0
             if name in bare:
                 try:
-                    with server.connect() as db:
-                        bare_seconds, bare_rows = time_bare(db, statements_for(server.name, bare[name]), values)
+                    bare_seconds, bare_rows = time_bare(server, statements_for(server.name, bare[name]), values)
                     bare_text = "%.2f s" % bare_seconds
                     ratio = "%.1f" % (wall / bare_seconds) if bare_seconds > 0 and code == 0 else ""
                 except RuntimeError as e:
@@ -489,6 +524,8 @@ def time_server(server, args, bare, only):
                               (wall, mb) if output == "xlsx" else None, bare_seconds, row)
             if not args.keep_files and os.path.exists(out_file):
                 os.remove(out_file)
+    print("\n(this script's own peak memory, below which no command's figure can fall: %.0f MB)"
+          % (resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0), flush=True)
     if not args.keep_files:
         shutil.rmtree(work, ignore_errors=True)
 
