@@ -287,8 +287,8 @@ def time_bare(server, statements, values):
             os.close(receive)
             try:
                 answer = ("rows", read())
-            except RuntimeError as e:
-                answer = ("error", str(e))
+            except Exception as e:  # said by the parent, which this process cannot print for
+                answer = ("error", str(e) if isinstance(e, RuntimeError) else repr(e))
             with os.fdopen(send, "wb") as out:
                 pickle.dump(answer, out)
             status = 0
@@ -297,7 +297,7 @@ def time_bare(server, statements, values):
     os.close(send)
     with os.fdopen(receive, "rb") as given:
         data = given.read()
-    _, status = os.waitpid(pid, 0)
+    status = os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
     if status != 0 or not data:
         raise RuntimeError("the process reading the bare statements failed (status %d)" % status)
     kind, value = pickle.loads(data)
