@@ -1,23 +1,37 @@
--- The bare statements of bench/report-times.py: for each report, the plainest SQL
--- (PostgreSQL) that computes the rows it prints, with nothing the program adds (work
--- rows, headings, layout, output). :from and :to are the period, :inv_from and :inv_to
--- the invoice numbers of the period. A head "-- name: a, b" serves every report named;
--- its statements run one after another and their times are summed.
+-- The bare statements of bench/report-times.py: for each report, the plainest SQL that
+-- computes the rows it prints, with nothing the program adds (work rows, headings,
+-- layout, output). Every statement ends with ';' at the end of its line. Values are
+-- bound as parameters: :from and :to are the period, :inv_from and :inv_to the invoice
+-- numbers of the period, :last_month the first day of the last invoice's month and
+-- :months_from the same day twelve months before, :today and :expiry_to today and 90
+-- days on. A head "-- name: a, b" serves every report named; its statements run one
+-- after another and their times are summed. The same text serves both servers; where
+-- SQLite needs its own (date parts), a line "-- sqlite:" introduces SQLite's text of the
+-- statement just before it.
 
+-- The dates are ISO texts in SQLite: the year and month are their first characters.
 -- name: month-wise
 SELECT EXTRACT(YEAR FROM m.Dat), EXTRACT(MONTH FROM m.Dat), SUM(l.Net), SUM(l.Profit)
 FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo GROUP BY 1, 2;
+-- sqlite:
+SELECT substr(m.Dat, 1, 4), substr(m.Dat, 6, 2), SUM(l.Net), SUM(l.Profit)
+FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo GROUP BY 1, 2;
 SELECT EXTRACT(YEAR FROM m.Dat), EXTRACT(MONTH FROM m.Dat), SUM(l.Net), SUM(l.Profit)
+FROM InvR m JOIN InvoiceR l ON l.InvNo = m.InvNo GROUP BY 1, 2;
+-- sqlite:
+SELECT substr(m.Dat, 1, 4), substr(m.Dat, 6, 2), SUM(l.Net), SUM(l.Profit)
 FROM InvR m JOIN InvoiceR l ON l.InvNo = m.InvNo GROUP BY 1, 2;
 
 -- name: dashboard
 SELECT EXTRACT(YEAR FROM m.Dat), EXTRACT(MONTH FROM m.Dat), SUM(l.Net), SUM(l.Profit)
-FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo
-WHERE m.Dat >= date_trunc('month', (SELECT max(Dat) FROM InvM)) - interval '12 months' GROUP BY 1, 2;
+FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo WHERE m.Dat >= :months_from GROUP BY 1, 2;
+-- sqlite:
+SELECT substr(m.Dat, 1, 4), substr(m.Dat, 6, 2), SUM(l.Net), SUM(l.Profit)
+FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo WHERE m.Dat >= :months_from GROUP BY 1, 2;
 SELECT m.TAr, SUM(l.Net) FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo
-WHERE m.Dat >= date_trunc('month', (SELECT max(Dat) FROM InvM)) GROUP BY 1 ORDER BY 2 DESC LIMIT 10;
+WHERE m.Dat >= :last_month GROUP BY 1 ORDER BY 2 DESC LIMIT 10;
 SELECT l.Code, SUM(l.Net) FROM InvM m JOIN Invoice l ON l.InvNo = m.InvNo
-WHERE m.Dat >= date_trunc('month', (SELECT max(Dat) FROM InvM)) GROUP BY 1 ORDER BY 2 DESC LIMIT 10;
+WHERE m.Dat >= :last_month GROUP BY 1 ORDER BY 2 DESC LIMIT 10;
 
 -- name: area-wise
 SELECT c.AID, l.Code, SUM(l.Qty + l.Unt / CASE WHEN s.Pack > 0 THEN s.Pack ELSE 1 END), SUM(l.Bon)
@@ -132,4 +146,4 @@ SELECT CID, SUM(CASE WHEN COALESCE(BillTot,0) > 0 AND Loc = 2 THEN -COALESCE(Ret
 
 -- name: near-expiry
 SELECT b.Code, b.Batch, b.ExpDate, b.Qty FROM BatchExpiry b JOIN Stock s ON s.Code = b.Code
-WHERE b.ExpDate >= CURRENT_DATE AND b.ExpDate <= CURRENT_DATE + 90 AND s.Qty > 0;
+WHERE b.ExpDate >= :today AND b.ExpDate <= :expiry_to AND s.Qty > 0;
