@@ -212,15 +212,30 @@ def run(cmd, **kw):
     return subprocess.run(cmd, capture_output=True, text=True, **kw)
 
 
+TIMEOUT = None  # seconds a command may run (--timeout); None: as long as it takes
+
+
 def run_measured(cmd, env):
     """Wall seconds, exit status, standard error and peak resident MB of one command
     (os.wait4 gives the command's own peak; RUSAGE_CHILDREN keeps the whole run's). On
     Linux that peak is at least this script's own at the start (about 15 MB), which
-    is why nothing large is read in this process."""
+    is why nothing large is read in this process. A command still running after
+    TIMEOUT seconds is stopped and fails with "over N s"."""
     start = time.monotonic()
-    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
-    err = p.stderr.read().decode(errors="replace")
-    _, status, usage = os.wait4(p.pid, 0)
+    with tempfile.TemporaryFile() as errors:
+        p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=errors, env=env)
+        while True:
+            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+            if pid == p.pid:
+                break
+            if TIMEOUT is not None and time.monotonic() - start > TIMEOUT:
+                p.kill()
+                _, status, usage = os.wait4(p.pid, 0)
+                p.returncode = -9
+                return time.monotonic() - start, -9, "over %d s (stopped)" % TIMEOUT, usage.ru_maxrss / 1024.0
+            time.sleep(0.02)
+        errors.seek(0)
+        err = errors.read().decode(errors="replace")
     p.returncode = os.waitstatus_to_exitcode(status)
     return time.monotonic() - start, p.returncode, err, usage.ru_maxrss / 1024.0
 
@@ -580,8 +595,11 @@ def main():
     parser.add_argument("--keep-files", help="write the reports into DIR and keep them")
     parser.add_argument("--xlsx-too", action="store_true",
                         help="also time as a workbook every report whose bare statements read over %d rows" % XLSX_ROWS)
+    parser.add_argument("--timeout", type=float, help="stop a command after this many seconds and say so")
     parser.add_argument("--xlsx-all", action="store_true", help="also time every report as a workbook")
     args = parser.parse_args()
+    global TIMEOUT
+    TIMEOUT = args.timeout
 
     servers = [s.strip() for s in args.server.split(",") if s.strip()]
     if not servers or any(s not in SERVERS for s in servers):
