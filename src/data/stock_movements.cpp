@@ -62,9 +62,12 @@ QString movementSumsSql(const std::optional<QDate>& from, const std::optional<QD
             }
         }
         // Without dates the lines are read without their documents (the same lines: a
-        // document is joined to its lines by its unique number).
+        // document is joined to its lines by its unique number). The code is grouped as
+        // an expression ("|| ''", the same text): SQLite would otherwise walk the lines'
+        // (Code, InvNo) index to group them and fetch every line from the table in that
+        // order, three times slower than sorting them.
         arms << QStringLiteral("SELECT Code, %1 AS kind, %2 AS sign, span, SUM(qty) AS qty, SUM(units) AS units, "
-                               "SUM(bon) AS bon, COUNT(*) AS lines FROM (SELECT m.Code AS Code, %3 AS span, "
+                               "SUM(bon) AS bon, COUNT(*) AS lines FROM (SELECT m.Code || '' AS Code, %3 AS span, "
                                "COALESCE(m.Qty,0) AS qty, %4 AS units, COALESCE(m.Bon,0) AS bon FROM %5) v "
                                "GROUP BY Code, span")
                     .arg(i)
