@@ -145,14 +145,16 @@ distribution::DebtorCriteria debtorCriteria(const data::Database& db, const QMap
 
 ReportRun recoveryReport(const data::Database& db, const QMap<QString, QString>& sets, bool general) {
     const distribution::DebtorCriteria c = debtorCriteria(db, sets);
-    const QList<distribution::RecoveryInvoice> invoices = distribution::RecoveryInvoices(db, c);
-    if (!general && invoices.isEmpty())
+    if (!general && !distribution::AnyRecoveryInvoice(db, c))
         throw NothingToReport(QStringLiteral("No record Found"));
     const QString ws = CommandWorkstation();
     distribution::WriteRecoverySummary(db, ws, c, general);
     ReportRun run = fromPrepared(general ? distribution::RecoveryGeneralReport(ws, c)
                                          : distribution::RecoverySlipReport(ws, c, QDate::currentDate()));
-    run.text = [c, invoices](const distribution::TextFormHeading& h) { return distribution::RecoverySlipText(h, c, invoices); };
+    // The invoices are read only for the text form, which prints them.
+    run.text = [&db, c](const distribution::TextFormHeading& h) {
+        return distribution::RecoverySlipText(h, c, distribution::RecoveryInvoices(db, c));
+    };
     return run;
 }
 

@@ -54,7 +54,7 @@ QMap<int, double> rewriteBalances(const Database& db, const LedgerRule& rule, co
                        " SELECT %4 AS rrow, Balance AS old, SUM(%3) OVER (PARTITION BY %2 ORDER BY Dat NULLS FIRST,"
                        " Entry NULLS FIRST, SNO NULLS FIRST, %4 ROWS BETWEEN UNBOUNDED PRECEDING"
                        " AND CURRENT ROW) AS b FROM %1 WHERE %2 IN (%5)) w WHERE w.old IS NULL OR w.old <> w.b) r"
-                       " WHERE %1.%4 = r.rrow")
+                       " WHERE %1.%2 IN (%5) AND %1.%4 = r.rrow")
             .arg(ledger, partyColumn, movement, row, parties);
     // Each chosen party with ledger rows, and each without (balance 0) that has a party
     // row, beside the balance its party row holds.
@@ -67,7 +67,9 @@ QMap<int, double> rewriteBalances(const Database& db, const LedgerRule& rule, co
 
     QMap<int, double> balances;
     db.transaction([&] {
-        db.run(running, values);
+        // The parties named again for the rows written: found through the party's index,
+        // not by reading the whole ledger to meet the row identities.
+        db.run(running, values + values);
         QSqlQuery q = db.run(totals, values + values);
         QList<QVariantList> changed;
         while (q.next()) {

@@ -218,13 +218,12 @@ void DebtorTab::recoverySlip(bool general) {
     if (!c)
         return;
     try {
-        const QList<RecoveryInvoice> invoices = RecoveryInvoices(s.db(), *c);
-        if (!general && invoices.isEmpty()) {
+        if (!general && !AnyRecoveryInvoice(s.db(), *c)) {
             platform::Messages::plain(QStringLiteral("No record Found"));
             return;
         }
         if (Option13->isChecked()) {
-            toPort(RecoverySlipText(textHeading(), *c, invoices));
+            toPort(RecoverySlipText(textHeading(), *c, RecoveryInvoices(s.db(), *c)));
             return;
         }
         const data::WorkRowsLock workRows(s.db(), s.ComputerName);

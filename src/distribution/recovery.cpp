@@ -102,6 +102,13 @@ QList<RecoveryInvoice> RecoveryInvoices(const data::Database& db, const DebtorCr
     return out;
 }
 
+bool AnyRecoveryInvoice(const data::Database& db, const DebtorCriteria& c) {
+    if (c.areas.isEmpty())
+        return false;
+    const Statement s = selection(c);
+    return db.value(QStringLiteral("SELECT 1 FROM (%1) x LIMIT 1").arg(s.sql), s.values).isValid();
+}
+
 QByteArray RecoverySlipText(const TextFormHeading& h, const DebtorCriteria& c, const QList<RecoveryInvoice>& invoices) {
     LinePrinter p;
     heading(p, h);

@@ -35,8 +35,13 @@ struct RecoveryInvoice {
     bool open() const { return ledger && balance > 0; }
 };
 
-// The selection, read with one statement.
+// The selection, read with one statement (held whole: for the text form, which prints
+// it; a page report reads the work rows instead).
 QList<RecoveryInvoice> RecoveryInvoices(const data::Database& db, const DebtorCriteria& criteria);
+
+// Whether the selection holds any invoice, without reading it (a year of a large
+// business is most of a million invoices).
+bool AnyRecoveryInvoice(const data::Database& db, const DebtorCriteria& criteria);
 
 // The business heading and the print settings the text forms use.
 struct TextFormHeading {

@@ -115,6 +115,16 @@ private Q_SLOTS:
                                              {4, 105, 2, 2, 300, 0, 0, 300, 1}}));
         QCOMPARE(sel[3].name, QString("O'Brien Medicos"));
         QVERIFY(RecoveryInvoices(db(), DebtorCriteria{}).isEmpty()); // no area, no statement
+        // Whether there is anything to print, without reading the selection.
+        DebtorCriteria none = areasOneAndTwo();
+        none.invoiceFrom = 900;
+        none.invoiceTo = 905;
+        DebtorCriteria nobody = areasOneAndTwo();
+        nobody.areas = {99}; // no customer lives there
+        QVERIFY(AnyRecoveryInvoice(db(), areasOneAndTwo()));
+        QVERIFY(!AnyRecoveryInvoice(db(), none));
+        QVERIFY(!AnyRecoveryInvoice(db(), nobody));
+        QVERIFY(!AnyRecoveryInvoice(db(), DebtorCriteria{}));
     }
 
     void dotMatrixFormsMatchTheirGoldenBytes() {
@@ -305,6 +315,12 @@ private Q_SLOTS:
         QVERIFY(bytes.contains("|101      1000.00      0.00  1000.00      800.00 |\r\n"));
         QVERIFY(bytes.contains("|105       300.00      0.00   300.00      300.00 |\r\n"));
         QVERIFY(!bytes.contains("|102"));
+        // A range without an invoice: said, and nothing written.
+        std::tie(code, err) = run({"recovery-slip", "--set", "areas=1,2", "--set", "inv-from=900", "--set", "inv-to=905",
+                                   "--pdf", dir.filePath("none.pdf")});
+        QCOMPARE(code, 1);
+        QVERIFY2(err.contains("No record Found"), qPrintable(err));
+        QVERIFY(!QFile::exists(dir.filePath("none.pdf")));
 
         const QString book = dir.filePath("debtors.xlsx");
         std::tie(code, err) = run({"debtor-list", "--set", "areas=1,2", "--set", "inv-from=101", "--set", "inv-to=105", "--xlsx", book});
