@@ -25,6 +25,29 @@ namespace {
 const char* kLongStatement = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000000) "
                              "SELECT count(*) FROM c";
 
+// A window host on the test's connection that records what the program says; the
+// connection goes back to the test when it ends.
+struct SayingHost {
+    explicit SayingHost(std::unique_ptr<data::Database>& main) : main_(main) {
+        host.session_.MainConnection = std::move(main);
+        platform::Messages::setRecorder([this](const platform::Messages::Shown& m) {
+            said << m;
+            return true;
+        });
+    }
+    ~SayingHost() {
+        platform::Messages::setRecorder({});
+        main_ = std::move(host.session_.MainConnection);
+    }
+    SayingHost(const SayingHost&) = delete;
+    SayingHost& operator=(const SayingHost&) = delete;
+    test::RecordingHost host;
+    QList<platform::Messages::Shown> said;
+
+private:
+    std::unique_ptr<data::Database>& main_;
+};
+
 } // namespace
 
 class TestBackgroundWork : public QObject {
@@ -90,15 +113,10 @@ private Q_SLOTS:
     // A report's rows are read the same way: a Cancel while its statement runs opens no
     // preview and says nothing more; a report that reads opens one.
     void aReportsReadCanBeCancelled() {
-        test::RecordingHost host;
-        host.session_.MainConnection = std::move(main);
+        SayingHost saying(main);
+        test::RecordingHost& host = saying.host;
+        QList<platform::Messages::Shown>& said = saying.said;
         platform::report::PageReport report(QStringLiteral("rptBank"));
-        QList<platform::Messages::Shown> said;
-        platform::Messages::setRecorder([&](const platform::Messages::Shown& m) {
-            said << m;
-            return true;
-        });
-        auto forget = qScopeGuard([] { platform::Messages::setRecorder({}); });
         QTimer::singleShot(1500, &host.cancel, &QPushButton::click);
         QVERIFY(!platform::report::ShowPageReport(host, report, QString::fromLatin1(kLongStatement), {}, false));
         QVERIFY(host.previews.isEmpty());
@@ -108,7 +126,6 @@ private Q_SLOTS:
         QVERIFY2(platform::report::ShowPageReport(host, report, bank, {}, false),
                  qPrintable(said.isEmpty() ? QString() : said.last().text));
         QCOMPARE(host.previews.size(), 1);
-        main = std::move(host.session_.MainConnection);
     }
 
     // Laying out a report of thousands of pages goes off the window thread too: the strip
@@ -116,15 +133,9 @@ private Q_SLOTS:
     // while the pages are laid out opens no preview, says nothing and leaves the strip as
     // it was; the same report without the Cancel opens whole.
     void aLongLayoutShowsItsPagesAndCanBeCancelled() {
-        test::RecordingHost host;
-        host.session_.MainConnection = std::move(main);
-        auto giveBack = qScopeGuard([&] { main = std::move(host.session_.MainConnection); });
-        QList<platform::Messages::Shown> said;
-        platform::Messages::setRecorder([&](const platform::Messages::Shown& m) {
-            said << m;
-            return true;
-        });
-        auto forget = qScopeGuard([] { platform::Messages::setRecorder({}); });
+        SayingHost saying(main);
+        test::RecordingHost& host = saying.host;
+        QList<platform::Messages::Shown>& said = saying.said;
         const auto accounts = [](int n) {
             return QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
                                   "SELECT x AS BSNO, 'Account ' || x AS Name, '77' || x AS AccNo, '' AS Contact, "
@@ -180,15 +191,9 @@ private Q_SLOTS:
     // A layout that fails off the window thread is told in words as before, and opens no
     // preview: a statement without a column the report prints.
     void aLayoutThatFailsIsTold() {
-        test::RecordingHost host;
-        host.session_.MainConnection = std::move(main);
-        auto giveBack = qScopeGuard([&] { main = std::move(host.session_.MainConnection); });
-        QList<platform::Messages::Shown> said;
-        platform::Messages::setRecorder([&](const platform::Messages::Shown& m) {
-            said << m;
-            return true;
-        });
-        auto forget = qScopeGuard([] { platform::Messages::setRecorder({}); });
+        SayingHost saying(main);
+        test::RecordingHost& host = saying.host;
+        QList<platform::Messages::Shown>& said = saying.said;
         platform::report::PageReport report(QStringLiteral("rptBank"));
         QVERIFY(!platform::report::ShowPageReport(host, report, QStringLiteral("SELECT n AS BSNO FROM Work"), {}, false));
         QVERIFY(host.previews.isEmpty());

@@ -715,8 +715,7 @@ struct Measure {
 const Measure& measureOf(const FontSpec& spec) {
     thread_local std::vector<std::pair<FontSpec, std::unique_ptr<Measure>>> cache;
     for (const auto& [known, measure] : cache)
-        if (known.size == spec.size && known.bold == spec.bold && known.italic == spec.italic &&
-            known.underline == spec.underline && known.family == spec.family)
+        if (known == spec)
             return *measure;
     cache.emplace_back(spec, std::make_unique<Measure>(ReportFont(spec)));
     return *cache.back().second;

@@ -43,10 +43,6 @@ void PaintPage(QPainter& painter, const RenderedPage& page, double dpi) {
     const double pixel = kTwipsPerInch / dpi; // the thinnest rule the device can draw
     // A page sets the same few fonts hundreds of times: each is made only when it changes.
     const FontSpec* font = nullptr;
-    const auto sameFont = [](const FontSpec& a, const FontSpec& b) {
-        return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
-               a.family == b.family;
-    };
     for (const PageElement& e : page.elements) {
         const QRectF r(e.rect);
         switch (e.kind) {
@@ -54,7 +50,7 @@ void PaintPage(QPainter& painter, const RenderedPage& page, double dpi) {
             if (e.text.isEmpty())
                 break; // nothing to draw
             painter.setPen(e.color);
-            if (!font || !sameFont(*font, e.font)) {
+            if (!font || *font != e.font) {
                 painter.setFont(ReportFont(e.font));
                 font = &e.font;
             }
